@@ -97,8 +97,8 @@ office::CommandBarControlRef AddDesignerEntry(Connect& connect, const DesignerEn
   auto bar = connect.DesignerMenu();
   if (!bar) return nullptr;
   auto button = bar->Controls().Add(office::msoControlButton);
-  const SinkRef sink = Connect::DesignerSinkOf(row.Command);
-  (connect.*sink.Sink).Control = button;
+  CommandSink& sink = connect.DesignerSink(row.Command);
+  sink.Control = button;
   if (beginGroup) button->BeginGroup(true);
   button->Caption(DesignerEntryCaption(row, controlName));
   button->Enabled(true);
@@ -108,7 +108,7 @@ office::CommandBarControlRef AddDesignerEntry(Connect& connect, const DesignerEn
   vb::Try([&] {
     if (PutImageIntoClipboard(std::string(row.Face)) || !row.FaceOnlyWhenThere) button->PasteFace();
   });
-  connect.BindSink(sink);
+  connect.BindSink(sink, connect.DesignerClick(row.Command));
   clipboard.SetText(saved);
   return button;
 }

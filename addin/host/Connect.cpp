@@ -103,7 +103,7 @@ office::CommandBarRef BarByText(office::CommandBars& bars, std::string_view bar)
 }  // namespace
 
 // The add-in's own version, which its menu, toolbar and description show.
-Connect::Connect() : mToolSinks(2 * ToolPlacements().size()) {
+Connect::Connect() : mToolSinks(2 * ToolPlacements().size()), mDesignerSinks(DesignerEntries().size()) {
   std::string_view version = AddinVersion;
   auto point = version.find('.');
   vb::App().Major = vb::CLng(version.substr(0, point));
@@ -759,15 +759,11 @@ office::CommandBarRef Connect::DesignerMenu() const {
   return bar;
 }
 
-SinkRef Connect::DesignerSinkOf(DesignerCommand command) {
-  switch (command) {
-#define QV_DESIGNER_SINK_CASE(X, entry, sink) \
-  case DesignerCommand::entry:                \
-    return QV_SINK(sink);
-    QV_DESIGNER_SINKS(QV_DESIGNER_SINK_CASE, )
-#undef QV_DESIGNER_SINK_CASE
-  }
-  throw std::logic_error("a designer entry without a sink");
+CommandSink& Connect::DesignerSink(DesignerCommand command) {
+  const auto rows = DesignerEntries();
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].Command == command) return mDesignerSinks.at(i);
+  throw std::logic_error("a designer command without an entry row");
 }
 
 office::CommandBarControlRef* Connect::DesignerSelectionMember(DesignerCommand command) {

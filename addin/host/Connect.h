@@ -106,11 +106,12 @@ class Connect : public vbide::AddinInstance {
   // Binds the selection events of every designer of every project to the selected-controls hooks.
   void BindSelectedControlsHook();
 
-  // The form designer's context menu (nullptr when the IDE has none), the sink of each of its
-  // entries, and the public member a selection entry is kept in (nullptr for the others).
+  // The form designer's context menu (nullptr when the IDE has none); the sink of each of its
+  // entries, made from its row (DesignerEntries()), and what a click on it runs, the row's command;
+  // and the public member a selection entry is kept in (nullptr for the others).
   office::CommandBarRef DesignerMenu() const;
-  static SinkRef DesignerSinkOf(DesignerCommand command);
-  CommandSink& DesignerSink(DesignerCommand command) { return this->*DesignerSinkOf(command).Sink; }
+  CommandSink& DesignerSink(DesignerCommand command);
+  ClickFunction DesignerClick(DesignerCommand command);
   office::CommandBarControlRef* DesignerSelectionMember(DesignerCommand command);
 
   // The menu item and the toolbar button of each tool the menu and toolbar walks place, made from
@@ -160,6 +161,8 @@ class Connect : public vbide::AddinInstance {
   void RunToolCommand(CommandSink Connect::*sink);
   // Two per placed tool, in ToolPlacements() order: its menu item, then its toolbar button.
   std::vector<CommandSink> mToolSinks;
+  // One per designer entry, in DesignerEntries() order.
+  std::vector<CommandSink> mDesignerSinks;
   // The Project Explorer's file commands: the selected component's first file, the active
   // project's file; each passes over every failure.
   std::string SelectedFileName() const;

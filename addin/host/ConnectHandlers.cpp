@@ -152,12 +152,11 @@ void Connect::evtListMyCallers_Click(office::CommandBarControl&, bool&, bool&) {
 }
 
 // The designer's context entries run the designer tools' commands, which report their own errors.
-#define QV_DESIGNER_HANDLER(X, entry, sink)                                                       \
-  void Connect::sink##_Click(office::CommandBarControl& Ctrl, bool&, bool&) {                     \
-    if (Services().DesignerEntryClick) Services().DesignerEntryClick(*this, DesignerCommand::entry, Ctrl); \
-  }
-QV_DESIGNER_SINKS(QV_DESIGNER_HANDLER, )
-#undef QV_DESIGNER_HANDLER
+ClickFunction Connect::DesignerClick(DesignerCommand command) {
+  return [this, command](office::CommandBarControl& Ctrl, bool&, bool&) {
+    if (Services().DesignerEntryClick) Services().DesignerEntryClick(*this, command, Ctrl);
+  };
+}
 
 // ---- Project Explorer file commands ----
 

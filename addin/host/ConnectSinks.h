@@ -1,7 +1,8 @@
 // The click sinks of Connect, one per command-bar entry the add-in makes outside the tools' own
-// menu items and toolbar buttons (those come from the tool rows: Connect::ToolSink), named as the
-// commands' handlers know them. Each list expands X(name) once per sink; Connect.h turns every name
-// into a member (the entry and its event source) and its Click handler name##_Click.
+// menu items and toolbar buttons and the form designer's entries (those come from their rows:
+// Connect::ToolSink, Connect::DesignerSink), named as the commands' handlers know them. Each list
+// expands X(name) once per sink; Connect.h turns every name into a member (the entry and its event
+// source) and its Click handler name##_Click.
 #pragma once
 
 #include "core/ToolKeys.h"
@@ -18,24 +19,6 @@
   X(ProjExp_Project_OpenFileInNotepad_Handler) X(ProjExp_Forms_OpenFileInNotepad_Handler)             \
   X(ProjExp_Modules_OpenFileInNotepad_Handler) X(ProjExp_Forms_RevertToSavedVersion_Handler)          \
   X(ProjExp_Modules_RevertToSavedVersion_Handler) X(MailingList_MenuHandler) X(TaskTracker_Toolbar)
-
-// The form designer's context entries: one line D(X, command, sink) per entry row of the command
-// (DesignerEntries()), the one list that joins a row to its click sink; QV_DESIGNER_SINK_NAMES
-// turns a line into X(sink). The click handlers, generated from the lines, run the row's command.
-#define QV_DESIGNER_SINKS(D, X) \
-  D(X, AlignLeft, cmdbarControlAlignmentTool_Left) \
-  D(X, AlignTop, cmdbarControlAlignmentTool_Top) \
-  D(X, ExpandWidth, cmdbarControlAlignmentTool_Width) \
-  D(X, ExpandHeight, cmdbarControlAlignmentTool_Height) \
-  D(X, ControlCoder, cmdbarControlCoder) \
-  D(X, ControlDefaulter, cmdbarControlDefaulter) \
-  D(X, SetTabOrder, cmdbarSetTabOrder) \
-  D(X, SelectedControls, cmdbarSelectedControls) \
-  D(X, SwapControls, cmdbarSwapControls) \
-  D(X, CopyControlCode, CopyControlCode) \
-  D(X, PasteControlCode, PasteControlCode)
-
-#define QV_DESIGNER_SINK_NAMES(X, command, sink) X(sink)
 
 // The code window's context commands and the custom utilities of the Add-Ins menu.
 #define QV_CODE_SINKS(X)                                                                              \
@@ -91,5 +74,4 @@
 #define QV_CALLERS_SINKS(X) X(evtListMyCallers)
 
 #define QV_CONNECT_SINKS(X)                                                                            \
-  QV_CONTEXT_SINKS(X) QV_DESIGNER_SINKS(QV_DESIGNER_SINK_NAMES, X) QV_CODE_SINKS(X) QV_CALLERS_SINKS(X)       \
-  QV_RECODER_POPUP_SINKS(X)
+  QV_CONTEXT_SINKS(X) QV_CODE_SINKS(X) QV_CALLERS_SINKS(X) QV_RECODER_POPUP_SINKS(X)

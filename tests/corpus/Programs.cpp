@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -102,6 +103,25 @@ Ended RunProgram(const std::vector<std::string>& argv, const std::string& folder
   }
   ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return ended;
+}
+
+std::optional<std::string> CannotStart(const std::string& program) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--help"), nullptr};
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return program + ": " + std::strerror(failed);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return program + ": " + std::strerror(errno);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return program + " --help ended with " +
+           (WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status)) : std::string("a signal"));
+  return std::nullopt;
 }
 
 }  // namespace corpus

@@ -2,6 +2,7 @@
 // limit, and stopped at once when a signal (Ctrl+C, SIGTERM, a closed terminal) stops the check.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,9 @@ struct Ended {
 // seconds later, as a stop of the check ends it.
 Ended RunProgram(const std::vector<std::string>& argv, const std::string& folder, const std::vector<std::string>& setEnv,
                  const std::string& out, const std::string& err, int limitSeconds);
+
+// Why a program the check runs cannot start (its --help run), or nothing: a check that cannot
+// start qvide has nothing to say about any project.
+std::optional<std::string> CannotStart(const std::string& program);
 
 }  // namespace corpus

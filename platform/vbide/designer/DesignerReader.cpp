@@ -82,11 +82,11 @@ void DesignerReader::Learn(const Line& line, int depth, std::size_t nameLength) 
 }
 
 VBControlRef DesignerReader::ReadBegin(VBControl* container, const Line& line) {
-  std::string_view rest = syntax::Trim(line.body).substr(5);
-  rest = syntax::Trim(rest);
+  std::string_view rest = vb::TrimBlanksTabs(line.body).substr(5);
+  rest = vb::TrimBlanksTabs(rest);
   std::size_t space = rest.find(' ');
   std::string_view classText = rest.substr(0, space);
-  std::string_view name = space == std::string_view::npos ? std::string_view() : syntax::Trim(rest.substr(space));
+  std::string_view name = space == std::string_view::npos ? std::string_view() : vb::TrimBlanksTabs(rest.substr(space));
   std::size_t dot = classText.rfind('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == classText.size() || name.empty() ||
       name.find(' ') != std::string_view::npos)
@@ -115,7 +115,7 @@ void DesignerReader::ReadControl(VBControl& control) {
   int beginLine = pos_ > 0 ? lines_[pos_ - 1].number : 1;
   while (pos_ < lines_.size()) {
     const Line line = lines_[pos_++];
-    std::string_view t = syntax::Trim(line.body);
+    std::string_view t = vb::TrimBlanksTabs(line.body);
     using Item = VBControl::LayoutItem;
     if (t == "End") {
       control.endRaw_ = std::string(line.full);
@@ -136,7 +136,7 @@ void DesignerReader::ReadControl(VBControl& control) {
 
 void DesignerReader::ReadProperty(VBControl& control, const Line& line) {
   std::size_t eq = line.body.find('=');
-  std::string_view name = eq == std::string_view::npos ? std::string_view() : syntax::Trim(line.body.substr(0, eq));
+  std::string_view name = eq == std::string_view::npos ? std::string_view() : vb::TrimBlanksTabs(line.body.substr(0, eq));
   if (name.empty() || name.find(' ') != std::string_view::npos)
     Fail(line.number, "not a property line: '" + std::string(line.body) + "'");
   Learn(line, depth_, name.size());
@@ -215,7 +215,7 @@ void DesignerReader::ReadPropertyBlock(VBControl& control, const Line& first) {
   bool nested = false;
   while (nesting > 0) {
     if (pos_ >= lines_.size()) Fail(first.number, "BeginProperty without EndProperty");
-    std::string_view t = syntax::Trim(lines_[pos_++].body);
+    std::string_view t = vb::TrimBlanksTabs(lines_[pos_++].body);
     if (vb::IStartsWith(t, "BeginProperty ")) {
       ++nesting;
       nested = true;
@@ -227,7 +227,7 @@ void DesignerReader::ReadPropertyBlock(VBControl& control, const Line& first) {
   for (std::size_t i = start; i < pos_; ++i) raw += lines_[i].full;
 
   using Item = VBControl::LayoutItem;
-  std::string_view rest = syntax::Trim(syntax::Trim(first.body).substr(14));
+  std::string_view rest = vb::TrimBlanksTabs(vb::TrimBlanksTabs(first.body).substr(14));
   std::string_view name = rest.substr(0, rest.find(' '));
   ControlProperty* p = control.properties_.Find(name);
   if (nested || !vb::IEquals(name, "Font") || (p && p->inFile_)) {
@@ -245,7 +245,7 @@ void DesignerReader::ReadPropertyBlock(VBControl& control, const Line& first) {
     std::string_view body = lines_[i].body;
     std::size_t eq = body.find('=');
     if (eq == std::string_view::npos) continue;
-    std::string_view key = syntax::Trim(body.substr(0, eq));
+    std::string_view key = vb::TrimBlanksTabs(body.substr(0, eq));
     syntax::FileValue v = syntax::ParseFileValue(body.substr(eq + 1));
     double n = v.value.Number();
     if (vb::IEquals(key, "Name")) font->SetName(v.value.AsString());
@@ -266,12 +266,12 @@ std::shared_ptr<VBForm> DesignerReader::Read() {
   Split();
   form_ = std::shared_ptr<VBForm>(new VBForm(kind_));
   form_->companion_ = std::move(companion_);
-  if (lines_.empty() || !vb::IStartsWith(syntax::Trim(lines_[0].body), "VERSION"))
+  if (lines_.empty() || !vb::IStartsWith(vb::TrimBlanksTabs(lines_[0].body), "VERSION"))
     Fail(1, "a designer starts with its VERSION line");
   const char convention = vb::LineEndsOf(text_);
   form_->eol_ = convention == vb::EndNone ? "\r\n" : vb::EndText(convention);
 
-  while (pos_ < lines_.size() && !vb::IStartsWith(syntax::Trim(lines_[pos_].body), "Begin "))
+  while (pos_ < lines_.size() && !vb::IStartsWith(vb::TrimBlanksTabs(lines_[pos_].body), "Begin "))
     form_->preamble_ += lines_[pos_++].full;
   if (pos_ >= lines_.size()) Fail(lines_.back().number, "the designer has no Begin line");
 

@@ -1,22 +1,16 @@
 #include "vbide/designer/DesignerSyntax.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
+#include "vbrt/Conversions.h"
 #include "vbrt/StringLiteral.h"
 #include "vbrt/Text.h"
 
 namespace vbide::syntax {
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 bool ParseNumber(std::string_view text, double& out) {
-  text = Trim(text);
+  text = vb::TrimBlanksTabs(text);
   if (text.empty()) return false;
   if (text.size() > 2 && text[0] == '&' && (text[1] == 'H' || text[1] == 'h' || text[1] == 'O' || text[1] == 'o')) {
     bool hex = text[1] == 'H' || text[1] == 'h';
@@ -38,18 +32,14 @@ bool ParseNumber(std::string_view text, double& out) {
     out = n > 0x7FFFFFFFull ? static_cast<double>(static_cast<long long>(n) - 0x100000000ll) : static_cast<double>(n);
     return true;
   }
-  std::string copy(text);
-  for (char ch : copy)
-    if (!(std::isdigit(static_cast<unsigned char>(ch)) || ch == '-' || ch == '+' || ch == '.' || ch == 'E' || ch == 'e'))
-      return false;
-  char* end = nullptr;
-  out = std::strtod(copy.c_str(), &end);
-  return end && *end == '\0' && end != copy.c_str();
+  if (!vb::IsNumberLiteral(text)) return false;
+  out = std::strtod(std::string(text).c_str(), nullptr);
+  return true;
 }
 
 FileValue ParseFileValue(std::string_view s) {
   FileValue v;
-  s = Trim(s);
+  s = vb::TrimBlanksTabs(s);
   std::string_view quoted = s;
   if (!quoted.empty() && quoted.front() == '$') quoted.remove_prefix(1);
   if (!quoted.empty() && quoted.front() == '"') {
@@ -59,9 +49,9 @@ FileValue ParseFileValue(std::string_view s) {
     if (!closed) i = quoted.size();
     std::string_view rest = quoted.substr(i);
     std::size_t comment = rest.find('\'');
-    std::string_view tail = Trim(comment == std::string_view::npos ? rest : rest.substr(0, comment));
+    std::string_view tail = vb::TrimBlanksTabs(comment == std::string_view::npos ? rest : rest.substr(0, comment));
     if (comment != std::string_view::npos) v.comment = std::string(rest.substr(comment + 1));
-    v.text = std::string(Trim(s.substr(0, s.size() - rest.size() + tail.size())));
+    v.text = std::string(vb::TrimBlanksTabs(s.substr(0, s.size() - rest.size() + tail.size())));
     if (!closed) {
       v.kind = PropKind::Raw;
       v.value = PropertyValue(v.text);
@@ -75,7 +65,7 @@ FileValue ParseFileValue(std::string_view s) {
     return v;
   }
   std::size_t comment = s.find('\'');
-  v.text = std::string(Trim(comment == std::string_view::npos ? s : s.substr(0, comment)));
+  v.text = std::string(vb::TrimBlanksTabs(comment == std::string_view::npos ? s : s.substr(0, comment)));
   if (comment != std::string_view::npos) v.comment = std::string(s.substr(comment + 1));
   double n = 0;
   if (v.text.size() > 1 && v.text[0] == '&' && ParseNumber(v.text, n)) {

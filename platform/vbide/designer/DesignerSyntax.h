@@ -9,8 +9,6 @@
 
 namespace vbide::syntax {
 
-std::string_view Trim(std::string_view text);
-
 // The value part of a property line ("   Caption         =   " and what follows), read.
 struct FileValue {
   std::string text;     // the value without its comment: "\"frmMain.frx\":0000", "-1", "&H8000000F&"
@@ -20,9 +18,14 @@ struct FileValue {
 };
 FileValue ParseFileValue(std::string_view afterEquals);
 
-// VB's numeric text: decimal with sign, point and exponent, or &H / &O with an optional trailing &.
+// A number as a designer file writes it: decimal with sign, point and exponent, or &H / &O with an
+// optional trailing &. Not vb::CDbl's reading: the file's point is "." in every locale, it has no
+// group separators, and &H / &O text of up to 8 / 11 digits is a Long whatever its size (VB's
+// reading makes &HFFFF an Integer, -1; a designer's &H0000FFFF& is 65535).
 bool ParseNumber(std::string_view text, double& out);
 
-std::string Hex(long value);  // &H8000000F&
+// A colour as a designer file writes it: &H, eight digits, & (&H8000000F&). Not vb::Hex, which
+// writes no padding and raises an overflow beyond a Long where the file wraps to 32 bits.
+std::string Hex(long value);
 
 }  // namespace vbide::syntax

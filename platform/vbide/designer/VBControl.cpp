@@ -55,7 +55,7 @@ PropertyValue Convert(std::string_view name, PropKind kind, const PropertyDef* d
   switch (kind) {
     case PropKind::Boolean:
       if (value.GetType() == PropertyValue::Type::String) {
-        auto text = syntax::Trim(value.AsString());
+        auto text = vb::TrimBlanksTabs(value.AsString());
         if (vb::IEquals(text, "True")) return PropertyValue(true);
         if (vb::IEquals(text, "False")) return PropertyValue(false);
       }

@@ -164,9 +164,9 @@ TerminalText ToTerminal(std::string_view codePage) {
   return {shown};
 }
 
-std::string FromUtf8Side(std::string_view text) {
-  if (!HasHighBytes(text) || !IsUtf8(text)) return std::string(text);
-  return InCodePage(text).value_or(std::string(text));
+std::string FromUtf8Side(const Utf8Text& text) {
+  if (!HasHighBytes(text.bytes) || !IsUtf8(text.bytes)) return text.bytes;
+  return InCodePage(text.bytes).value_or(text.bytes);
 }
 
 std::size_t PairedCharLengthAt(std::string_view text, std::size_t at) {
@@ -174,7 +174,8 @@ std::size_t PairedCharLengthAt(std::string_view text, std::size_t at) {
   return length == 2 && static_cast<unsigned char>(text[at + 1]) < 0x40 ? 1 : length;
 }
 
-std::string NameFromUtf8Side(std::string_view name) {
+std::string NameFromUtf8Side(const Utf8Text& text) {
+  const std::string_view name = text.bytes;
   if (!HasHighBytes(name)) return std::string(name);
   if (IsUtf8(name)) return Utf8ToAnsi(name);
   // Bytes as they are, but a lead byte that makes no character with the byte after it (81 22):
@@ -188,9 +189,13 @@ std::string NameFromUtf8Side(std::string_view name) {
   return shown;
 }
 
-std::string ToUtf8Side(std::string_view codePage, bool keepUtf8) {
-  if (!HasHighBytes(codePage) || (keepUtf8 && IsUtf8(codePage))) return std::string(codePage);
-  return AnsiToUtf8(codePage);
+Utf8Text ToUtf8Side(std::string_view codePage) {
+  return Utf8Text(HasHighBytes(codePage) ? AnsiToUtf8(codePage) : std::string(codePage));
+}
+
+Utf8Text CarriedToUtf8Side(std::string_view vbText) {
+  if (HasHighBytes(vbText) && IsUtf8(vbText)) return Utf8Text(std::string(vbText));
+  return ToUtf8Side(vbText);
 }
 
 namespace {

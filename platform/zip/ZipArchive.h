@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vbrt/HostEdge.h"
 #include "vbrt/VbError.h"
 
 namespace vbzip {
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 struct Entry {
   fs::path Source;   // the file on disk
-  std::string Name;  // the name stored in the archive ("Work/Shop/Form1.frm"), UTF-8 (EntryName)
+  vb::Utf8Text Name;  // the name stored in the archive ("Work/Shop/Form1.frm") (EntryName)
 };
 
 // Which side of the edge a path handed over for the archive is on (vbrt/HostEdge.h), as the caller
@@ -35,7 +36,7 @@ enum class PathSide {
 // The stored form of a path, in UTF-8: relative, "/" between folders, no drive, no leading
 // separator, no "." segments, each ".." taking the folder before it away and dropped at the top
 // ("C:\Work\Shop\Form1.frm" -> "Work/Shop/Form1.frm", "/a/App/../b.bas" -> "a/b.bas").
-std::string EntryName(std::string_view path, PathSide side);
+vb::Utf8Text EntryName(std::string_view path, PathSide side);
 
 // Writes the archive with the entries in order. level 0 stores them; 1 to 9 deflate at that level.
 // progress gets the share done, 0 to 100, as it grows. Raises vb::VbError: 75 when the target is

@@ -110,7 +110,7 @@ std::optional<std::string> FromUtf8Typed(std::string_view typed, std::string& re
     return std::nullopt;
   }
   auto text = TypedText(typed, true);
-  if (!text) refusal = TypedTextRefused(typed);
+  if (!text) refusal = TypedTextRefused(typed, MarkedName);
   return text;
 }
 
@@ -255,18 +255,22 @@ TerminalText Utf8ShownAtTerminal(std::string_view utf8) {
 
 TerminalText ShownOnTerminal(std::string_view codePage) {
   if (!TerminalConverts()) return {ShownText(codePage)};
-  // A name marked as UTF-8 (kVerbatimStart ... kVerbatimEnd: a refused character, a host name with
-  // no code-page spelling) goes as the UTF-8 it is.
+  // A name marked as UTF-8 (MarkedName: a refused character, a host name with no code-page
+  // spelling) goes as the UTF-8 it is; any other mark is text like the rest.
   std::string shown;
-  bool inName = false;
-  for (std::string_view rest = codePage; !rest.empty();) {
-    const std::size_t at = std::min(rest.find(inName ? kVerbatimEnd : kVerbatimStart), rest.size());
-    const std::string_view piece = rest.substr(0, at);
-    shown += inName ? Utf8ShownAtTerminal(ShownText(piece, Terminal::Utf8)).bytes
-                    : ShownAtTerminal(ShownText(piece, Terminal::CodePageAsUtf8)).bytes;
-    inName = !inName;
-    rest.remove_prefix(std::min(at + 1, rest.size()));
+  std::size_t from = 0;
+  for (std::size_t start = codePage.find(kVerbatimStart); start != std::string_view::npos;
+       start = codePage.find(kVerbatimStart, start + 1)) {
+    const std::size_t end = codePage.find(kVerbatimEnd, start);
+    if (end == std::string_view::npos) break;
+    const std::optional<std::string_view> name = NameMarked(codePage.substr(start + 1, end - start - 1));
+    if (!name) continue;
+    shown += ShownAtTerminal(ShownText(codePage.substr(from, start - from), Terminal::CodePageAsUtf8)).bytes;
+    shown += Utf8ShownAtTerminal(ShownText(*name, Terminal::Utf8)).bytes;
+    from = end + 1;
+    start = end;
   }
+  shown += ShownAtTerminal(ShownText(codePage.substr(from), Terminal::CodePageAsUtf8)).bytes;
   return {shown};
 }
 

@@ -133,7 +133,7 @@ std::string Get_DSN_Driver_Type(std::string_view dataSourceName) {
     if (driver == NotFound) {
       driver.clear();
       for (const std::string& file : UnixOdbcFiles()) {
-        driver = UnixOdbcValue(vb::ToUtf8Side(dataSourceName), "Driver", file);
+        driver = UnixOdbcValue(vb::CarriedToUtf8Side(dataSourceName), "Driver", file);
         if (!driver.empty()) break;
       }
     }

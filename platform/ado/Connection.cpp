@@ -684,8 +684,9 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
   Close();
   Check(SQLAllocHandle(SQL_HANDLE_DBC, Environment(), &impl_->dbc), SQL_HANDLE_ENV, Environment());
   SQLSetConnectAttr(impl_->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(ConnectionTimeout)), 0);
-  // The data sources' names are UTF-8 in odbc.ini, as the driver manager reads them.
-  vb::Utf8Text source = vb::ToUtf8Side(dsn), u = vb::ToUtf8Side(user), p = vb::ToUtf8Side(password);
+  // The data sources' names are UTF-8 in odbc.ini, as the driver manager reads them, and reach VB as
+  // FromUtf8Side gives them.
+  vb::Utf8Text source = vb::CarriedToUtf8Side(dsn), u = vb::ToUtf8Side(user), p = vb::ToUtf8Side(password);
   // The name, user and password are separate arguments: none can add an attribute to another.
   Check(SQLConnect(impl_->dbc, Sent(source), static_cast<SQLSMALLINT>(source.bytes.size()), Sent(u),
                    static_cast<SQLSMALLINT>(u.bytes.size()), Sent(p), static_cast<SQLSMALLINT>(p.bytes.size())),

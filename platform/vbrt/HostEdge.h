@@ -93,11 +93,11 @@ std::string NameFromUtf8Side(const Utf8Text& name);
 std::size_t PairedCharLengthAt(std::string_view text, std::size_t at);
 // Code-page text for such a store (SQL sent to a driver, a zip entry's name): its UTF-8 spelling.
 Utf8Text ToUtf8Side(std::string_view codePage);
-// VB text that may carry a store's text as its UTF-8 bytes (a driver's name kept so where the code
-// page has no spelling for it, or joined as the catalog spelt it into SQL a tool writes): its side
-// is known from nothing but its bytes. Text that is UTF-8 as a whole goes as it is, any other as
-// ToUtf8Side spells it; the one place that reads a side from bytes, for the one kind of text that
-// carries no other mark.
+// VB text that may carry a store's text as its UTF-8 bytes (a data source's or a table's name,
+// which FromUtf8Side keeps so where the code page has no spelling for it; SQL written with the
+// UTF-8 of its names and literals): its side is known from nothing but its bytes. Text that is
+// UTF-8 as a whole goes as it is, any other as ToUtf8Side spells it; the one place that reads a
+// side from bytes, for the one kind of text that carries no other mark.
 Utf8Text CarriedToUtf8Side(std::string_view vbText);
 
 }  // namespace vb

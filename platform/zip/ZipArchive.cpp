@@ -59,12 +59,8 @@ std::string StoredHostName(std::string_view name) {
   return utf8 ? stored : vb::AnsiToUtf8(stored);
 }
 
-}  // namespace
-
-// Entries are named in UTF-8 with the format's flag for it, so that every reader names the file as
-// the user does; the name is spelled so once, here, from the side the path is on.
-vb::Utf8Text EntryName(std::string_view path, PathSide side) {
-  const bool host = side == PathSide::Host;
+// The stored form of a path of either side (EntryName).
+vb::Utf8Text StoredName(std::string_view path, bool host) {
   std::string_view rest = path;
   if (!host && rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0])))
     rest.remove_prefix(2);
@@ -92,6 +88,14 @@ vb::Utf8Text EntryName(std::string_view path, PathSide side) {
   }
   return vb::Utf8Text(std::move(name));
 }
+
+}  // namespace
+
+// Entries are named in UTF-8 with the format's flag for it, so that every reader names the file as
+// the user does; the name is spelled so once, here, from the side the path is on.
+vb::Utf8Text EntryName(std::string_view vbPath) { return StoredName(vbPath, false); }
+
+vb::Utf8Text EntryName(const fs::path& onDisk) { return StoredName(onDisk.native(), true); }
 
 // A write the system refused reads as its cause does for every file writer; a full disk is told as
 // one whichever step ran out of space (libzip reports the seek that flushes an entry's last bytes,

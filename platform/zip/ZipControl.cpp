@@ -66,8 +66,8 @@ void ZipControl::AddFiles(Collection<std::string>& files, long action, bool& sto
     // A path found on the disk as it stands is a host path (a "\\" in it belongs to a file's name);
     // any other is VB text, the code page, whatever its bytes would read as in UTF-8.
     const std::filesystem::path source = FoundOrHostPath(file);
-    const Utf8Text stored = vbzip::EntryName(
-        file, source == std::filesystem::path(file) ? vbzip::PathSide::Host : vbzip::PathSide::VbText);
+    const Utf8Text stored =
+        source == std::filesystem::path(file) ? vbzip::EntryName(source) : vbzip::EntryName(std::string_view(file));
     std::vector<Utf8Text> wanted{stored};
     // Without stored paths, the file's name alone; a later file of a name already taken keeps its path.
     if (!storePaths) wanted.insert(wanted.begin(), Utf8Text(stored.bytes.substr(stored.bytes.rfind('/') + 1)));

@@ -33,10 +33,10 @@ TEST(ZipArchive, EntryNamesAreRelative) {
       {"./a/./b.cls", "a/b.cls"},
       {"Form1.frm", "Form1.frm"},
   };
-  for (auto [path, name] : cases) EXPECT_EQ(vbzip::EntryName(path, vbzip::PathSide::VbText).bytes, name) << path;
+  for (auto [path, name] : cases) EXPECT_EQ(vbzip::EntryName(std::string_view(path)).bytes, name) << path;
   // A host path's "\\" belongs to a name, stored so that no reader takes it for a folder step.
-  EXPECT_EQ(vbzip::EntryName("/tmp/x/a\\b.txt", vbzip::PathSide::Host).bytes, "tmp/x/a_b.txt");
-  EXPECT_EQ(vbzip::EntryName("/tmp/x/a\\b.txt", vbzip::PathSide::VbText).bytes, "tmp/x/a/b.txt");
+  EXPECT_EQ(vbzip::EntryName(fs::path("/tmp/x/a\\b.txt")).bytes, "tmp/x/a_b.txt");
+  EXPECT_EQ(vbzip::EntryName(std::string_view("/tmp/x/a\\b.txt")).bytes, "tmp/x/a/b.txt");
 }
 
 // Names are stored in UTF-8, spelled from the side their path is on. VB text is the code page even
@@ -48,11 +48,11 @@ TEST(ZipArchive, EntryNamesAreRelative) {
 TEST(ZipArchive, EntryNamesAreSpelledInUtf8FromTheirSide) {
   struct Case {
     unsigned codePage;
-    vbzip::PathSide side;
+    bool host;
     const char* path;
     const char* name;
   };
-  const auto vbText = vbzip::PathSide::VbText, host = vbzip::PathSide::Host;
+  const bool vbText = false, host = true;
   const Case cases[] = {
       {932, vbText, "C:\\App\\\xC3\xBD\xC4\x95\x5C.bas", "App/ﾃｽﾄ表.bas"},
       {932, vbText, "/tmp/\xC3\x95\x5C\\\xC3\xBD\xC4\x95\x5C\\Form1.frm", "tmp/ﾃ表/ﾃｽﾄ表/Form1.frm"},
@@ -67,7 +67,7 @@ TEST(ZipArchive, EntryNamesAreSpelledInUtf8FromTheirSide) {
   };
   for (const Case& c : cases) {
     const qvtest::CodePageInForce page(c.codePage);
-    EXPECT_EQ(vbzip::EntryName(c.path, c.side).bytes, c.name) << c.codePage << " " << c.name;
+    EXPECT_EQ((c.host ? vbzip::EntryName(fs::path(c.path)) : vbzip::EntryName(std::string_view(c.path))).bytes, c.name) << c.codePage << " " << c.name;
   }
 }
 

@@ -95,14 +95,12 @@ class TerminalOut : public std::streambuf {
   std::string Out(std::string_view codePage) const {
     return atTerminal_ ? vb::ShownAtTerminal(codePage).bytes : vb::ToTerminal(codePage).bytes;
   }
-  // A marked name as it is, when it is what ShownPath marks: UTF-8 the code page cannot spell,
-  // holding no control (ShownPath showed them all). Anything else between the two bytes is text of
-  // the code page that holds them (a project's line), printed with them as any text.
-  std::string PassedOn(const std::string& name) const {
-    const bool marked = vb::HasHighBytes(name) && vb::IsUtf8(name) && !vb::InCodePage(name) &&
-                        vb::ShownText(name, vb::Terminal::Utf8) == name;
-    if (!marked) return Out(vb::kVerbatimStart + name + vb::kVerbatimEnd);
-    return atTerminal_ ? vb::Utf8ShownAtTerminal(name).bytes : vb::Utf8ToTerminal(name).bytes;
+  // A name as it is, where the code marked it (MarkedName). Anything else between the two bytes is
+  // text of the code page that holds them (a project's line), printed with them as any text.
+  std::string PassedOn(const std::string& between) const {
+    const std::optional<std::string_view> name = vb::NameMarked(between);
+    if (!name) return Out(vb::kVerbatimStart + between + vb::kVerbatimEnd);
+    return atTerminal_ ? vb::Utf8ShownAtTerminal(*name).bytes : vb::Utf8ToTerminal(*name).bytes;
   }
 
   std::streambuf* to_;

@@ -59,9 +59,17 @@ std::vector<std::string> ProfileList(const char* section, std::string_view file)
   return ListNames(std::move(buffer));
 }
 
-std::string ProfileValue(const std::string& section, const char* key, std::string_view file) {
+// The data sources one of unixODBC's files names: every section but these two. The files are UTF-8.
+std::vector<vb::Utf8Text> UnixOdbcSources(std::string_view file) {
+  std::vector<vb::Utf8Text> sources;
+  for (std::string& name : ProfileList(nullptr, file))
+    if (!vb::IEquals(name, "ODBC Data Sources") && !vb::IEquals(name, "ODBC")) sources.emplace_back(std::move(name));
+  return sources;
+}
+
+std::string UnixOdbcValue(const vb::Utf8Text& source, const char* key, std::string_view file) {
   std::string buffer = vb::Space(255);
-  vb::GetPrivateProfileString(section.c_str(), key, "", buffer, 255, file);
+  vb::GetPrivateProfileString(source.bytes.c_str(), key, "", buffer, 255, file);
   return buffer.substr(0, buffer.find('\0'));
 }
 
@@ -113,10 +121,8 @@ void Put_SQL_Server_DSN_Datasources_Into_Combo(vb::ImageCombo& combo) {
       if (vb::UCase(Get_DSN_Driver_Type(name)) == "SQL SERVER") combo.ComboItems().Add(0, "", name);
     };
     for (const std::string& name : ProfileList("ODBC 32 bit Data Sources", "ODBC.INI")) offer(name);
-    // In unixODBC's files every section but these two is a data source; the files are UTF-8.
     for (const std::string& file : UnixOdbcFiles())
-      for (const std::string& name : ProfileList(nullptr, file))
-        if (!vb::IEquals(name, "ODBC Data Sources") && !vb::IEquals(name, "ODBC")) offer(vb::FromUtf8Side(name));
+      for (const vb::Utf8Text& source : UnixOdbcSources(file)) offer(vb::FromUtf8Side(source));
   });
 }
 
@@ -127,7 +133,7 @@ std::string Get_DSN_Driver_Type(std::string_view dataSourceName) {
     if (driver == NotFound) {
       driver.clear();
       for (const std::string& file : UnixOdbcFiles()) {
-        driver = ProfileValue(vb::ToUtf8Side(dataSourceName), "Driver", file);
+        driver = UnixOdbcValue(vb::CarriedToUtf8Side(dataSourceName), "Driver", file);
         if (!driver.empty()) break;
       }
     }

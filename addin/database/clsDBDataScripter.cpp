@@ -374,7 +374,7 @@ HeldKeys HeldKeyColumns(ado::Connection& connection, const ForeignKeys& ahead,
                   "The table " + ShownTableName(child) + " refers to the table " + ShownTableName(parent) +
                       ", and they refer to each other, by a key that cannot wait for COMMIT (it is " +
                       (columns->Fields().Item(2L).Value.Text() == "1" ? "ON DELETE RESTRICT" : "not DEFERRABLE") +
-                      ") on the column " + vb::NameFromUtf8Side(column) + ", which takes no NULL: no order " +
+                      ") on the column " + vb::NameFromUtf8Side(vb::Utf8Text(column)) + ", which takes no NULL: no order " +
                       (clearing ? "clears" : "loads") + " their rows");
       std::vector<std::string>& list = held[child];
       if (std::find(list.begin(), list.end(), column) == list.end()) list.push_back(column);
@@ -506,7 +506,9 @@ void OpenDataSource(ado::Connection& connection, const std::string& dsn, const s
   connection.Open("DSN=" + dsn, user, password, -1);
 }
 
-std::string ShownTableName(std::string_view catalogName) { return vb::NameFromUtf8Side(catalogName); }
+std::string ShownTableName(std::string_view catalogName) {
+  return vb::NameFromUtf8Side(vb::Utf8Text(std::string(catalogName)));
+}
 
 bool ShowConnectionMessage(long errorNumber) {
   if (errorNumber == ado::adErrUnreachable) {

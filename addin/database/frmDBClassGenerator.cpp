@@ -310,8 +310,8 @@ void frmDBClassGenerator::cboTables_Click() {
     const std::string dsn = cboDsns.SelectedItem() ? cboDsns.SelectedItem()->Text : cboDsns.Text();
     // The columns of the table the catalog named, by its own spelling (a name typed into the box
     // is taken as it is typed, into the driver's spelling).
-    const std::string table =
-        cboTables.SelectedItem() ? cboTables.SelectedItem()->Tag : vb::ToUtf8Side(cboTables.Text(), true);
+    const vb::Utf8Text table = cboTables.SelectedItem() ? vb::Utf8Text(cboTables.SelectedItem()->Tag)
+                                                        : vb::CarriedToUtf8Side(cboTables.Text());
     GetDBTableColumns(dsn, table, lvwColumns);
     UpdateClassName();
     lvwColumns_Click();
@@ -319,7 +319,7 @@ void frmDBClassGenerator::cboTables_Click() {
   });
 }
 
-void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const std::string& table, vb::ListView& list) {
+void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const vb::Utf8Text& table, vb::ListView& list) {
   vb::Guard(kModule, "GetDBTableColumns", [&] {
     list.ListItems().Clear();
     ado::Connection connection;
@@ -328,14 +328,14 @@ void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const std::s
     auto rs = connection.Execute(
         "SELECT Column_Name, Column_Default, Data_Type, Numeric_Precision, Numeric_Scale FROM "
         "INFORMATION_SCHEMA.Columns WHERE Table_Name = " +
-            ado::QuoteLiteral(table),
+            ado::QuoteLiteral(table.bytes),
         -1);
     for (; !rs->AtBOF() && !rs->AtEOF(); rs->MoveNext()) {
-      const std::string column = vb::NameFromUtf8Side(rs->Fields().Item("Column_Name").Value.Text());
+      const std::string column = vb::NameFromUtf8Side(rs->Fields().Item("Column_Name").Value.DriverText());
       const auto& defaultValue = rs->Fields().Item("Column_Default").Value;
       const std::string defaultText = defaultValue.IsNull() ? std::string() : defaultValue.Text();
       // A type's name as a source declares it (SQLite takes any, 整数 too), shown as VB is handed it.
-      const std::string dataType = vb::NameFromUtf8Side(rs->Fields().Item("Data_Type").Value.Text());
+      const std::string dataType = vb::NameFromUtf8Side(rs->Fields().Item("Data_Type").Value.DriverText());
       // The default goes into the class in the code page of VB's code; one the code page cannot
       // hold is shown with "?" where it falls short, and the class names it in a comment.
       const std::optional<std::string> held = vb::InCodePage(defaultText);

@@ -12,6 +12,7 @@
 #include "forms/ImageList.h"
 #include "forms/ListView.h"
 #include "vbide/VBE.h"
+#include "vbrt/HostEdge.h"
 
 namespace qv {
 
@@ -21,7 +22,7 @@ class frmDBClassGenerator : public vb::Form {
 
   vbide::VBE* VBInstance = nullptr;
   void SetUpForm();
-  void GetDBTableColumns(const std::string& dsn, const std::string& table, vb::ListView& list);
+  void GetDBTableColumns(const std::string& dsn, const vb::Utf8Text& table, vb::ListView& list);
 
   // The text rules of the column records.
   std::string ProcessColumnName(const std::string& columnName);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "vbrt/Dates.h"
+#include "vbrt/HostEdge.h"
 
 namespace ado {
 
@@ -74,6 +75,9 @@ class Value {
   bool IsNull() const { return kind_ == KindNull; }
   Kind GetKind() const { return kind_; }
   std::string Text() const;
+  // A text value as the driver gave it, for what crosses to the code page: text comes from a
+  // driver in UTF-8, or as the bytes a SQL_ASCII database holds (Connection::Open).
+  vb::Utf8Text DriverText() const { return vb::Utf8Text(Text()); }
   bool Bool() const { return kind_ == KindBoolean ? bool_ : false; }
   vb::VbDate Date() const { return date_; }
   std::string SecondsFraction() const { return kind_ == KindDate ? text_ : std::string(); }

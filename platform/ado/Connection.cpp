@@ -34,6 +34,13 @@ SQLHENV Environment() {
   return env;
 }
 
+// Text handed to the driver: only ever the driver's side of it.
+SQLCHAR* Sent(vb::Utf8Text& text) { return reinterpret_cast<SQLCHAR*>(text.bytes.data()); }
+SQLRETURN ExecDirect(SQLHSTMT stmt, vb::Utf8Text sql) {
+  return SQLExecDirect(stmt, Sent(sql), static_cast<SQLINTEGER>(sql.bytes.size()));
+}
+SQLRETURN Prepare(SQLHSTMT stmt, vb::Utf8Text sql) { return SQLPrepare(stmt, Sent(sql), static_cast<SQLINTEGER>(sql.bytes.size())); }
+
 // The first diagnostic record of the handle as a VB error with ADO's number for its class.
 [[noreturn]] void RaiseFrom(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting) {
   SQLCHAR state[6] = {0};
@@ -43,7 +50,7 @@ SQLHENV Environment() {
   std::string sqlState, text = "Unknown failure of the data source";
   if (SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message, sizeof message, &length))) {
     sqlState = reinterpret_cast<char*>(state);
-    text = vb::FromUtf8Side(reinterpret_cast<char*>(message));
+    text = vb::FromUtf8Side(vb::Utf8Text(reinterpret_cast<char*>(message)));
   }
   long number = adErrCommand;
   if (sqlState.rfind("28", 0) == 0) {
@@ -319,10 +326,12 @@ struct Recordset::Impl {
   bool utf8 = true;         // the driver's text is UTF-8 (Connection::Impl)
   bool driverSpelt = false;  // the SQL is in the driver's spelling already (Connection::DriverSpelt)
 
-  std::string ToDriver(std::string_view text) const {
-    return utf8 && !driverSpelt ? vb::ToUtf8Side(text, true) : std::string(text);
+  // SQL as the driver takes it: the code page's text in UTF-8; SQL in the driver's own spelling
+  // already (DriverSpelt), or for a database that takes bytes as they are, as it is.
+  vb::Utf8Text ToDriver(std::string_view sql) const {
+    return utf8 && !driverSpelt ? vb::CarriedToUtf8Side(sql) : vb::Utf8Text(std::string(sql));
   }
-  std::string FromDriverName(std::string_view name) const { return utf8 ? vb::NameFromUtf8Side(name) : std::string(name); }
+  std::string FromDriverName(const vb::Utf8Text& name) const { return utf8 ? vb::NameFromUtf8Side(name) : name.bytes; }
 
   ~Impl() { Free(); }
   void Free() {
@@ -348,8 +357,7 @@ struct Recordset::Impl {
         RunWithStoredText(connection, text, commandTimeout))
       return;
     // An UPDATE or DELETE that meets no row is no failure, though ODBC answers it with SQL_NO_DATA.
-    text = ToDriver(text);
-    const SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+    const SQLRETURN rc = ExecDirect(stmt, ToDriver(text));
     if (rc != SQL_NO_DATA) Check(rc, SQL_HANDLE_STMT, stmt);
     Describe();
     open = true;
@@ -369,9 +377,8 @@ struct Recordset::Impl {
   // SELECT is wrapped; one that cannot be (a binary column, whose bytes must come as they are)
   // runs as it is.
   bool RunWithStoredText(Connection::Impl& connection, const std::string& codePageSql, long commandTimeout) {
-    std::string sql = ToDriver(codePageSql);
-    if (!SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), static_cast<SQLINTEGER>(sql.size()))))
-      return false;
+    const vb::Utf8Text sql = ToDriver(codePageSql);
+    if (!SQL_SUCCEEDED(Prepare(stmt, sql))) return false;
     Describe();
     std::string columns, wrapped;
     for (size_t i = 0; i < fields.fields_.size(); ++i) {
@@ -396,10 +403,10 @@ struct Recordset::Impl {
       NewStatement(connection, commandTimeout);
       return false;
     }
-    wrapped = "WITH qv_rows(" + columns + ") AS (" + sql + ") SELECT " + wrapped + " FROM qv_rows";
+    // The words around the query are ASCII, the same on either side.
+    const vb::Utf8Text around("WITH qv_rows(" + columns + ") AS (" + sql.bytes + ") SELECT " + wrapped + " FROM qv_rows");
     NewStatement(connection, commandTimeout);
-    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(wrapped.data()),
-                                     static_cast<SQLINTEGER>(wrapped.size())))) {
+    if (!SQL_SUCCEEDED(ExecDirect(stmt, around))) {
       fields.fields_.clear();
       sqlTypes.clear();
       NewStatement(connection, commandTimeout);
@@ -427,7 +434,7 @@ struct Recordset::Impl {
         name.resize(static_cast<size_t>(nameLength) + 1);
       }
       fields.fields_.push_back(
-          Field{FromDriverName(std::string_view(reinterpret_cast<char*>(name.data()), static_cast<size_t>(nameLength))),
+          Field{FromDriverName(vb::Utf8Text(std::string(reinterpret_cast<char*>(name.data()), static_cast<size_t>(nameLength)))),
                 AdoType(type), {}});
       sqlTypes.push_back(type);
     }
@@ -677,13 +684,12 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
   Close();
   Check(SQLAllocHandle(SQL_HANDLE_DBC, Environment(), &impl_->dbc), SQL_HANDLE_ENV, Environment());
   SQLSetConnectAttr(impl_->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(ConnectionTimeout)), 0);
-  // The data sources' names are UTF-8 in odbc.ini, as the driver manager reads them.
-  dsn = vb::ToUtf8Side(dsn);
-  std::string u = vb::ToUtf8Side(user), p = vb::ToUtf8Side(password);
+  // The data sources' names are UTF-8 in odbc.ini, as the driver manager reads them, and reach VB as
+  // FromUtf8Side gives them.
+  vb::Utf8Text source = vb::CarriedToUtf8Side(dsn), u = vb::ToUtf8Side(user), p = vb::ToUtf8Side(password);
   // The name, user and password are separate arguments: none can add an attribute to another.
-  Check(SQLConnect(impl_->dbc, reinterpret_cast<SQLCHAR*>(dsn.data()), static_cast<SQLSMALLINT>(dsn.size()),
-                   reinterpret_cast<SQLCHAR*>(u.data()), static_cast<SQLSMALLINT>(u.size()),
-                   reinterpret_cast<SQLCHAR*>(p.data()), static_cast<SQLSMALLINT>(p.size())),
+  Check(SQLConnect(impl_->dbc, Sent(source), static_cast<SQLSMALLINT>(source.bytes.size()), Sent(u),
+                   static_cast<SQLSMALLINT>(u.bytes.size()), Sent(p), static_cast<SQLSMALLINT>(p.bytes.size())),
         SQL_HANDLE_DBC, impl_->dbc, true);
   impl_->open = true;
   SQLCHAR name[256] = {0};
@@ -695,12 +701,12 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
     // The SQLite driver steps through a result only when the connection asks for it as it is
     // made; it takes no login, so the name alone opens the same database again. A name the
     // connection string cannot carry keeps the connection as the source sets it up.
-    if (dsn.find_first_of(";{}") == std::string::npos) {
+    if (source.bytes.find_first_of(";{}") == std::string::npos) {
       SQLDisconnect(impl_->dbc);
       impl_->open = false;
-      std::string stepped = "DSN=" + dsn + ";StepAPI=1";
-      Check(SQLDriverConnect(impl_->dbc, nullptr, reinterpret_cast<SQLCHAR*>(stepped.data()),
-                             static_cast<SQLSMALLINT>(stepped.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
+      vb::Utf8Text stepped("DSN=" + source.bytes + ";StepAPI=1");
+      Check(SQLDriverConnect(impl_->dbc, nullptr, Sent(stepped), static_cast<SQLSMALLINT>(stepped.bytes.size()), nullptr,
+                             0, nullptr, SQL_DRIVER_NOPROMPT),
             SQL_HANDLE_DBC, impl_->dbc, true);
       impl_->open = true;
     }

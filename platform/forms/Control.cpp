@@ -211,7 +211,7 @@ std::string Quote(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (const std::size_t end = marked && c == vb::kVerbatimStart ? text.find(vb::kVerbatimEnd, i) : text.npos;
-        end != text.npos) {
+        end != text.npos && vb::NameMarked(text.substr(i + 1, end - i - 1))) {
       out += text.substr(i, end + 1 - i);
       i = end;
       continue;

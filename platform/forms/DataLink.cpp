@@ -34,7 +34,7 @@ std::vector<std::string> Sections(const std::string& file, std::initializer_list
     bool skipped = false;
     for (std::string_view s : skip) skipped = skipped || IEquals(name, s);
     // unixODBC's files are UTF-8; the names are offered in the code page.
-    if (!skipped) names.push_back(FromUtf8Side(name));
+    if (!skipped) names.push_back(FromUtf8Side(Utf8Text(std::move(name))));
   }
   return names;
 }

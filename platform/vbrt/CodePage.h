@@ -131,7 +131,8 @@ std::optional<std::string> FirstCharacterNotInCodePage(std::string_view utf8);
 // taken as they are. A character the code page
 // cannot hold is refused, never turned into "?": TypedTextRefused names it.
 std::optional<std::string> TypedText(std::string_view typed, bool localeIsUtf8);
-// The message that refuses typed text (the character marked for the console to pass on as UTF-8).
-std::string TypedTextRefused(std::string_view typed);
+// The message that refuses typed text, naming the first character the code page lacks as `shown`
+// gives its UTF-8 (marked for the console to pass on as it is).
+std::string TypedTextRefused(std::string_view typed, std::string (*shown)(std::string_view utf8));
 
 }  // namespace vb

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <random>
 
 #include "CodePage.h"
 #include "Environment.h"
@@ -169,20 +170,55 @@ void SetConsolePrintsCodePageAsUtf8() { consolePrintsCodePage = true; }
 
 std::string ShownText(std::string_view text) { return ShownText(text, ConsoleTerminal()); }
 
+namespace {
+
+// This run's key (MarkedName): bytes 0x10 to 0x1F, controls that ShownText never leaves in text.
+const std::string& MarkKey() {
+  static const std::string key = [] {
+    std::random_device random;
+    std::string bytes(16, '\0');
+    for (char& b : bytes) b = static_cast<char>(0x10 + random() % 16);
+    return bytes;
+  }();
+  return key;
+}
+
+// The marked name that starts at `start` of `text` (a kVerbatimStart): its length, marks included.
+std::optional<std::size_t> MarkedNameAt(std::string_view text, std::size_t start) {
+  const std::size_t end = text.find(kVerbatimEnd, start);
+  if (end == std::string_view::npos || !NameMarked(text.substr(start + 1, end - start - 1))) return std::nullopt;
+  return end + 1 - start;
+}
+
+}  // namespace
+
+std::string MarkedName(std::string_view shownUtf8) {
+  return kVerbatimStart + MarkKey() + std::string(shownUtf8) + kVerbatimEnd;
+}
+
+std::optional<std::string_view> NameMarked(std::string_view between) {
+  if (between.substr(0, MarkKey().size()) != MarkKey()) return std::nullopt;
+  return between.substr(MarkKey().size());
+}
+
 std::string ShownMessage(std::string_view message) {
   // Only a console that prints the code page has names marked.
   if (ConsoleTerminal() != Terminal::CodePageAsUtf8) return ShownText(message);
   std::string shown;
   shown.reserve(message.size());
-  for (;;) {
-    const std::size_t start = message.find(kVerbatimStart);
+  for (std::size_t from = 0;;) {
+    const std::size_t start = message.find(kVerbatimStart, from);
+    if (start == std::string_view::npos) return shown + ShownText(message);
+    // Only a marked name is passed on; any other start mark is text and shows as such.
+    const std::optional<std::size_t> length = MarkedNameAt(message, start);
+    if (!length) {
+      from = start + 1;
+      continue;
+    }
     shown += ShownText(message.substr(0, start));
-    if (start == std::string_view::npos) return shown;
-    const std::size_t end = message.find(kVerbatimEnd, start);
-    // Only a marked name is passed on; a mark left open is no name and shows as typed.
-    if (end == std::string_view::npos) return shown + ShownText(message.substr(start));
-    shown += message.substr(start, end + 1 - start);
-    message.remove_prefix(end + 1);
+    shown += message.substr(start, *length);
+    message.remove_prefix(start + *length);
+    from = 0;
   }
 }
 
@@ -249,15 +285,22 @@ std::string ShownHostText(std::string_view host) {
   // A host name HostText keeps as UTF-8, for want of a code-page spelling, would print as the code
   // page's reading of its bytes on a console that prints the code page: it is passed on as it is,
   // shown as a UTF-8 terminal shows it.
-  if (!InCodePage(text) && IsUtf8(text)) return kVerbatimStart + ShownText(text, Terminal::Utf8) + kVerbatimEnd;
+  if (!InCodePage(text) && IsUtf8(text)) return MarkedName(ShownText(text, Terminal::Utf8));
   return ShownText(text, terminal);
 }
 
 std::string PlainText(std::string_view text) {
   std::string plain;
   plain.reserve(text.size());
-  for (char c : text)
-    if (c != kVerbatimStart && c != kVerbatimEnd) plain += c;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == kVerbatimStart)
+      if (const std::optional<std::size_t> length = MarkedNameAt(text, at)) {
+        plain += *NameMarked(text.substr(at + 1, *length - 2));
+        at += *length - 1;
+        continue;
+      }
+    plain += text[at];
+  }
   return plain;
 }
 

@@ -100,10 +100,17 @@ std::string ShownHostText(std::string_view host);
 Terminal ConsoleTerminal();
 void SetConsolePrintsCodePageAsUtf8();
 // The marks around a name the console passes on as it is (see Terminal): bytes ShownText never
-// leaves in a name, being controls.
+// leaves in a name, being controls. A name is marked only by MarkedName, which puts this run's own
+// key, made at random, after the start mark: bytes a project or a store holds between the two
+// marks are never taken for a name, however they read, and show as any other text does.
 inline constexpr char kVerbatimStart = '\x0E', kVerbatimEnd = '\x0F';
+// UTF-8 text, its controls shown already, marked as a name for the console.
+std::string MarkedName(std::string_view shownUtf8);
+// What lies between a start and an end mark: the name, where MarkedName marked it; none otherwise.
+std::optional<std::string_view> NameMarked(std::string_view between);
 // Text as it leaves the program by any other way than the console (a file, another program's
-// command line): the names marked for the console as the bytes they are, the marks dropped.
+// command line): the names marked for the console as the bytes they are, the marks dropped; any
+// other byte, a project's own 0x0E and 0x0F among them, as it is.
 // Whatever writes the text a message or a window holds out of the program passes it through this.
 std::string PlainText(std::string_view text);
 

@@ -110,7 +110,7 @@ std::optional<std::string> FromUtf8Typed(std::string_view typed, std::string& re
     return std::nullopt;
   }
   auto text = TypedText(typed, true);
-  if (!text) refusal = TypedTextRefused(typed);
+  if (!text) refusal = TypedTextRefused(typed, MarkedName);
   return text;
 }
 
@@ -164,9 +164,9 @@ TerminalText ToTerminal(std::string_view codePage) {
   return {shown};
 }
 
-std::string FromUtf8Side(std::string_view text) {
-  if (!HasHighBytes(text) || !IsUtf8(text)) return std::string(text);
-  return InCodePage(text).value_or(std::string(text));
+std::string FromUtf8Side(const Utf8Text& text) {
+  if (!HasHighBytes(text.bytes) || !IsUtf8(text.bytes)) return text.bytes;
+  return InCodePage(text.bytes).value_or(text.bytes);
 }
 
 std::size_t PairedCharLengthAt(std::string_view text, std::size_t at) {
@@ -174,7 +174,8 @@ std::size_t PairedCharLengthAt(std::string_view text, std::size_t at) {
   return length == 2 && static_cast<unsigned char>(text[at + 1]) < 0x40 ? 1 : length;
 }
 
-std::string NameFromUtf8Side(std::string_view name) {
+std::string NameFromUtf8Side(const Utf8Text& text) {
+  const std::string_view name = text.bytes;
   if (!HasHighBytes(name)) return std::string(name);
   if (IsUtf8(name)) return Utf8ToAnsi(name);
   // Bytes as they are, but a lead byte that makes no character with the byte after it (81 22):
@@ -188,9 +189,13 @@ std::string NameFromUtf8Side(std::string_view name) {
   return shown;
 }
 
-std::string ToUtf8Side(std::string_view codePage, bool keepUtf8) {
-  if (!HasHighBytes(codePage) || (keepUtf8 && IsUtf8(codePage))) return std::string(codePage);
-  return AnsiToUtf8(codePage);
+Utf8Text ToUtf8Side(std::string_view codePage) {
+  return Utf8Text(HasHighBytes(codePage) ? AnsiToUtf8(codePage) : std::string(codePage));
+}
+
+Utf8Text CarriedToUtf8Side(std::string_view vbText) {
+  if (HasHighBytes(vbText) && IsUtf8(vbText)) return Utf8Text(std::string(vbText));
+  return ToUtf8Side(vbText);
 }
 
 namespace {
@@ -250,18 +255,22 @@ TerminalText Utf8ShownAtTerminal(std::string_view utf8) {
 
 TerminalText ShownOnTerminal(std::string_view codePage) {
   if (!TerminalConverts()) return {ShownText(codePage)};
-  // A name marked as UTF-8 (kVerbatimStart ... kVerbatimEnd: a refused character, a host name with
-  // no code-page spelling) goes as the UTF-8 it is.
+  // A name marked as UTF-8 (MarkedName: a refused character, a host name with no code-page
+  // spelling) goes as the UTF-8 it is; any other mark is text like the rest.
   std::string shown;
-  bool inName = false;
-  for (std::string_view rest = codePage; !rest.empty();) {
-    const std::size_t at = std::min(rest.find(inName ? kVerbatimEnd : kVerbatimStart), rest.size());
-    const std::string_view piece = rest.substr(0, at);
-    shown += inName ? Utf8ShownAtTerminal(ShownText(piece, Terminal::Utf8)).bytes
-                    : ShownAtTerminal(ShownText(piece, Terminal::CodePageAsUtf8)).bytes;
-    inName = !inName;
-    rest.remove_prefix(std::min(at + 1, rest.size()));
+  std::size_t from = 0;
+  for (std::size_t start = codePage.find(kVerbatimStart); start != std::string_view::npos;
+       start = codePage.find(kVerbatimStart, start + 1)) {
+    const std::size_t end = codePage.find(kVerbatimEnd, start);
+    if (end == std::string_view::npos) break;
+    const std::optional<std::string_view> name = NameMarked(codePage.substr(start + 1, end - start - 1));
+    if (!name) continue;
+    shown += ShownAtTerminal(ShownText(codePage.substr(from, start - from), Terminal::CodePageAsUtf8)).bytes;
+    shown += Utf8ShownAtTerminal(ShownText(*name, Terminal::Utf8)).bytes;
+    from = end + 1;
+    start = end;
   }
+  shown += ShownAtTerminal(ShownText(codePage.substr(from), Terminal::CodePageAsUtf8)).bytes;
   return {shown};
 }
 

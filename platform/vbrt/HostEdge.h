@@ -12,14 +12,17 @@
 //    and HostText of Paths.h bring one back);
 //  - the settings store holds the code page, as the add-in's SaveSetting wrote it and REGEDIT4
 //    text carries it: qvreg converts its words and what it prints;
-//  - the source-control store, zip entry names and ODBC drivers' names and values hold UTF-8:
-//    each is converted where it is read or written (platform/vss, platform/zip, platform/ado);
+//  - the source-control store holds the code page too, as the add-in names its items and qvss
+//    converts its words (platform/vss);
+//  - zip entry names, ODBC drivers' SQL, names and values, and unixODBC's files hold UTF-8
+//    (Utf8Text): each is converted where it is read or written (platform/zip, platform/ado);
 //  - the help compiler is handed its files under names of ASCII and UTF-8 (platform/help).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vb {
 
@@ -62,10 +65,20 @@ TerminalText Utf8ShownAtTerminal(std::string_view utf8);
 // controls shown as ShownText shows them, then converted for the terminal.
 TerminalText ShownOnTerminal(std::string_view codePage);
 
-// Text of a store or program that holds UTF-8 (a driver's names and values, odbc.ini, a name on
-// disk): in the code page where it has a spelling; bytes that are no UTF-8, or a character the
-// code page lacks, are kept as they are, never turned into "?".
-std::string FromUtf8Side(std::string_view text);
+// Text of a store or program that holds UTF-8 (the zip archive's entry names, the SQL an ODBC
+// driver is sent and the names and values it gives, unixODBC's files): a type of its own, so that
+// code-page text cannot reach such a store, nor its text the project, without crossing here. Made
+// from bytes only by name (Utf8Text(bytes)), where they come from such a store.
+struct Utf8Text {
+  Utf8Text() = default;
+  explicit Utf8Text(std::string utf8) : bytes(std::move(utf8)) {}
+  std::string bytes;
+  friend bool operator==(const Utf8Text&, const Utf8Text&) = default;
+};
+
+// Text of such a store in the code page where it has a spelling; bytes that are no UTF-8, or a
+// character the code page lacks, are kept as they are, never turned into "?".
+std::string FromUtf8Side(const Utf8Text& text);
 // A name a driver gives (a column's or a table's, as a result labels it or a catalog lists it; a
 // type's as a source declares it), in the code page, for what VB code names it by and a list shows.
 // A character the code page lacks becomes "?", as the ANSI calls of Windows' ODBC hand it to VB: a
@@ -73,13 +86,18 @@ std::string FromUtf8Side(std::string_view text);
 // Generator's names) drops the "?" as it drops any other character a VB name cannot hold; what
 // queries a table by its name keeps the driver's own beside it. Bytes that are no UTF-8 are kept as
 // they are, but a lead byte that makes no character with the byte after it, which is "?".
-std::string NameFromUtf8Side(std::string_view name);
+std::string NameFromUtf8Side(const Utf8Text& name);
 // The length (1 or 2) of the character at `at` of text that need not be the code page's (bytes a
 // driver gave): as CharLengthAt, but a lead byte before a byte no double-byte code page takes as a
 // second one (below 0x40: a quote, a blank, a digit) is one alone, and the quote stays a quote.
 std::size_t PairedCharLengthAt(std::string_view text, std::size_t at);
 // Code-page text for such a store (SQL sent to a driver, a zip entry's name): its UTF-8 spelling.
-// `keepUtf8`: text that is UTF-8 already (a host name kept as its bytes) is kept.
-std::string ToUtf8Side(std::string_view codePage, bool keepUtf8 = false);
+Utf8Text ToUtf8Side(std::string_view codePage);
+// VB text that may carry a store's text as its UTF-8 bytes (a data source's or a table's name,
+// which FromUtf8Side keeps so where the code page has no spelling for it; SQL written with the
+// UTF-8 of its names and literals): its side is known from nothing but its bytes. Text that is
+// UTF-8 as a whole goes as it is, any other as ToUtf8Side spells it; the one place that reads a
+// side from bytes, for the one kind of text that carries no other mark.
+Utf8Text CarriedToUtf8Side(std::string_view vbText);
 
 }  // namespace vb

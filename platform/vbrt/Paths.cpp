@@ -473,8 +473,9 @@ std::string PathText(const fs::path& path) { return HostText(path.generic_string
 std::string HostText(std::string_view text) {
   // Names on disk are UTF-8 wherever their bytes are, whatever the locale (a checkout, an unzip,
   // a copy from a UTF-8 machine under LC_ALL=C): such a name is read as UTF-8 in every locale, as
-  // the name's folded form is (FileNames.h); other bytes are the code page's own.
-  return FromUtf8Side(text);
+  // the name's folded form is (FileNames.h); other bytes are the code page's own: read as a UTF-8
+  // store's text is, which keeps such bytes.
+  return FromUtf8Side(Utf8Text(std::string(text)));
 }
 
 bool IsReadOnly(const fs::path& path) {

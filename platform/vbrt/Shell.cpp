@@ -426,7 +426,7 @@ std::optional<fs::path> HelpCompilerStandIn(std::string_view program) {
   return std::nullopt;
 }
 
-ProgramArgument::ProgramArgument(std::string_view text) : host_(ToUtf8Side(text)), text_(text) {}
+ProgramArgument::ProgramArgument(std::string_view text) : host_(ToUtf8Side(text).bytes), text_(text) {}
 
 ProgramArgument::ProgramArgument(const fs::path& file) : host_(file.native()), text_(PathText(file)) {}
 

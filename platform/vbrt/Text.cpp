@@ -375,10 +375,9 @@ std::optional<std::string> TypedText(std::string_view typed, bool localeIsUtf8) 
   return HeldInCodePage(typed, missing);
 }
 
-std::string TypedTextRefused(std::string_view typed) {
+std::string TypedTextRefused(std::string_view typed, std::string (*shown)(std::string_view utf8)) {
   const std::string character = FirstCharacterNotInCodePage(typed).value_or(std::string(typed));
-  // The marks of FileNames.h (kVerbatimStart, kVerbatimEnd): the console passes the UTF-8 on.
-  return "\"\x0E" + character + "\x0F\" is not a character of code page " + std::to_string(CodePage()) +
+  return "\"" + shown(character) + "\" is not a character of code page " + std::to_string(CodePage()) +
          " and cannot be typed";
 }
 

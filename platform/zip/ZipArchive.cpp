@@ -59,12 +59,8 @@ std::string StoredHostName(std::string_view name) {
   return utf8 ? stored : vb::AnsiToUtf8(stored);
 }
 
-}  // namespace
-
-// Entries are named in UTF-8 with the format's flag for it, so that every reader names the file as
-// the user does; the name is spelled so once, here, from the side the path is on.
-std::string EntryName(std::string_view path, PathSide side) {
-  const bool host = side == PathSide::Host;
+// The stored form of a path of either side (EntryName).
+vb::Utf8Text StoredName(std::string_view path, bool host) {
   std::string_view rest = path;
   if (!host && rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0])))
     rest.remove_prefix(2);
@@ -88,10 +84,18 @@ std::string EntryName(std::string_view path, PathSide side) {
   std::string name;
   for (std::string_view part : parts) {
     if (!name.empty()) name += '/';
-    name += host ? StoredHostName(part) : vb::AnsiToUtf8(part);
+    name += host ? StoredHostName(part) : vb::ToUtf8Side(part).bytes;
   }
-  return name;
+  return vb::Utf8Text(std::move(name));
 }
+
+}  // namespace
+
+// Entries are named in UTF-8 with the format's flag for it, so that every reader names the file as
+// the user does; the name is spelled so once, here, from the side the path is on.
+vb::Utf8Text EntryName(std::string_view vbPath) { return StoredName(vbPath, false); }
+
+vb::Utf8Text EntryName(const fs::path& onDisk) { return StoredName(onDisk.native(), true); }
 
 // A write the system refused reads as its cause does for every file writer; a full disk is told as
 // one whichever step ran out of space (libzip reports the seek that flushes an entry's last bytes,
@@ -128,22 +132,22 @@ void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int
     vb::CheckReadable(entry.Source);
     zip_source_t* source = zip_source_file(archive.get(), entry.Source.c_str(), 0, -1);
     if (!source) Fail(vb::vbErrFileNotFound, "Can't read " + vb::ShownPath(entry.Source));
-    zip_int64_t index = zip_file_add(archive.get(), entry.Name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    zip_int64_t index = zip_file_add(archive.get(), entry.Name.bytes.c_str(), source, ZIP_FL_ENC_UTF_8);
     // libzip takes no control character in a name it is told is UTF-8, but a file may be named so
     // (a checkout, a download): the name is then stored as its bytes, without the flag, and the file
     // is backed up with the rest.
     if (index < 0 && zip_error_code_zip(zip_get_error(archive.get())) == ZIP_ER_INVAL) {
       zip_error_clear(archive.get());
-      index = zip_file_add(archive.get(), entry.Name.c_str(), source, ZIP_FL_ENC_GUESS);
+      index = zip_file_add(archive.get(), entry.Name.bytes.c_str(), source, ZIP_FL_ENC_GUESS);
     }
     if (index < 0) {
       zip_source_free(source);
-      Fail(vb::vbErrDeviceIO, "Can't add " + vb::ShownHostText(entry.Name) + ": " + zip_strerror(archive.get()));
+      Fail(vb::vbErrDeviceIO, "Can't add " + vb::ShownHostText(entry.Name.bytes) + ": " + zip_strerror(archive.get()));
     }
     const zip_int32_t method = level <= 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
     if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), method,
                                  level <= 0 ? 0 : static_cast<zip_uint32_t>(std::min(level, 9))) != 0)
-      Fail(vb::vbErrDeviceIO, "Can't set the compression of " + vb::ShownHostText(entry.Name));
+      Fail(vb::vbErrDeviceIO, "Can't set the compression of " + vb::ShownHostText(entry.Name.bytes));
   }
   if (progress) {
     progress(0);

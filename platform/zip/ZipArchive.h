@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vbrt/HostEdge.h"
 #include "vbrt/VbError.h"
 
 namespace vbzip {
@@ -17,25 +18,20 @@ namespace fs = std::filesystem;
 
 struct Entry {
   fs::path Source;   // the file on disk
-  std::string Name;  // the name stored in the archive ("Work/Shop/Form1.frm"), UTF-8 (EntryName)
-};
-
-// Which side of the edge a path handed over for the archive is on (vbrt/HostEdge.h), as the caller
-// knows from where the path was made.
-enum class PathSide {
-  // VB text: the code page, whatever its bytes look like; "\" and "/" separate, a drive letter
-  // is dropped, and a "\" that is the second byte of a double-byte character belongs to it.
-  VbText,
-  // A host path naming its file as it stands on disk: "/" separates, and each name is UTF-8 where
-  // its bytes are UTF-8, else the code page's own bytes. A "\" of its own inside a name is stored
-  // as "_", since readers of an archive take a "\" in an entry's name for a folder step.
-  Host,
+  vb::Utf8Text Name;  // the name stored in the archive ("Work/Shop/Form1.frm") (EntryName)
 };
 
 // The stored form of a path, in UTF-8: relative, "/" between folders, no drive, no leading
 // separator, no "." segments, each ".." taking the folder before it away and dropped at the top
-// ("C:\Work\Shop\Form1.frm" -> "Work/Shop/Form1.frm", "/a/App/../b.bas" -> "a/b.bas").
-std::string EntryName(std::string_view path, PathSide side);
+// ("C:\Work\Shop\Form1.frm" -> "Work/Shop/Form1.frm", "/a/App/../b.bas" -> "a/b.bas"). The path's
+// type says which side of the edge it is on (vbrt/HostEdge.h):
+//  - VB text: the code page, whatever its bytes look like; "\" and "/" separate, a drive letter
+//    is dropped, and a "\" that is the second byte of a double-byte character belongs to it;
+//  - a path naming its file as it stands on disk: "/" separates, and each name is UTF-8 where its
+//    bytes are UTF-8, else the code page's own bytes. A "\" of its own inside a name is stored as
+//    "_", since readers of an archive take a "\" in an entry's name for a folder step.
+vb::Utf8Text EntryName(std::string_view vbPath);
+vb::Utf8Text EntryName(const fs::path& onDisk);
 
 // Writes the archive with the entries in order. level 0 stores them; 1 to 9 deflate at that level.
 // progress gets the share done, 0 to 100, as it grows. Raises vb::VbError: 75 when the target is

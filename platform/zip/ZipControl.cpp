@@ -34,17 +34,17 @@ std::string ControlState() {
 // compare as file names do, a step of the path at a time and without case, as a Windows reader of
 // the archive compares them), else the last one with " (2)", " (3)" ... before its
 // extension: two files never share an entry, so neither replaces the other.
-std::string UnusedName(std::set<std::u32string>& taken, const std::vector<std::string>& wanted) {
-  for (const std::string& name : wanted)
-    if (taken.insert(FoldedPath(name)).second) return name;
-  const std::string& last = wanted.back();
+Utf8Text UnusedName(std::set<std::u32string>& taken, const std::vector<Utf8Text>& wanted) {
+  for (const Utf8Text& name : wanted)
+    if (taken.insert(FoldedPath(name.bytes)).second) return name;
+  const std::string& last = wanted.back().bytes;
   const size_t slash = last.rfind('/');
   const size_t base = slash == std::string::npos ? 0 : slash + 1;
   size_t dot = last.rfind('.');
   if (dot == std::string::npos || dot <= base) dot = last.size();
   for (long n = 2;; ++n) {
     std::string name = last.substr(0, dot) + " (" + std::to_string(n) + ")" + last.substr(dot);
-    if (taken.insert(FoldedPath(name)).second) return name;
+    if (taken.insert(FoldedPath(name)).second) return Utf8Text(std::move(name));
   }
 }
 
@@ -66,11 +66,11 @@ void ZipControl::AddFiles(Collection<std::string>& files, long action, bool& sto
     // A path found on the disk as it stands is a host path (a "\\" in it belongs to a file's name);
     // any other is VB text, the code page, whatever its bytes would read as in UTF-8.
     const std::filesystem::path source = FoundOrHostPath(file);
-    const std::string stored = vbzip::EntryName(
-        file, source == std::filesystem::path(file) ? vbzip::PathSide::Host : vbzip::PathSide::VbText);
-    std::vector<std::string> wanted{stored};
+    const Utf8Text stored =
+        source == std::filesystem::path(file) ? vbzip::EntryName(source) : vbzip::EntryName(std::string_view(file));
+    std::vector<Utf8Text> wanted{stored};
     // Without stored paths, the file's name alone; a later file of a name already taken keeps its path.
-    if (!storePaths) wanted.insert(wanted.begin(), stored.substr(stored.rfind('/') + 1));
+    if (!storePaths) wanted.insert(wanted.begin(), Utf8Text(stored.bytes.substr(stored.bytes.rfind('/') + 1)));
     entries.push_back({source, UnusedName(taken, wanted)});
   }
   vbzip::WriteArchive(HostPath(zipFile_), entries, static_cast<int>(level), [&](int percent) {

@@ -389,6 +389,53 @@ TEST(HostEdge, NoControlOfAProjectOrAStoreReachesTheTerminalRaw) {
   EXPECT_NE(run.Out.find("' \x0eso\x0f テ\n"), std::string::npos) << run.Out;
 }
 
+// Bytes that look like the console's marks around a name (0x0E, a character the code page lacks
+// written in UTF-8, 0x0F) are text like any other wherever they come from: a project's line read
+// from a window, a window shown as text, the clipboard, and qvss's status of a store that names
+// them. The terminal shows them as their escaped bytes and the code page's characters, never as
+// the name they would spell.
+TEST(HostEdge, BytesLikeTheConsolesMarksAreShownAsTheyAre) {
+  // ED 95 9C: "í•œ" in 1252, and 한, which 1252 lacks, in UTF-8.
+  const std::string forged = "\x0e\xed\x95\x9c\x0f", typed = "\x0e" "í•œ" "\x0f";
+  const std::string shown = "\\016í•œ\\017";
+  const std::map<std::string, std::string> environment{{"LC_ALL", "ja_JP.UTF-8"}, {"QORVANETTE_CODEPAGE", "1252"},
+                                                       {"QVSS_PASSWORD", "pw"}};
+  QvideRun run;
+  Put(run.Work("P.vbp"), "Type=Exe\r\nModule=modMain; modMain.bas\r\nName=\"P\"\r\n");
+  Put(run.Work("modMain.bas"), "Attribute VB_Name = \"modMain\"\r\nOption Explicit\r\n' owned " + forged + "\r\n");
+  Put(run.Work("script.qvs"), "code modMain\nmenu 2 Search\nset frmSearch.txtFind owned\nclick frmSearch.cmdSearch\n"
+                              "read frmSearch.grdResult.TextMatrix(1,4)\nset frmSearch.txtFind \"" + typed +
+                              "\"\nshow frmSearch\nclipboard \"" + typed + "\"\nclipboard\n");
+  const std::string registry = (run.Work().parent_path() / "registry.db").string();
+  {
+    testing_support::TerminalRun terminal({{QVIDE_PATH, "--registry", registry, "--script",
+                                            run.Work("script.qvs").string(), run.Work("P.vbp").string()},
+                                           environment});
+    EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen;
+    EXPECT_EQ(terminal.Screen.find("한"), std::string::npos) << terminal.Screen;
+    std::size_t found = 0;
+    for (std::size_t at = terminal.Screen.find(shown); at != std::string::npos; at = terminal.Screen.find(shown, at + 1))
+      ++found;
+    EXPECT_EQ(found, 3u) << terminal.Screen;  // read, show, clipboard
+  }
+  // A store whose project is named with those bytes.
+  const std::string ini = run.Work("store/srcsafe.ini").string();
+  Put(run.Work("Src/a.bas"), "Attribute VB_Name = \"a\"\r\n");
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"create", ini, run.Work("store/data").string()}, {"adduser", ini, "Bob"},
+        {"addproject", ini, "$/" + typed, run.Work("Src").string()},
+        {"workfold", ini, "Bob", "$/" + typed, run.Work("Src").string()}, {"checkout", ini, "Bob", "$/" + typed + "/a.bas"}}) {
+    std::vector<std::string> argv{QVSS_PATH};
+    argv.insert(argv.end(), words.begin(), words.end());
+    testing_support::TerminalRun step({argv, environment});
+    ASSERT_EQ(step.Finish(), 0) << words[0] << ": " << step.Screen;
+  }
+  testing_support::TerminalRun status({{QVSS_PATH, "status", ini}, environment});
+  EXPECT_EQ(status.Finish(), 0) << status.Screen;
+  EXPECT_NE(status.Screen.find("$/" + shown + "/a.bas\tBob"), std::string::npos) << status.Screen;
+  EXPECT_EQ(status.Screen.find("한"), std::string::npos) << status.Screen;
+}
+
 // The help compiler's own messages at a terminal quote the project's names whole, in the
 // terminal's set: 表 (95 5C in code page 932) is never shown as two bytes.
 TEST(HostEdge, TheHelpCompilerQuotesANameWholeAtTheTerminal) {

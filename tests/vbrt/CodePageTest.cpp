@@ -256,8 +256,8 @@ TEST(CodePage, TypedTextTheCodePageCannotHoldIsRefusedByName) {
   InCodePageOf page(949);
   EXPECT_EQ(vb::TypedText("한글 Ok", true), Convert("한글 Ok", "CP949", "UTF-8"));
   EXPECT_FALSE(vb::TypedText("한글 ä", true));  // CP949 has no ä
-  EXPECT_NE(vb::TypedTextRefused("한글 ä").find("\"\x0E" "ä\x0F\" is not a character of code page 949"),
-            std::string::npos);
+  const auto shown = [](std::string_view character) { return "<" + std::string(character) + ">"; };
+  EXPECT_NE(vb::TypedTextRefused("한글 ä", shown).find("\"<ä>\" is not a character of code page 949"), std::string::npos);
   vb::SetCodePage(1252);
   EXPECT_FALSE(vb::TypedText("한", true));
   EXPECT_EQ(vb::TypedText("caf\xc3\xa9", true), std::string("caf\xe9"));

@@ -33,10 +33,10 @@ TEST(ZipArchive, EntryNamesAreRelative) {
       {"./a/./b.cls", "a/b.cls"},
       {"Form1.frm", "Form1.frm"},
   };
-  for (auto [path, name] : cases) EXPECT_EQ(vbzip::EntryName(path, vbzip::PathSide::VbText), name) << path;
+  for (auto [path, name] : cases) EXPECT_EQ(vbzip::EntryName(std::string_view(path)).bytes, name) << path;
   // A host path's "\\" belongs to a name, stored so that no reader takes it for a folder step.
-  EXPECT_EQ(vbzip::EntryName("/tmp/x/a\\b.txt", vbzip::PathSide::Host), "tmp/x/a_b.txt");
-  EXPECT_EQ(vbzip::EntryName("/tmp/x/a\\b.txt", vbzip::PathSide::VbText), "tmp/x/a/b.txt");
+  EXPECT_EQ(vbzip::EntryName(fs::path("/tmp/x/a\\b.txt")).bytes, "tmp/x/a_b.txt");
+  EXPECT_EQ(vbzip::EntryName(std::string_view("/tmp/x/a\\b.txt")).bytes, "tmp/x/a/b.txt");
 }
 
 // Names are stored in UTF-8, spelled from the side their path is on. VB text is the code page even
@@ -48,11 +48,11 @@ TEST(ZipArchive, EntryNamesAreRelative) {
 TEST(ZipArchive, EntryNamesAreSpelledInUtf8FromTheirSide) {
   struct Case {
     unsigned codePage;
-    vbzip::PathSide side;
+    bool host;
     const char* path;
     const char* name;
   };
-  const auto vbText = vbzip::PathSide::VbText, host = vbzip::PathSide::Host;
+  const bool vbText = false, host = true;
   const Case cases[] = {
       {932, vbText, "C:\\App\\\xC3\xBD\xC4\x95\x5C.bas", "App/ﾃｽﾄ表.bas"},
       {932, vbText, "/tmp/\xC3\x95\x5C\\\xC3\xBD\xC4\x95\x5C\\Form1.frm", "tmp/ﾃ表/ﾃｽﾄ表/Form1.frm"},
@@ -67,7 +67,7 @@ TEST(ZipArchive, EntryNamesAreSpelledInUtf8FromTheirSide) {
   };
   for (const Case& c : cases) {
     const qvtest::CodePageInForce page(c.codePage);
-    EXPECT_EQ(vbzip::EntryName(c.path, c.side), c.name) << c.codePage << " " << c.name;
+    EXPECT_EQ((c.host ? vbzip::EntryName(fs::path(c.path)) : vbzip::EntryName(std::string_view(c.path))).bytes, c.name) << c.codePage << " " << c.name;
   }
 }
 
@@ -97,7 +97,7 @@ class ZipWrite : public ::testing::Test {
 TEST_F(ZipWrite, ReplacesAnArchiveOnlyWithACompleteOne) {
   const fs::path archive = dir / "out.zip";
   std::vector<int> progress;
-  vbzip::WriteArchive(archive, {{dir / "a.txt", "a.txt"}, {dir / "b.txt", "b.txt"}}, 9,
+  vbzip::WriteArchive(archive, {{dir / "a.txt", vb::Utf8Text("a.txt")}, {dir / "b.txt", vb::Utf8Text("b.txt")}}, 9,
                       [&](int p) { progress.push_back(p); });
   EXPECT_EQ(Count(archive), 2);
   ASSERT_FALSE(progress.empty());
@@ -106,7 +106,7 @@ TEST_F(ZipWrite, ReplacesAnArchiveOnlyWithACompleteOne) {
   const std::string before = vb::ReadFileBytes(archive);
 
   try {
-    vbzip::WriteArchive(archive, {{dir / "b.txt", "b.txt"}, {dir / "gone.txt", "gone.txt"}}, 5);
+    vbzip::WriteArchive(archive, {{dir / "b.txt", vb::Utf8Text("b.txt")}, {dir / "gone.txt", vb::Utf8Text("gone.txt")}}, 5);
     FAIL() << "a missing file must fail the archive";
   } catch (const vb::VbError& e) {
     EXPECT_EQ(e.Number, 53);
@@ -118,7 +118,7 @@ TEST_F(ZipWrite, ReplacesAnArchiveOnlyWithACompleteOne) {
 
   vb::SetReadOnly(archive, true);
   try {
-    vbzip::WriteArchive(archive, {{dir / "b.txt", "b.txt"}}, 0);
+    vbzip::WriteArchive(archive, {{dir / "b.txt", vb::Utf8Text("b.txt")}}, 0);
     FAIL() << "a read-only archive must be kept";
   } catch (const vb::VbError& e) {
     EXPECT_EQ(e.Number, 75);
@@ -132,7 +132,7 @@ TEST_F(ZipWrite, AFileNamedWithAControlCharacterIsStoredWithTheRest) {
   const std::string named = "e\x1B[31mx.bas";
   std::ofstream(dir / named) << "Attribute VB_Name = \"x\"";
   const fs::path archive = dir / "out.zip";
-  vbzip::WriteArchive(archive, {{dir / "a.txt", "a.txt"}, {dir / named, "App/" + named}, {dir / "b.txt", "b.txt"}}, 6);
+  vbzip::WriteArchive(archive, {{dir / "a.txt", vb::Utf8Text("a.txt")}, {dir / named, vb::Utf8Text("App/" + named)}, {dir / "b.txt", vb::Utf8Text("b.txt")}}, 6);
   int error = 0;
   zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
   ASSERT_NE(z, nullptr);
@@ -174,7 +174,7 @@ TEST_F(ZipWrite, ASignalDuringTheBackupLeavesNoTemporaryFile) {
     ::alarm(30);
     vb::CleanUpOnEndingSignals();
     int calls = 0;
-    vbzip::WriteArchive(dir / "Backup.zip", {{dir / "a.txt", "a.txt"}, {dir / "b.txt", "b.txt"}}, 9, [&](int) {
+    vbzip::WriteArchive(dir / "Backup.zip", {{dir / "a.txt", vb::Utf8Text("a.txt")}, {dir / "b.txt", vb::Utf8Text("b.txt")}}, 9, [&](int) {
       if (++calls < 2) return;  // the first comes before the library writes
       ::kill(::getpid(), SIGINT);
       for (;;) ::pause();

@@ -129,7 +129,9 @@ TEST_F(EnvironmentTest, SqlServerDataSourcesFromEveryPlace) {
   SetRegistryValue(reg::HKEY_LOCAL_MACHINE, key, "Local", reg::REG_SZ, "Microsoft Access Driver (*.mdb)");
   SetRegistryValue(reg::HKEY_CURRENT_USER, key, "UserOnly", reg::REG_SZ, "SQL Server");
   SetRegistryValue(reg::HKEY_LOCAL_MACHINE, key, "Native", reg::REG_SZ, "SQL Native Client");
-  Write(dir_ / "user-odbc.ini", "[ODBC]\nTrace=No\n[Reports]\nDriver=SQL Server\nServer=db\n[Lite]\nDriver=SQLite3\n");
+  // Ваш: a source named in characters the code page (1252) lacks, offered as the UTF-8 it is named in.
+  Write(dir_ / "user-odbc.ini", "[ODBC]\nTrace=No\n[Reports]\nDriver=SQL Server\nServer=db\n[Lite]\nDriver=SQLite3\n"
+                                "[Ваш]\nDriver=SQL Server\n");
   Write(dir_ / "odbc.ini", "[ODBC Data Sources]\nWarehouse=SQL Server\n[Warehouse]\nDriver = SQL Server\n");
 
   vb::Form form("frmHost");
@@ -137,7 +139,7 @@ TEST_F(EnvironmentTest, SqlServerDataSourcesFromEveryPlace) {
   Put_SQL_Server_DSN_Datasources_Into_Combo(combo);
   std::vector<std::string> names;
   for (int i = 1; i <= combo.ComboItems().Count(); ++i) names.push_back(combo.ComboItems().Item(i).Text);
-  EXPECT_EQ(names, (std::vector<std::string>{"Sales", "UserOnly", "Reports", "Warehouse"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Sales", "UserOnly", "Reports", "Ваш", "Warehouse"}));
   EXPECT_EQ(Get_DSN_Driver_Type("Native"), "");
   EXPECT_EQ(Get_DSN_Driver_Type("Nowhere"), "");
   EXPECT_TRUE(reports.empty());

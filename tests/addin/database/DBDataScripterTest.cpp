@@ -80,6 +80,17 @@ TEST_F(DBDataScripterTest, ListsScriptableTablesAndClearsDownEveryTable) {
   EXPECT_EQ(Script({"Orders", "Orders"}, false), Loaded("DELETE FROM Orders;\r\nDELETE FROM Orders;\r\n\r\n\r\n"));
 }
 
+// A source named in characters the code page lacks is listed as the UTF-8 it is named in (Ваш in
+// 1252), and that name opens it.
+TEST_F(DBDataScripterTest, ASourceNamedOutsideTheCodePageOpens) {
+  const qvtest::CodePageInForce page(1252);
+  sources->AddSqlite("Ваш");
+  qvtest::OdbcSources::Run("Ваш", {"CREATE TABLE Orders(ID int)"});
+  const std::vector<std::string> tables = clsDBDataScripter().Get_DB_Tables("Ваш", "", "");
+  ASSERT_FALSE(tables.empty());
+  EXPECT_EQ(tables.front(), "Orders");
+}
+
 TEST_F(DBDataScripterTest, ValuesByTypeAndNamesThatAreNotPlain) {
   qvtest::OdbcSources::Run("Shop", {
       "CREATE TABLE \"Order Details\"(\"Select\" int, Flag bit, Stamp datetime, Memo text, Price real, Cost "

@@ -58,8 +58,7 @@ TEST_F(AutoDocErrorWindow, TheLogHoldsANameWithoutTheConsolesMarks) {
     vb::automation::Click("frmAutoDocError.cmdClose");
   });
   driver.Button(vb::vbOK);
-  ReportToAutoDoc(vb::VbError(53, "Qorvanette", "File not found: " + std::string(1, vb::kVerbatimStart) + name +
-                                                    std::string(1, vb::kVerbatimEnd)),
+  ReportToAutoDoc(vb::VbError(53, "Qorvanette", "File not found: " + vb::MarkedName(name)),
                   "frmAutoDocumentor", "SortLists", AutoDocErrorData{});
   EXPECT_NE(log.find("Description - File not found: " + name + "\r\n"), std::string::npos) << log;
   EXPECT_EQ(log.find_first_of(std::string{vb::kVerbatimStart, vb::kVerbatimEnd}), std::string::npos);

@@ -214,7 +214,9 @@ TEST_F(CompanionSaves, ASaveThatDropsDeadTextsStoppedAtAnyStepLeavesBothFilesRea
     // A .frx with another name (written in place for it) may be another project's too: it only
     // grows, and no pack drops what the other's designers read.
     std::error_code ec;
-    if (!fs::exists(root / "Other" / "Form1.frx", ec)) EXPECT_LE(fs::file_size(root / "Form1.frx"), size);
+    if (!fs::exists(root / "Other" / "Form1.frx", ec)) {
+      EXPECT_LE(fs::file_size(root / "Form1.frx"), size);
+    }
     // The next session saves as any other.
     SetCaptionsAndSave('y');
     ExpectRecords(Expected('y'));
@@ -421,7 +423,9 @@ TEST_F(CompanionSaves, LongTextsAfterAControlsOwnRecordAtTheEndKeepTheFrxBounded
       ASSERT_NO_THROW(SetCaptionsAndSave(letter));
       const std::string frx = vb::ReadFileBytes(root / "Form1.frx");
       EXPECT_EQ(frx.substr(0, 0x317 + c.record.size()), Icon() + kList + c.record);
-      if (c.bounded) EXPECT_LE(frx.size(), live * 5 / 2);
+      if (c.bounded) {
+        EXPECT_LE(frx.size(), live * 5 / 2);
+      }
       auto expected = Expected(letter);
       expected[std::string(c.key) + "#" + std::to_string(2 + kLabels)] = c.read;
       ExpectRecords(expected);

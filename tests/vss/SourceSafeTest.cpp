@@ -563,7 +563,9 @@ TEST_F(VssTest, ACheckoutOrUndoThatFailsAtAnyWriteLeavesTheCopyAsItsHoldSays) {
       const bool holds = status == 0 ? !undo : undo;
       EXPECT_EQ(held, holds) << said;
       EXPECT_EQ(ReadOnly(local), !holds) << said;
-      if (status == 0) EXPECT_EQ(vb::ReadFileBytes(local), latest);
+      if (status == 0) {
+        EXPECT_EQ(vb::ReadFileBytes(local), latest);
+      }
       if (!fs::exists(mark)) {  // past the command's last write: it ran whole
         EXPECT_EQ(status, 0) << said;
         EXPECT_GT(failed, 0) << "no write failed the command";

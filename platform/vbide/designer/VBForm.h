@@ -33,7 +33,7 @@ struct DesignerCompanion {
   std::function<companion::SourceRef(const std::string& fileName)> open;
   // The other designers beside this one whose lines point into the named file;
   // nothing when one of them cannot be read. Unset: no other designer shares it.
-  std::function<std::optional<std::vector<companion::OtherDesigner>>(const std::string& fileName)> elsewhere;
+  std::function<std::optional<std::vector<companion::OtherDesigner>>(const std::string& fileName)> elsewhere = {};
 };
 
 // VBControlsEvents of one designer: ItemAdded after the control exists with its properties,

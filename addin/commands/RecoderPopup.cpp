@@ -1,7 +1,7 @@
 // The code window's "Pr&oc. Re-Coder" popup and the click handlers of the recoder's commands.
 #include "commands/RecoderPopup.h"
 
-#include <stdexcept>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,19 +24,10 @@ namespace qv {
 
 namespace {
 
-// The sink of each recoder command's item, under its tool row's key, and the name of its click
-// handler, which the error-handler items' reports carry.
-struct ItemSinkLine {
-  std::string_view ToolKey;
-  SinkRef Sink;
-  std::string_view Handler;
-};
-#define QV_RECODER_ITEM_SINK_LINE(X, key, sink) ItemSinkLine{key, QV_SINK(sink), #sink "_Click"},
-const ItemSinkLine kItemSinks[] = {QV_RECODER_ITEM_SINKS(QV_RECODER_ITEM_SINK_LINE, _)};
-#undef QV_RECODER_ITEM_SINK_LINE
-
-#define QV_CUSTOM_ERROR_SINK(name) &Connect::name,
-CommandSink Connect::* const kCustomSinks[] = {QV_CUSTOM_ERROR_SINKS(QV_CUSTOM_ERROR_SINK)};
+// The sinks of the user's custom error handlers' items, one a place; the recoder commands' items
+// take theirs from their rows (Connect::RecoderSink).
+#define QV_CUSTOM_ERROR_SINK(name) QV_SINK(name),
+const SinkRef kCustomSinks[] = {QV_CUSTOM_ERROR_SINKS(QV_CUSTOM_ERROR_SINK)};
 #undef QV_CUSTOM_ERROR_SINK
 
 // The code window's context menu among the IDE's command bars.
@@ -45,6 +36,43 @@ constexpr std::string_view kCodeWindowBar = "15";
 // "0" are, and a value that does not convert fails the build. Missing reads as on.
 bool IsOn(std::string_view key, bool textReading) {
   return textReading ? Options::ReadText(key, FlagTrue) != FlagFalse : Options::ReadFlag(key, true);
+}
+
+// A recoder command from a click: the active pane's selection dispatched. Errors are passed over;
+// the dispatcher and the routines report their own.
+void DispatchClick(std::string_view key) {
+  vb::Try([&] {
+    std::shared_ptr<vbide::CodeModule> cm;
+    RunRecoderCommand(key, -1, "", cm);
+  });
+}
+
+// The popup's error-handler items first ask whether the procedure holds a handler already.
+void GuardedErrorClick(Connect& c, std::string_view key, std::string_view handler) {
+  vb::Guard("Connect", handler, [&] {
+    if (!c.VBInstance) vb::Raise(vb::vbErrObjectNotSet);
+    auto pane = c.VBInstance->ActiveCodePane();
+    if (!pane || !pane->CodeModule()) vb::Raise(vb::vbErrObjectNotSet);
+    auto cm = pane->CodeModule();
+    long line = 0, column = 0, endLine = 0, endColumn = 0;
+    cm->CodePane()->GetSelection(line, column, endLine, endColumn);
+    const auto& exists = Recoder().Handler_Exists;
+    if (exists && exists(*cm, line)) return;
+    std::shared_ptr<vbide::CodeModule> module;
+    RunRecoderCommand(key, -1, "", module);
+  });
+}
+
+// A recoder command's item: the command of its row on the active pane. The Standard Errors items
+// first ask whether the procedure holds a handler already, and report a failure under the name
+// of their click handler.
+ClickFunction ItemClick(Connect& c, const ToolRow& tool) {
+  const std::string_view key = RecoderCommandKey(tool.Key);
+  if (tool.Recoder.Group == RecoderGroup::StandardErrors)
+    return [&c, key, handler = tool.Recoder.Handler](office::CommandBarControl&, bool&, bool&) {
+      GuardedErrorClick(c, key, handler);
+    };
+  return [key](office::CommandBarControl&, bool&, bool&) { DispatchClick(key); };
 }
 
 // Builds the popup statement by statement, each numbered for the error report.
@@ -93,16 +121,15 @@ class PopupBuilder {
     return popup;
   }
 
-  // Adds the button at its slot; its own option, read as the item reads it, may hide it. Its Tag
-  // names the Proc. Recoder page's row that shows it.
+  // Adds the button at its slot, kept in its sink; its own option, read as the item reads it, may
+  // hide it. Its Tag names the Proc. Recoder page's row that shows it.
   office::CommandBarControlRef Button(office::CommandBarControl& parent, std::size_t slot, std::string_view caption,
                                       std::string_view face, std::string_view key, bool textReading,
-                                      CommandSink Connect::*sink, std::string_view pageRow) {
+                                      CommandSink& sink, std::string_view pageRow) {
     auto button = Step([&] { return parent.CommandBar()->Controls().Add(office::msoControlButton); });
     button->Tag(std::string(pageRow));
     c_.mcbProcRecoderItems[slot] = button;
-    (c_.*sink).Control = button;
-    sinks_.push_back(sink);
+    sink.Control = button;
     Step([&] { button->Caption(std::string(caption)); });
     if (!key.empty() && !Step([&] { return IsOn(key, textReading); })) Step([&] { button->Visible(false); });
     PutImageIntoClipboard(std::string(face));
@@ -110,10 +137,12 @@ class PopupBuilder {
     return button;
   }
 
-  // A recoder command's button, as its tool row describes it.
+  // A recoder command's button, as its tool row describes it; a click runs the row's command.
   void Button(office::CommandBarControl& parent, std::size_t slot, const ToolRow& tool, bool textReading) {
-    Button(parent, slot, tool.Recoder.Caption, tool.Face, tool.Recoder.Option.Key, textReading, ItemSinkOf(tool),
+    CommandSink& sink = c_.RecoderSink(tool);
+    Button(parent, slot, tool.Recoder.Caption, tool.Face, tool.Recoder.Option.Key, textReading, sink,
            RecoderOptionOf(tool).RowText);
+    binds_.push_back([this, &sink, &tool] { c_.BindSink(sink, ItemClick(c_, tool)); });
   }
 
   // A group's buttons from the next slot on.
@@ -125,22 +154,6 @@ class PopupBuilder {
     for (const ToolRow* tool : items)
       if (Step([&] { return IsOn(tool->Recoder.Option.Key, group.TextReading); })) return true;
     return false;
-  }
-
-  static CommandSink Connect::*ItemSinkOf(const ToolRow& tool) {
-    if (auto sink = RecoderItemSink(tool.Key)) return sink;
-    throw std::logic_error("no popup item sink for the recoder command " + std::string(tool.Key) +
-                           ": add its line to QV_RECODER_ITEM_SINKS");
-  }
-
-  // A sink line under a key that names no recoder command would be an item nothing builds.
-  static void CheckItemSinks() {
-    for (const ItemSinkLine& line : kItemSinks) {
-      const ToolRow* tool = FindTool(line.ToolKey);
-      if (!tool || tool->Action != ToolAction::Recoder)
-        throw std::logic_error("a popup item sink under " + std::string(line.ToolKey) +
-                               ", which names no recoder command");
-    }
   }
 
   void BuildAll(bool beginGroup) {
@@ -156,7 +169,6 @@ class PopupBuilder {
     const std::size_t slots = 1 + topItems.size() + standardItems.size() + std::size(kCustomSinks) +
                               commentItems.size() + caseItems.size() + 1 + miscItems.size();
     if (c_.mcbProcRecoderItems.size() < slots) c_.mcbProcRecoderItems.resize(slots);
-    CheckItemSinks();
 
     if (AllOff()) return;
     auto bar = Step([&] { return c_.VBInstance ? c_.VBInstance->CommandBars()->Find(kCodeWindowBar) : nullptr; });
@@ -184,8 +196,10 @@ class PopupBuilder {
     if (count > 0) {
       auto customPopup = SubPopup(customErrors.Caption);
       for (std::size_t i = 1; i <= count; ++i) {
-        auto button = Button(*customPopup, slot_++, custom[i], "CUSTOMERROR", "", true, kCustomSinks[i - 1],
+        const SinkRef& sink = kCustomSinks[i - 1];
+        auto button = Button(*customPopup, slot_++, custom[i], "CUSTOMERROR", "", true, c_.*sink.Sink,
                              customErrors.Option.RowText);
+        binds_.push_back([this, &sink] { c_.BindSink(sink); });
         if (!Step([&] { return IsOn(customErrors.Option.Key, customErrors.TextReading); })) {
           Step([&] { customPopup->Visible(false); });
           Step([&] { button->Visible(false); });
@@ -208,73 +222,15 @@ class PopupBuilder {
     if (!AnyOn(miscItems, miscGroup)) Step([&] { misc->Visible(false); });
 
     // Every button exists: now their clicks are bound, in the order they were made.
-    for (CommandSink Connect::*sink : sinks_) Step([&] { c_.BindSink(SinkOf(sink)); });
+    for (const auto& bind : binds_) Step(bind);
   }
-
-  static SinkRef SinkOf(CommandSink Connect::*sink);
 
   Connect& c_;
   CommandBarSteps steps_;
   std::size_t slot_ = 1;
-  std::vector<CommandSink Connect::*> sinks_;
+  // The binding of each button made, in the order made.
+  std::vector<std::function<void()>> binds_;
 };
-
-// Every popup item's sink and its handler.
-const std::vector<SinkRef>& PopupSinks() {
-  static const std::vector<SinkRef> sinks{
-#define QV_POPUP_SINK(name) QV_SINK(name),
-      QV_RECODER_POPUP_SINKS(QV_POPUP_SINK)
-#undef QV_POPUP_SINK
-  };
-  return sinks;
-}
-
-SinkRef PopupBuilder::SinkOf(CommandSink Connect::*sink) {
-  for (const SinkRef& ref : PopupSinks())
-    if (ref.Sink == sink) return ref;
-  vb::Raise(vb::vbErrInvalidProcedureCall);
-}
-
-// A recoder command from a click: the active pane's selection dispatched. Errors are passed over;
-// the dispatcher and the routines report their own.
-void DispatchClick(std::string_view key) {
-  vb::Try([&] {
-    std::shared_ptr<vbide::CodeModule> cm;
-    RunRecoderCommand(key, -1, "", cm);
-  });
-}
-
-// The popup's error-handler items first ask whether the procedure holds a handler already.
-void GuardedErrorClick(Connect& c, std::string_view key, std::string_view handler) {
-  vb::Guard("Connect", handler, [&] {
-    if (!c.VBInstance) vb::Raise(vb::vbErrObjectNotSet);
-    auto pane = c.VBInstance->ActiveCodePane();
-    if (!pane || !pane->CodeModule()) vb::Raise(vb::vbErrObjectNotSet);
-    auto cm = pane->CodeModule();
-    long line = 0, column = 0, endLine = 0, endColumn = 0;
-    cm->CodePane()->GetSelection(line, column, endLine, endColumn);
-    const auto& exists = Recoder().Handler_Exists;
-    if (exists && exists(*cm, line)) return;
-    std::shared_ptr<vbide::CodeModule> module;
-    RunRecoderCommand(key, -1, "", module);
-  });
-}
-
-// A recoder command's item: the command of its row on the active pane. The Standard Errors items
-// first ask whether the procedure holds a handler already.
-void ItemClick(Connect& c, CommandSink Connect::*sink) {
-  for (const ItemSinkLine& line : kItemSinks) {
-    if (line.Sink.Sink != sink) continue;
-    const ToolRow* tool = FindTool(line.ToolKey);
-    if (!tool || tool->Action != ToolAction::Recoder) return;
-    const std::string_view key = RecoderCommandKey(tool->Key);
-    if (tool->Recoder.Group == RecoderGroup::StandardErrors)
-      GuardedErrorClick(c, key, line.Handler);
-    else
-      DispatchClick(key);
-    return;
-  }
-}
 
 void CustomErrorClick(int number, office::CommandBarControl& control) {
   vb::Try([&] {
@@ -285,12 +241,6 @@ void CustomErrorClick(int number, office::CommandBarControl& control) {
 }  // namespace
 
 void AddProcRecoderToCodeMenu(Connect& connect, bool beginGroup) { PopupBuilder(connect).Build(beginGroup); }
-
-CommandSink Connect::*RecoderItemSink(std::string_view toolKey) {
-  for (const ItemSinkLine& line : kItemSinks)
-    if (line.ToolKey == toolKey) return line.Sink.Sink;
-  return nullptr;
-}
 
 void InstallRecoder() {
   auto& services = Services();
@@ -314,12 +264,6 @@ namespace {
 // The host finds the popup as soon as the add-in's library is loaded.
 const bool kRecoderInstalled = (InstallRecoder(), true);
 }  // namespace
-
-// Each item of a recoder command runs the command of the tool row its sink line names.
-#define QV_RECODER_ITEM_CLICK(X, key, sink)                                                     \
-  void Connect::sink##_Click(office::CommandBarControl&, bool&, bool&) { ItemClick(*this, &Connect::sink); }
-QV_RECODER_ITEM_SINKS(QV_RECODER_ITEM_CLICK, _)
-#undef QV_RECODER_ITEM_CLICK
 
 #define QV_CUSTOM_CLICK(number)                                                             \
   void Connect::evtCode_CustomError##number##_Click(office::CommandBarControl& control, bool&, bool&) { \

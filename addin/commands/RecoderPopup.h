@@ -3,8 +3,6 @@
 // recoder commands and Auto Declare.
 #pragma once
 
-#include <string_view>
-
 #include "host/Connect.h"
 
 namespace qv {
@@ -12,11 +10,6 @@ namespace qv {
 // Builds the popup in the code window's context menu (bar 15) from the Proc. Recoder options,
 // with a separator above it when beginGroup is set, and binds every item's click.
 void AddProcRecoderToCodeMenu(Connect& connect, bool beginGroup);
-
-// The sink of a recoder command's popup item, by the command's tool key (its line in
-// QV_RECODER_ITEM_SINKS); nullptr for a key no line names. The popup refuses to build without a
-// sink for every recoder command's row.
-CommandSink Connect::*RecoderItemSink(std::string_view toolKey);
 
 // Fills the host's entries for the popup, the recoder commands and Auto Declare. Runs when the
 // add-in's library loads; calling it again changes nothing.

@@ -46,12 +46,15 @@ struct RecoderOption {
 
 // A recoder command's item in the popup: its place among the popup's items (1 first), caption and
 // group, and its own option; an item without one (the Standard Errors items) follows its group's.
-// The item shows the command's face, its tool row's Face.
+// The item shows the command's face, its tool row's Face. A Standard Errors item also names its
+// click handler, as the error report of a failed click shows it ("evtCode_ShowErrorCode_Click");
+// the other items' clicks report nothing of their own and name none.
 struct RecoderItem {
   int Place = 0;
   std::string_view Caption;
   RecoderGroup Group = RecoderGroup::Popup;
   RecoderOption Option = {};
+  std::string_view Handler = {};
 };
 
 struct RecoderGroupRow {

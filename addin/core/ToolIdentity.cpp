@@ -123,19 +123,19 @@ constexpr ToolRow kTools[] = {
     {.Caption = "Show Error", .Key = ShowErrorKey, .Face = "SHOWERROR", .MenuCaption = "Show Error", .ToolbarTip = "Show Error", .Action = A::Recoder,
      .HotKeyListPlace = 31,
      .Display = {.MenuPass = 33, .ToolbarPass = 34}, .FirstRun = {.Step = "2.4", .Place = 4},
-     .Recoder = {.Place = 2, .Caption = "&Show", .Group = G::StandardErrors}},
+     .Recoder = {.Place = 2, .Caption = "&Show", .Group = G::StandardErrors, .Handler = "evtCode_ShowErrorCode_Click"}},
     {.Caption = "Next Error", .Key = NextErrorKey, .Face = "NEXTERROR", .MenuCaption = "Next Error", .ToolbarTip = "Next Error", .Action = A::Recoder,
      .HotKeyListPlace = 32,
      .Display = {.MenuPass = 34, .ToolbarPass = 36}, .FirstRun = {.Step = "2.4", .Place = 6},
-     .Recoder = {.Place = 4, .Caption = "&Next", .Group = G::StandardErrors}},
+     .Recoder = {.Place = 4, .Caption = "&Next", .Group = G::StandardErrors, .Handler = "evtCode_NextErrorCode_Click"}},
     {.Caption = "Raise Error", .Key = RaiseErrorKey, .Face = "RAISEERROR", .MenuCaption = "Raise Error", .ToolbarTip = "Raise Error", .Action = A::Recoder,
      .HotKeyListPlace = 33,
      .Display = {.MenuPass = 35, .ToolbarPass = 35}, .FirstRun = {.Step = "2.4", .Place = 5},
-     .Recoder = {.Place = 3, .Caption = "&Raise", .Group = G::StandardErrors}},
+     .Recoder = {.Place = 3, .Caption = "&Raise", .Group = G::StandardErrors, .Handler = "evtCode_RaiseErrorCode_Click"}},
     {.Caption = "Blank Error", .Key = BlankErrorKey, .Face = "BLANKERROR", .MenuCaption = "Blank Error", .ToolbarTip = "Blank Error", .Action = A::Recoder,
      .HotKeyListPlace = 34,
      .Display = {.MenuPass = 36, .ToolbarPass = 37}, .FirstRun = {.Step = "2.4", .Place = 7},
-     .Recoder = {.Place = 5, .Caption = "&Blank", .Group = G::StandardErrors}},
+     .Recoder = {.Place = 5, .Caption = "&Blank", .Group = G::StandardErrors, .Handler = "evtCode_BlankErrorCode_Click"}},
     {.Caption = "5 Line Comment", .Key = FiveLineCommentKey, .Face = "COMMENT5LINEBLOCK", .MenuCaption = "5 Line Comment Block", .ToolbarTip = "5 Line Comment Block", .Action = A::Recoder,
      .HotKeyListPlace = 35,
      .Display = {.MenuPass = 37, .ToolbarPass = 38}, .FirstRun = {.Step = "2.4", .Place = 8},
@@ -286,13 +286,21 @@ constexpr DesignerEntryRow kDesignerEntries[] = {
     {.Command = D::PasteControlCode, .Caption = "P&aste <name> Code", .Face = "Paste Control Code", .Key = CopyControlCodeKey, .Placing = P::Selection, .Procedure = "AddPasteControlCodeToControlsWindowMenu", .FaceOnlyWhenThere = true},
 };
 
-// The rows are checked as they compile: a key, caption or flag given twice, or a list place given
-// twice or left out, does not build.
+// The rows are checked as they compile: a key, caption or flag given twice, a list place given
+// twice or left out, or a recoder command's row without what its popup item needs, does not build.
 template <class Row, std::size_t N, class Field>
 constexpr bool EachOnce(const Row (&rows)[N], Field field) {
   for (std::size_t i = 0; i < N; ++i)
     for (std::size_t j = i + 1; j < N; ++j)
       if (field(rows[i]) == field(rows[j])) return false;
+  return true;
+}
+
+// Every row holds.
+template <class Row, std::size_t N, class Holds>
+constexpr bool EachRow(const Row (&rows)[N], Holds holds) {
+  for (const Row& row : rows)
+    if (!holds(row)) return false;
   return true;
 }
 
@@ -356,6 +364,18 @@ static_assert(PlacesWithoutGap(kTools, [](const ToolRow& row) { return row.Defau
               "a default hot key place given twice or left out");
 static_assert(PlacesWithoutGap(kTools, [](const ToolRow& row) { return row.Recoder.Place; }),
               "a recoder popup place given twice or left out");
+static_assert(EachRow(kTools, [](const ToolRow& row) { return (row.Action == A::Recoder) == (row.Recoder.Place > 0); }),
+              "a recoder command without its popup place, or a popup place on another tool");
+static_assert(EachRow(kTools, [](const ToolRow& row) { return row.Recoder.Place == 0 || !row.Recoder.Caption.empty(); }),
+              "a recoder command without its popup caption");
+static_assert(EachRow(kTools,
+                      [](const ToolRow& row) {
+                        return (row.Recoder.Place > 0 && row.Recoder.Group == G::StandardErrors) ==
+                               !row.Recoder.Handler.empty();
+                      }),
+              "a Standard Errors item without its click handler's name, or a name on another item");
+static_assert(EachOnce(kTools, [](const ToolRow& row) { return row.Recoder.Handler.empty() ? row.Key : row.Recoder.Handler; }),
+              "two recoder items share a click handler's name");
 static_assert(FirstRunPlacesWithoutGap(), "a version step's flag place given twice or left out");
 static_assert(EachOnce(kContextPlacements, [](const ContextPlacementRow& row) { return row.Caption; }),
               "two context placements share a caption");

@@ -103,7 +103,10 @@ office::CommandBarRef BarByText(office::CommandBars& bars, std::string_view bar)
 }  // namespace
 
 // The add-in's own version, which its menu, toolbar and description show.
-Connect::Connect() : mToolSinks(2 * ToolPlacements().size()), mDesignerSinks(DesignerEntries().size()) {
+Connect::Connect()
+    : mToolSinks(2 * ToolPlacements().size()),
+      mDesignerSinks(DesignerEntries().size()),
+      mRecoderSinks(std::ranges::count(Tools(), ToolAction::Recoder, &ToolRow::Action)) {
   std::string_view version = AddinVersion;
   auto point = version.find('.');
   vb::App().Major = vb::CLng(version.substr(0, point));
@@ -764,6 +767,11 @@ CommandSink& Connect::DesignerSink(DesignerCommand command) {
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (rows[i].Command == command) return mDesignerSinks.at(i);
   throw std::logic_error("a designer command without an entry row");
+}
+
+CommandSink& Connect::RecoderSink(const ToolRow& tool) {
+  if (tool.Action != ToolAction::Recoder) throw std::logic_error("a popup item asked of a tool that is no recoder command");
+  return mRecoderSinks.at(static_cast<std::size_t>(tool.Recoder.Place - 1));
 }
 
 office::CommandBarControlRef* Connect::DesignerSelectionMember(DesignerCommand command) {

@@ -36,6 +36,7 @@ struct CommandSink {
 class Connect;
 struct TeardownRow;
 struct ToolPlacementRow;
+struct ToolRow;
 enum class DesignerCommand;
 const std::vector<TeardownRow>& TeardownRows();
 using ClickHandler = void (Connect::*)(office::CommandBarControl& Ctrl, bool& handled, bool& CancelDefault);
@@ -121,6 +122,11 @@ class Connect : public vbide::AddinInstance {
   CommandSink* ToolSink(std::string_view toolKey, bool onToolbar);
   ClickFunction ToolClick(std::string_view toolKey);
 
+  // The item of each recoder command in the code window's "Pr&oc. Re-Coder" popup, made from its
+  // row (Tools(), in the popup's order): the sink of a recoder command's item (std::logic_error for
+  // a row of another tool). The popup's builder says what a click on it runs.
+  CommandSink& RecoderSink(const ToolRow& tool);
+
 #define QV_DECLARE_SINK(name) \
   CommandSink name;           \
   void name##_Click(office::CommandBarControl& Ctrl, bool& handled, bool& CancelDefault);
@@ -163,6 +169,8 @@ class Connect : public vbide::AddinInstance {
   std::vector<CommandSink> mToolSinks;
   // One per designer entry, in DesignerEntries() order.
   std::vector<CommandSink> mDesignerSinks;
+  // One per recoder command, at its popup place less one.
+  std::vector<CommandSink> mRecoderSinks;
   // The Project Explorer's file commands: the selected component's first file, the active
   // project's file; each passes over every failure.
   std::string SelectedFileName() const;

@@ -5,6 +5,8 @@
 #include "commands/ConnectedRecoderTest.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/RecoderPopupLayout.h"
+#include "core/ToolIdentity.h"
+#include "core/ToolKeys.h"
 #include "core/modRegistry.h"
 #include "host/HostTest.h"
 #include "office/CommandBarEvents.h"
@@ -71,7 +73,8 @@ TEST_F(RecoderPopupTest, LayoutFollowsTheNumberOfCustomHandlers) {
   Connect& twelve = ConnectAddin();
   EXPECT_EQ(Slot(twelve, 17), "Handler12");
   EXPECT_EQ(Slot(twelve, 34), "Format Procedure");
-  for (auto* sink : {&twelve.evtCode_CustomError1, &twelve.evtCode_CustomError12, &twelve.evtCode_FormatProcedure})
+  for (auto* sink : {&twelve.evtCode_CustomError1, &twelve.evtCode_CustomError12,
+                     &twelve.RecoderSink(*FindTool(FormatProcedureKey))})
     EXPECT_TRUE(sink->Events);
   std::vector<std::string> clicked;
   Recoder().CustomErrorClick = [&](int number, const std::string& caption) {
@@ -123,7 +126,7 @@ TEST_F(RecoderPopupTest, OptionsDecideWhetherAndWhatTheCodeWindowShows) {
   auto standard = Popup()->CommandBar()->Controls().Item(2L);
   EXPECT_FALSE(standard->Visible());
   EXPECT_FALSE(addin.mcbProcRecoderItems[2]->Visible());
-  EXPECT_TRUE(addin.evtCode_ShowErrorCode.Events);
+  EXPECT_TRUE(addin.RecoderSink(*FindTool(ShowErrorKey)).Events);
   EXPECT_TRUE(addin.mcbProcRecoderItems[6]->Visible());
   EXPECT_FALSE(addin.mcbProcRecoderItems[10]->Visible());  // &Lower
   EXPECT_TRUE(addin.mcbProcRecoderItems[11]->Visible());
@@ -198,6 +201,21 @@ TEST_F(RecoderPopupTest, ItemsRunTheirCommandsOnTheActivePane) {
   office::Click(*show);
   EXPECT_EQ(inserted, (Lines{"A 3"}));
   EXPECT_TRUE(reports.empty());
+
+  // A Standard Errors item that fails says so under the name of its click handler.
+  Recoder().Handler_Exists = [](vbide::CodeModule&, long) -> bool { vb::Raise(vb::vbErrInvalidProcedureCall); };
+  const std::pair<std::string, std::string> handlers[] = {{"&Show", "evtCode_ShowErrorCode_Click"},
+                                                          {"&Raise", "evtCode_RaiseErrorCode_Click"},
+                                                          {"&Next", "evtCode_NextErrorCode_Click"},
+                                                          {"&Blank", "evtCode_BlankErrorCode_Click"}};
+  for (const auto& [caption, handler] : handlers) {
+    reports.clear();
+    office::Click(*office::FindControlPath(Bar("15"), {"Pr&oc. Re-Coder", "&Standard Errors", caption}));
+    ASSERT_EQ(reports.size(), 1u) << caption;
+    EXPECT_EQ(reports[0].Number, 5);
+    EXPECT_TRUE(reports[0].Source.ends_with(".Connect." + handler)) << reports[0].Source;
+  }
+  reports.clear();
   Disconnect(addin);
 }
 

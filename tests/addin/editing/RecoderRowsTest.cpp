@@ -1,8 +1,8 @@
 // Every recoder command's row, walked through the code window's "Pr&oc. Re-Coder" popup and
 // General Options' Proc. Recoder page: its item stands in its group with its caption and face, its
 // click runs the row's command, its option shows and hides it, and that option is a row of the
-// page, which the dialog loads and OK writes. A recoder command added without its item, its sink
-// line or its page row fails here.
+// page, which the dialog loads and OK writes. A recoder command added without its option or its
+// page row fails here; one without its popup place or caption does not build.
 #include <algorithm>
 
 #include "codemodel/modVBIDEFunctions.h"
@@ -29,8 +29,7 @@ std::vector<const ToolRow*> RecoderRows() {
 class RecoderRowsTest : public ConnectedRecoderTest {
  protected:
   static office::CommandBarControlRef Item(Connect& addin, const ToolRow& tool) {
-    CommandSink Connect::*sink = RecoderItemSink(tool.Key);
-    return sink ? (addin.*sink).Control : nullptr;
+    return addin.RecoderSink(tool).Control;
   }
 
   // What a command did to the module, the writers it called and what it asked.
@@ -74,14 +73,10 @@ TEST_F(RecoderRowsTest, EveryRecoderRowHasItsPopupItemAndItsPageRow) {
     return 0;
   };
 
-  // Each row says what its item is: a place, a caption, an option of its own where its group has
-  // none, and a sink line.
-  for (const ToolRow* tool : rows) {
-    EXPECT_GT(tool->Recoder.Place, 0) << tool->Caption << ": no place in the popup";
-    EXPECT_FALSE(tool->Recoder.Caption.empty()) << tool->Caption << ": no popup caption in the row";
+  // Each row says what its item is: an option of its own where its group has none (its place and
+  // caption are checked as the rows compile).
+  for (const ToolRow* tool : rows)
     EXPECT_FALSE(RecoderOptionOf(*tool).Key.empty()) << tool->Caption << ": no option (and page row) in the row";
-    EXPECT_NE(RecoderItemSink(tool->Key), nullptr) << tool->Caption << ": no line in QV_RECODER_ITEM_SINKS";
-  }
   Connect& addin = ConnectAddin();
   ASSERT_TRUE(reports.empty()) << reports[0].Description;
   auto module = vbe->ActiveVBProject()->VBComponents().Item(1L);

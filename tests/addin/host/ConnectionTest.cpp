@@ -2,6 +2,7 @@
 
 #include "HostTest.h"
 #include "core/ToolIdentity.h"
+#include "core/ToolKeys.h"
 #include "core/modGeneral.h"
 #include "core/modRegistry.h"
 #include "vbrt/Shell.h"

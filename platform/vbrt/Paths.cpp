@@ -1,5 +1,4 @@
 #include "Paths.h"
-#include "HostEdge.h"
 
 #include <signal.h>
 #include <sys/inotify.h>
@@ -31,8 +30,7 @@
 #include "CodePage.h"
 #include "Clock.h"
 #include "Environment.h"
-#include "FileNames.h"
-#include "SafeWrite.h"
+#include "FoldedNames.h"
 #include "Text.h"
 #include "VbError.h"
 
@@ -468,15 +466,6 @@ std::size_t FolderListings() { return folderListings.load(); }
 
 void WatchListedFolders(bool watch) { watchListed = watch; }
 
-std::string PathText(const fs::path& path) { return HostText(path.generic_string()); }
-
-std::string HostText(std::string_view text) {
-  // Names on disk are UTF-8 wherever their bytes are, whatever the locale (a checkout, an unzip,
-  // a copy from a UTF-8 machine under LC_ALL=C): such a name is read as UTF-8 in every locale, as
-  // the name's folded form is (FileNames.h); other bytes are the code page's own.
-  return FromUtf8Side(text);
-}
-
 bool IsReadOnly(const fs::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;
@@ -576,18 +565,6 @@ std::string ReadFileRange(const fs::path& path, unsigned long long at, std::size
   ::close(fd);
   bytes.resize(got);
   return bytes;
-}
-
-fs::path FollowLinks(const fs::path& path) {
-  fs::path current = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code ec;
-    if (!fs::is_symlink(current, ec)) return current;
-    fs::path to = fs::read_symlink(current, ec);
-    if (ec) return current;
-    current = to.is_absolute() ? to : current.parent_path() / to;
-  }
-  Raise(vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(path));
 }
 
 }  // namespace vb

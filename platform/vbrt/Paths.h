@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "HostNames.h"
+#include "Links.h"
 #include "TextPrint.h"
 #include "VbError.h"
 
@@ -42,15 +44,6 @@ void SetDriveRoot(char drive, const fs::path& root);
 // current directory unless a base is given.
 fs::path HostPath(std::string_view windowsPath);
 fs::path HostPath(std::string_view windowsPath, const fs::path& base);
-
-// The host path as the add-in shows it: the generic string with "\" separators left as "/"
-// (the add-in only concatenates and splits on "\" or "/" through the helpers), in its code-page
-// spelling where it has one. A message names a path through ShownPath, which escapes it too.
-std::string PathText(const fs::path& path);
-// Text from the host that may name its files (a name, a variable's value, a program's report) as
-// VB text: where its bytes are UTF-8, its code-page spelling where it has one, whatever the
-// locale; else its bytes.
-std::string HostText(std::string_view text);
 
 // How many times a folder was listed to find a name in another spelling, for tests and benches
 // that bound it: each folder once while what changes it is reported (see Paths.cpp).
@@ -90,9 +83,5 @@ void CheckReadable(const fs::path& path);
 // Up to `count` bytes of the file from `at` (fewer at its end), reading only those; the errors
 // of ReadFileBytes.
 std::string ReadFileRange(const fs::path& path, unsigned long long at, std::size_t count);
-
-// The file a path names after following its links (the path itself when it is no link, or a
-// link whose target is missing: then that target); error 75 for a loop of links.
-fs::path FollowLinks(const fs::path& path);
 
 }  // namespace vb

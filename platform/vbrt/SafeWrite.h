@@ -110,10 +110,6 @@ class WriteBatch {
   std::vector<fs::path> failed_;
 };
 
-// A read of the file through a symbolic link, noted for the writer (see WriteFileAtomic): the
-// file reads call it.
-void NoteReadThroughLink(const fs::path& path);
-
 // A write beyond the file-size limit (ulimit -f) ends the process by a signal unless the signal
 // is ignored; ignored, the write fails as one on a full disk does, and the writers report it as
 // error 61 "Disk full" and leave no partial file. A program that writes the user's files calls

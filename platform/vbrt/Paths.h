@@ -44,6 +44,11 @@ void SetDriveRoot(char drive, const fs::path& root);
 // current directory unless a base is given.
 fs::path HostPath(std::string_view windowsPath);
 fs::path HostPath(std::string_view windowsPath, const fs::path& base);
+// A path whose text is known to be the code page's own (a name the person gave a new module, never
+// one brought back from the disk): found as HostPath finds it, but what is not on disk is made in
+// its UTF-8 spelling whatever its bytes, even where they would read as UTF-8 too (ﾃｽ in 932 is the
+// bytes C3 BD, "ý" in UTF-8), where HostPath keeps bytes that are UTF-8 as a host name's.
+fs::path HostPathOfCodePage(std::string_view windowsPath, const fs::path& base);
 
 // How many times a folder was listed to find a name in another spelling, for tests and benches
 // that bound it: each folder once while what changes it is reported (see Paths.cpp).
@@ -54,6 +59,8 @@ void WatchListedFolders(bool watch);
 
 bool IsReadOnly(const fs::path& path);
 void SetReadOnly(const fs::path& path, bool readOnly);
+void IsReadOnly(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
+void SetReadOnly(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 
 // One state of a file on disk, told from another without reading it: which file (device and
 // inode, so that two names of one file have one stamp), its size, when it was last written and
@@ -69,6 +76,7 @@ struct FileStamp {
 };
 // The file's stamp after following links; none when it is missing.
 std::optional<FileStamp> StampOf(const fs::path& path);
+void StampOf(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 
 // The stamp of a file's status as the system gave it.
 FileStamp StampOfStat(const struct stat& st);
@@ -78,10 +86,13 @@ FileStamp StampOfStat(const struct stat& st);
 // file as it was opened for the read.
 std::string ReadFileBytes(const fs::path& path);
 std::string ReadFileBytes(const fs::path& path, FileStamp& stamp);
+void ReadFileBytes(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 // Raises what ReadFileBytes would, without reading: whether the file can be read.
 void CheckReadable(const fs::path& path);
+void CheckReadable(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 // Up to `count` bytes of the file from `at` (fewer at its end), reading only those; the errors
 // of ReadFileBytes.
 std::string ReadFileRange(const fs::path& path, unsigned long long at, std::size_t count);
+void ReadFileRange(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 
 }  // namespace vb

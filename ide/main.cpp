@@ -235,7 +235,7 @@ bool MayEndSession(qvide::Session& session, qvide::ConsoleSource& console) {
 // forms' fonts, where nothing else names the code page. Where they name two languages the one
 // most fonts name is taken, or none on a tie, and the transcript says so once.
 void TakeTheFormsCodePage(const std::string& project) {
-  const auto language = vbide::LanguageOfProjectForms(project);
+  const auto language = vbide::LanguageOfProjectForms(std::filesystem::path(project));
   if (!language || !vb::ProjectMayNameCodePage()) return;
   const bool taken = language->Charset != 0 && vb::TakeProjectsCodePage(vb::CodePageOfCharset(language->Charset));
   const std::string page = "code page " + std::to_string(vb::CodePage());
@@ -296,7 +296,7 @@ int main(int argc, char** argv) {
 
   qvide::Session session;
   try {
-    if (!options.registry.empty()) reg::OpenStore(options.registry);
+    if (!options.registry.empty()) reg::OpenStore(std::filesystem::path(options.registry));
     session.Open(options.project);
   } catch (const std::exception& e) {
     std::cerr << "qvide: " << e.what() << "\n";

@@ -172,7 +172,7 @@ namespace {
 
 // The session's run folder, removed as the add-in is unloaded, or as a signal ends the session.
 struct SessionFolder {
-  std::string path;
+  std::filesystem::path path;
   std::string text;  // the path as VB text
   ~SessionFolder() {
     if (!path.empty()) vb::RemoveListedFolder(path);
@@ -184,7 +184,7 @@ struct SessionFolder {
 std::string RunFolder() {
   static SessionFolder folder;
   if (folder.path.empty()) {
-    folder.path = vb::MakeRemovedOnEndingSignal([] { return vb::MakeTempFolder("qorvanette-documentor-"); }).string();
+    folder.path = vb::MakeRemovedOnEndingSignal([] { return vb::MakeTempFolder("qorvanette-documentor-"); });
     folder.text = vb::PathText(folder.path);
   }
   return folder.text;

@@ -50,8 +50,8 @@ office::CommandBarControlRef DirtyProjectButton() {
 }
 
 vb::PictureRef LoadFacePicture(std::string_view holderFolder, std::string_view controlName) {
-  const fs::path resources = vb::App().Path();
-  fs::path file = resources / "faces" / holderFolder / (std::string(controlName) + ".bmp");
+  const fs::path resources = vb::HostPath(vb::App().Path());
+  fs::path file = vb::HostPath(std::string(holderFolder) + "\\" + std::string(controlName) + ".bmp", resources / "faces");
   // A face missing because the whole folder is: the person mends the folder, not the face.
   if (std::error_code ec; !fs::is_directory(resources, ec))
     vb::Raise(vb::vbErrFileNotFound, "LoadPicture",

@@ -68,7 +68,7 @@ void SourceSafeWindow::PageDown() {
 
 void SourceSafeWindow::Append(std::string_view text) { txtReport.Text(txtReport.Text() + std::string(text)); }
 
-std::string SourceSafeWindow::ShownItem(const std::string& name) { return vb::ShownPath(std::filesystem::path(name)); }
+std::string SourceSafeWindow::ShownItem(const std::string& name) { return vb::ShownHostText(name); }
 
 std::string SourceSafeWindow::LogonName() const {
   return Options::ReadFlag(KeySourceSafeUseCurrentUser, false) ? GetCurrentUser() : SourceSafe_User();

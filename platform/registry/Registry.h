@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <string>
 
+#include "vbrt/NamesOnDisk.h"
+
 namespace reg {
 
 using HKEY = std::uintptr_t;
@@ -110,6 +112,7 @@ long RegCloseKey(HKEY key);
 // A file that is not a registry database, or a damaged one, raises vb::VbError naming the file and
 // is left as it was.
 void OpenStore(const std::filesystem::path& path);
+void OpenStore(const vb::TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: vb::HostPath
 // The file in use, or the one the first call will open: $QORVANETTE_REGISTRY, else
 // $XDG_DATA_HOME/qorvanette/registry.db, else ~/.local/share/qorvanette/registry.db.
 std::filesystem::path StorePath();

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "vbrt/NamesOnDisk.h"
+
 namespace vbide {
 
 // What the fonts of the forms, user controls, property pages and user documents of a project
@@ -20,5 +22,6 @@ struct FormsLanguage {
 };
 // None when no font names a language.
 std::optional<FormsLanguage> LanguageOfProjectForms(const std::filesystem::path& projectOrGroup);
+void LanguageOfProjectForms(const vb::TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: vb::HostPath
 
 }  // namespace vbide

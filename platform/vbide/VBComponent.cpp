@@ -645,21 +645,25 @@ fs::path VBComponent::NewFileName(const VBProject& project) const {
     hold(project);
   }
   const fs::path folder = project.Folder();
-  // A name is the host's spelling of it (the path policy's), found or made.
-  auto at = [&](const std::string& name) { return vb::HostPath(name, folder); };
-  auto taken = [&](const std::string& name) {
+  // A name is the host's spelling of it (the path policy's), found or made; the component's name
+  // is the code page's own, so a new one is made in its UTF-8 spelling. The name of the file the
+  // component has (`hostName`) is the disk's already.
+  auto at = [&](const std::string& name, bool hostName = false) {
+    return hostName ? vb::HostPath(name, folder) : vb::HostPathOfCodePage(name, folder);
+  };
+  auto taken = [&](const std::string& name, bool hostName = false) {
     auto onDisk = [&](const std::string& n) {
       std::error_code ec;
-      return fs::symlink_status(at(n), ec).type() != fs::file_type::not_found;
+      return fs::symlink_status(at(n, hostName), ec).type() != fs::file_type::not_found;
     };
-    const fs::path file = at(name);
+    const fs::path file = at(name, hostName);
     if (onDisk(name)) return true;
     if (const char* companion = CompanionExtension(type_))
       if (onDisk(fs::path(name).replace_extension(companion).string())) return true;
     return std::any_of(held.begin(), held.end(), [&](const fs::path& h) { return vb::IEquals(h.string(), file.string()); });
   };
   const std::string extension = Extension(type_);
-  if (!file_.empty() && file_.parent_path() == folder && !taken(file_.filename().string())) return file_;
+  if (!file_.empty() && file_.parent_path() == folder && !taken(file_.filename().string(), true)) return file_;
   if (!taken(name_ + extension)) return at(name_ + extension);
   std::size_t digits = name_.size();
   while (digits > 0 && name_[digits - 1] >= '0' && name_[digits - 1] <= '9') --digits;

@@ -343,7 +343,7 @@ std::string VBProject::ReadReference(std::string_view value) {
   fs::path host = path.empty() ? fs::path() : vb::HostPath(path, Folder());
   r.fullPath_ = host.empty() ? std::string() : vb::PathText(host.lexically_normal());
   const char* known = KnownName(r.guid_);
-  r.name_ = known ? known : fs::path(host).stem().string();
+  r.name_ = known ? known : host.stem().string();
   std::error_code ec;
   // A version no library can have finds no library: the reference stays, broken.
   r.broken_ = !badVersion.empty() || (!known && (host.empty() || !fs::exists(host, ec)));

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "CodePageTables.h"
-#include "Text.h"
 #include "Unicode.h"
 
 namespace vb {

@@ -1,7 +1,7 @@
 // Calendar arithmetic shared by the date functions and Format (not part of the run time's face).
 #pragma once
 
-#include "Dates.h"
+#include "VbDate.h"
 
 namespace vb::detail {
 

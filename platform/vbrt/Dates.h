@@ -9,23 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "VbDate.h"
+
 namespace vb {
-
-struct VbDate {
-  double Serial = 0;
-  auto operator<=>(const VbDate&) const = default;
-};
-
-enum VbDayOfWeek : int {
-  vbUseSystemDayOfWeek = 0,
-  vbSunday = 1,
-  vbMonday = 2,
-  vbTuesday = 3,
-  vbWednesday = 4,
-  vbThursday = 5,
-  vbFriday = 6,
-  vbSaturday = 7,
-};
 
 // Out-of-range months, days, hours ... carry over as VB's do (DateSerial(2024, 13, 0) is
 // 31 December 2024); years 0-29 are 2000-2029 and 30-99 are 1930-1999. Dates outside the years

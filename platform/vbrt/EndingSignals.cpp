@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Environment.h"
-#include "Shell.h"
+#include "Programs.h"
 
 namespace vb {
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "NamesOnDisk.h"
+
 namespace vb {
 
 // The signals that end a run at a person's or the system's request, and the word said of each as
@@ -40,6 +42,7 @@ void AlsoSayOnEndingSignal(const std::string& line);
 // gone from disk (a temporary file renamed into place) drops off the list in time by itself.
 std::filesystem::path MakeRemovedOnEndingSignal(const std::function<std::filesystem::path()>& make);
 void RemoveListedFolder(const std::filesystem::path& folder);
+void RemoveListedFolder(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 
 // The program started by `start` (which gives RunProgram's id) and its process group are stopped
 // should a signal end the process while it runs: asked to end (SIGTERM), and killed if it is still

@@ -34,6 +34,8 @@ enum Tristate : int { TristateUseDefault = -2, TristateTrue = -1, TristateFalse 
 long GetAttributes(const fs::path& path);
 // Sets read-only, hidden, system and archive; the other bits are ignored as Windows ignores them.
 void SetAttributes(const fs::path& path, long attributes);
+void GetAttributes(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
+void SetAttributes(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 
 // A text file open for reading, writing or appending. Text is bytes (the ANSI code page) and
 // nothing is transcoded. What is written reaches the file atomically when the stream is closed
@@ -73,6 +75,7 @@ class TextStream {
 class File {
  public:
   explicit File(fs::path path) : path_(std::move(path)) {}
+  explicit File(const TextNotPath auto&) = delete;  // a name on disk is a path: HostPath
   std::string Name() const;
   std::string Path() const;  // the host path
   long long Size() const;
@@ -88,6 +91,7 @@ class File {
 class Folder {
  public:
   explicit Folder(fs::path path) : path_(std::move(path)) {}
+  explicit Folder(const TextNotPath auto&) = delete;  // a name on disk is a path: HostPath
   std::string Name() const;
   std::string Path() const;
   long Attributes() const { return GetAttributes(path_); }

@@ -10,7 +10,7 @@
 
 #include "CodePage.h"
 #include "Environment.h"
-#include "FileNames.h"
+#include "ShownText.h"
 #include "Text.h"
 #include "VbError.h"
 
@@ -42,18 +42,6 @@ std::optional<std::string> Convert(std::string_view text, const std::string& fro
   if (::iconv(cd, nullptr, nullptr, &at, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
   out.resize(out.size() - outLeft);
   return out;
-}
-
-// Bytes as `ls -b` shows them: "\343\203".
-std::string Octal(std::string_view bytes) {
-  std::string shown;
-  for (unsigned char b : bytes) {
-    shown += '\\';
-    shown += static_cast<char>('0' + (b >> 6));
-    shown += static_cast<char>('0' + ((b >> 3) & 7));
-    shown += static_cast<char>('0' + (b & 7));
-  }
-  return shown;
 }
 
 // The first run of bytes in `text` that is no whole UTF-8 character: from where a sequence fails
@@ -90,7 +78,7 @@ std::string TerminalMapping(const std::string& charset) {
 }
 
 std::string NotWhole(std::string_view bytes, std::string_view charset) {
-  return "the bytes " + Octal(bytes) + " are no whole character of " + std::string(charset) +
+  return "the bytes " + OctalBytes(bytes) + " are no whole character of " + std::string(charset) +
          ", the terminal's character set, and cannot be typed";
 }
 
@@ -231,7 +219,7 @@ std::string InTerminalSet(std::string_view shown) {
     } else {
       for (char b : Utf8ToAnsi(character))
         converted += static_cast<unsigned char>(b) >= 0x80 && static_cast<unsigned char>(b) <= 0x9F
-                         ? Octal(std::string_view(&b, 1))
+                         ? OctalBytes(std::string_view(&b, 1))
                          : std::string(1, b);
     }
     at += length;

@@ -1,5 +1,4 @@
 #include "Paths.h"
-#include "HostEdge.h"
 
 #include <signal.h>
 #include <sys/inotify.h>
@@ -31,8 +30,7 @@
 #include "CodePage.h"
 #include "Clock.h"
 #include "Environment.h"
-#include "FileNames.h"
-#include "SafeWrite.h"
+#include "FoldedNames.h"
 #include "Text.h"
 #include "VbError.h"
 
@@ -248,8 +246,8 @@ std::vector<std::string> EntriesSpelling(const fs::path& folder, std::string_vie
 // project) is never taken for it.
 class Resolver {
  public:
-  explicit Resolver(std::vector<std::string_view> parts, bool hostSpelled)
-      : hostSpelled_(hostSpelled), parts_(std::move(parts)) {}
+  explicit Resolver(std::vector<std::string_view> parts, bool hostSpelled, bool codePageKnown = false)
+      : hostSpelled_(hostSpelled), codePageKnown_(codePageKnown), parts_(std::move(parts)) {}
 
   // Adds a component of the path's text to those before it: "" and "." name nothing, and below a
   // drive's root a step up takes back the component before it, and none is above it.
@@ -317,7 +315,7 @@ class Resolver {
         continue;
       }
       if (resolving) break;
-      current /= HostSpelling(part);  // nothing below a missing folder can exist
+      current /= Spelled(part);  // nothing below a missing folder can exist
     }
     if (index == parts_.size()) {
       if (resolving) {
@@ -368,10 +366,15 @@ class Resolver {
         const bool plain = last ? fs::is_regular_file(status) : fs::is_directory(status);
         if (plain == plainPass && follow(name)) return true;
       }
-    return Walk(current / HostSpelling(part), index + 1, onDisk, false);
+    return Walk(current / Spelled(part), index + 1, onDisk, false);
   }
 
-  const bool hostSpelled_;
+  // A part not on disk as the host spells it.
+  std::string Spelled(std::string_view part) const {
+    return codePageKnown_ && HasHighBytes(part) ? AnsiToUtf8(part) : HostSpelling(part);
+  }
+
+  const bool hostSpelled_, codePageKnown_;
   std::vector<std::string_view> parts_;
   std::set<Visit> visited_;
   fs::path foundPath_, furthest_;
@@ -421,8 +424,10 @@ std::vector<std::string_view> CutAsFound(const fs::path& start, std::string_view
 // the path differently, the one the disk finds is taken, the code page's first, then the UTF-8
 // one, then both mixed a part at a time (CutAsFound); when none is found, the one that got
 // further on disk, the code page's on a tie.
-fs::path Resolve(fs::path start, std::string_view rest, bool atDriveRoot = false, bool hostSpelled = false) {
+fs::path Resolve(fs::path start, std::string_view rest, bool atDriveRoot = false, bool hostSpelled = false,
+                 bool codePageKnown = false) {
   std::vector<std::string_view> byCodePage = Resolver::Cut(rest, atDriveRoot, true);
+  if (codePageKnown) return Resolver(std::move(byCodePage), hostSpelled, true).From(start);
   if (!IsDoubleByteCodePage() || !HasHighBytes(rest)) return Resolver(std::move(byCodePage), hostSpelled).From(start);
   std::vector<std::string_view> byReading = Resolver::Cut(rest, atDriveRoot, false);
   if (byReading == byCodePage) return Resolver(std::move(byCodePage), hostSpelled).From(start);
@@ -453,30 +458,28 @@ void SetDriveRoot(char drive, const fs::path& root) {
 
 fs::path HostPath(std::string_view windowsPath) { return HostPath(windowsPath, fs::path()); }
 
-fs::path HostPath(std::string_view p, const fs::path& base) {
+namespace {
+
+fs::path Crossed(std::string_view p, const fs::path& base, bool codePageKnown) {
   if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
-    return Resolve(DriveRoot(p[0]), p.substr(2), true);
+    return Resolve(DriveRoot(p[0]), p.substr(2), true, false, codePageKnown);
   }
   if (p.size() >= 2 && (p[0] == '\\' || p[0] == '/') && (p[1] == '\\' || p[1] == '/')) {
-    return Resolve("//", p.substr(2));  // a UNC name stays a network name
+    return Resolve("//", p.substr(2), false, false, codePageKnown);  // a UNC name stays a network name
   }
-  if (!p.empty() && (p[0] == '\\' || p[0] == '/')) return Resolve("/", p.substr(1), false, p[0] == '/');
-  return Resolve(base, p);
+  if (!p.empty() && (p[0] == '\\' || p[0] == '/')) return Resolve("/", p.substr(1), false, p[0] == '/', codePageKnown);
+  return Resolve(base, p, false, false, codePageKnown);
 }
+
+}  // namespace
+
+fs::path HostPath(std::string_view p, const fs::path& base) { return Crossed(p, base, false); }
+
+fs::path HostPathOfCodePage(std::string_view p, const fs::path& base) { return Crossed(p, base, true); }
 
 std::size_t FolderListings() { return folderListings.load(); }
 
 void WatchListedFolders(bool watch) { watchListed = watch; }
-
-std::string PathText(const fs::path& path) { return HostText(path.generic_string()); }
-
-std::string HostText(std::string_view text) {
-  // Names on disk are UTF-8 wherever their bytes are, whatever the locale (a checkout, an unzip,
-  // a copy from a UTF-8 machine under LC_ALL=C): such a name is read as UTF-8 in every locale, as
-  // the name's folded form is (FileNames.h); other bytes are the code page's own: read as a UTF-8
-  // store's text is, which keeps such bytes.
-  return FromUtf8Side(Utf8Text(std::string(text)));
-}
 
 bool IsReadOnly(const fs::path& path) {
   struct stat st {};
@@ -577,18 +580,6 @@ std::string ReadFileRange(const fs::path& path, unsigned long long at, std::size
   ::close(fd);
   bytes.resize(got);
   return bytes;
-}
-
-fs::path FollowLinks(const fs::path& path) {
-  fs::path current = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code ec;
-    if (!fs::is_symlink(current, ec)) return current;
-    fs::path to = fs::read_symlink(current, ec);
-    if (ec) return current;
-    current = to.is_absolute() ? to : current.parent_path() / to;
-  }
-  Raise(vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(path));
 }
 
 }  // namespace vb

@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "HostNames.h"
+#include "Links.h"
 #include "TextPrint.h"
 #include "VbError.h"
 
@@ -42,15 +44,11 @@ void SetDriveRoot(char drive, const fs::path& root);
 // current directory unless a base is given.
 fs::path HostPath(std::string_view windowsPath);
 fs::path HostPath(std::string_view windowsPath, const fs::path& base);
-
-// The host path as the add-in shows it: the generic string with "\" separators left as "/"
-// (the add-in only concatenates and splits on "\" or "/" through the helpers), in its code-page
-// spelling where it has one. A message names a path through ShownPath, which escapes it too.
-std::string PathText(const fs::path& path);
-// Text from the host that may name its files (a name, a variable's value, a program's report) as
-// VB text: where its bytes are UTF-8, its code-page spelling where it has one, whatever the
-// locale; else its bytes.
-std::string HostText(std::string_view text);
+// A path whose text is known to be the code page's own (a name the person gave a new module, never
+// one brought back from the disk): found as HostPath finds it, but what is not on disk is made in
+// its UTF-8 spelling whatever its bytes, even where they would read as UTF-8 too (ﾃｽ in 932 is the
+// bytes C3 BD, "ý" in UTF-8), where HostPath keeps bytes that are UTF-8 as a host name's.
+fs::path HostPathOfCodePage(std::string_view windowsPath, const fs::path& base);
 
 // How many times a folder was listed to find a name in another spelling, for tests and benches
 // that bound it: each folder once while what changes it is reported (see Paths.cpp).
@@ -61,6 +59,8 @@ void WatchListedFolders(bool watch);
 
 bool IsReadOnly(const fs::path& path);
 void SetReadOnly(const fs::path& path, bool readOnly);
+void IsReadOnly(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
+void SetReadOnly(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 
 // One state of a file on disk, told from another without reading it: which file (device and
 // inode, so that two names of one file have one stamp), its size, when it was last written and
@@ -76,6 +76,7 @@ struct FileStamp {
 };
 // The file's stamp after following links; none when it is missing.
 std::optional<FileStamp> StampOf(const fs::path& path);
+void StampOf(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 
 // The stamp of a file's status as the system gave it.
 FileStamp StampOfStat(const struct stat& st);
@@ -85,14 +86,13 @@ FileStamp StampOfStat(const struct stat& st);
 // file as it was opened for the read.
 std::string ReadFileBytes(const fs::path& path);
 std::string ReadFileBytes(const fs::path& path, FileStamp& stamp);
+void ReadFileBytes(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 // Raises what ReadFileBytes would, without reading: whether the file can be read.
 void CheckReadable(const fs::path& path);
+void CheckReadable(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 // Up to `count` bytes of the file from `at` (fewer at its end), reading only those; the errors
 // of ReadFileBytes.
 std::string ReadFileRange(const fs::path& path, unsigned long long at, std::size_t count);
-
-// The file a path names after following its links (the path itself when it is no link, or a
-// link whose target is missing: then that target); error 75 for a loop of links.
-fs::path FollowLinks(const fs::path& path);
+void ReadFileRange(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 
 }  // namespace vb

@@ -66,12 +66,14 @@ FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes);
 // nothing has the name, checked as it is put in place, so that it never replaces a file someone
 // else made meanwhile; error 58 (File already exists) otherwise, leaving that file as it is.
 FileStamp WriteNewFile(const fs::path& path, std::string_view bytes);
+void WriteNewFile(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 // The same for a file made of the first `kept` bytes of the file `from` (the file itself, say,
 // to add to its end, or the one it is a copy of) followed by `tail`. Replaced by rename, those
 // bytes are not read in: the system copies them to the temporary file, and a sparse file's holes
 // stay holes; written in place, they are read, as the file's record holds the whole text. A
 // `from` shorter than `kept` by now raises error 75 naming the file, which is left as it was.
 FileStamp WriteFileAtomic(const fs::path& path, const fs::path& from, std::uint64_t kept, std::string_view tail);
+void WriteFileAtomic(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 // Whether a failed write's error is one of the writer's refusals made before a byte of the file
 // changed (another session saving it, a file too large to be written in place, no record to be
 // made): the file is as it was, whatever it holds now.
@@ -110,10 +112,6 @@ class WriteBatch {
   std::vector<fs::path> failed_;
 };
 
-// A read of the file through a symbolic link, noted for the writer (see WriteFileAtomic): the
-// file reads call it.
-void NoteReadThroughLink(const fs::path& path);
-
 // A write beyond the file-size limit (ulimit -f) ends the process by a signal unless the signal
 // is ignored; ignored, the write fails as one on a full disk does, and the writers report it as
 // error 61 "Disk full" and leave no partial file. A program that writes the user's files calls
@@ -124,6 +122,7 @@ void FailWritesBeyondTheFileSizeLimit();
 // ".NAME.qvN.tmp", N a random number, in the file's folder; NAME is cut to fit where the file's
 // name is near the longest the system takes, so that such a file can be saved too.
 fs::path TemporaryName(const fs::path& target);
+void TemporaryName(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 
 // A temporary file, or folder (for a writer whose library makes files of its own in it), made new
 // beside `target` under the writers' one name, and removed with all it holds as the object goes,
@@ -147,6 +146,7 @@ class TemporaryBeside {
 // right to read it) or a file system that does not sync folders leaves it to the system.
 // `writtenFor`: the user's file whose text a temporary file holds (for FailSyncsOf).
 int SyncToDisk(const fs::path& path, const fs::path& writtenFor = {});
+void SyncToDisk(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 
 // The open's recovery.
 

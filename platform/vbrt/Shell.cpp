@@ -26,6 +26,7 @@
 #include "FileNames.h"
 #include "HostEdge.h"
 #include "NameText.h"
+#include "Programs.h"
 #include "Paths.h"
 #include "SafeWrite.h"
 #include "TempFolder.h"
@@ -38,19 +39,6 @@ extern char** environ;
 namespace vb {
 
 namespace {
-
-// The programs this process started and has not yet seen end.
-struct Started {
-  std::mutex mutex;
-  std::set<long> running;
-  std::map<long, int> ended;    // the wait status of each that ended and was not yet asked about
-  std::map<long, int> outputs;  // the file each one started with its output kept writes to
-};
-
-Started& Programs() {
-  static Started* started = new Started;  // reaper threads may outlive static destruction
-  return *started;
-}
 
 struct Recorder {
   std::mutex mutex;
@@ -167,21 +155,7 @@ long Spawn(const fs::path& program, const std::vector<std::string>& argv, const 
     if (output >= 0) ::close(output);
     throw;
   }
-  {
-    std::lock_guard lock(Programs().mutex);
-    Programs().running.insert(static_cast<long>(pid));
-    if (output >= 0) Programs().outputs[static_cast<long>(pid)] = output;
-  }
-  // Nobody waits for the program, as Shell doesn't; a reaper keeps it from lingering as a zombie
-  // and notes how it ended.
-  std::thread([pid] {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    std::lock_guard lock(Programs().mutex);
-    Programs().running.erase(static_cast<long>(pid));
-    Programs().ended[static_cast<long>(pid)] = status;
-  }).detach();
+  WatchStartedProgram(static_cast<long>(pid), output);
   return static_cast<long>(pid);
 }
 
@@ -344,40 +318,6 @@ long OpenInTextEditor(const std::string& file) {
   return Spawn(*program, editor.argv, {}, Streams::Detached);
 }
 
-// The processes a program started, and theirs, as the system lists them now: what a program that
-// shares this process's group leaves running when it alone is stopped (the shell that reads
-// VISUAL waits for the editor it started, and would leave it holding the terminal).
-std::vector<pid_t> Descendants(pid_t root) {
-  std::multimap<pid_t, pid_t> children;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.empty() || !std::all_of(name.begin(), name.end(), IsDigit))
-      continue;
-    std::ifstream in(entry.path() / "stat");
-    std::string stat;
-    std::getline(in, stat);
-    // "pid (name) state ppid ...": the name may hold blanks and parentheses.
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(stat.substr(close + 1));
-    std::string state;
-    long parent = 0;
-    if (rest >> state >> parent) children.emplace(static_cast<pid_t>(parent), static_cast<pid_t>(std::stol(name)));
-  }
-  std::vector<pid_t> found;
-  std::vector<pid_t> open{root};
-  while (!open.empty()) {
-    const pid_t parent = open.back();
-    open.pop_back();
-    for (auto [at, end] = children.equal_range(parent); at != end; ++at) {
-      found.push_back(at->second);
-      open.push_back(at->second);
-    }
-  }
-  return found;
-}
-
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view s) {
@@ -455,65 +395,6 @@ long RunProgram(const std::vector<ProgramArgument>& arguments, int windowStyle, 
     if (!fs::is_directory(current, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + ShownText(folder));
   }
   return Spawn(*program, argv, current, keepOutput ? Streams::OutputKept : Streams::Inherited);
-}
-
-bool ProgramRunning(long processId) {
-  std::lock_guard lock(Programs().mutex);
-  return Programs().running.count(processId) > 0;
-}
-
-// The signal goes to the group only while its leader is not yet reaped, so that its id cannot
-// name another process's group by then. An editor of the terminal shares this process's group:
-// it and what it started are signalled, each of them.
-void SignalProgram(long processId, int signal) {
-  std::lock_guard lock(Programs().mutex);
-  if (Programs().running.count(processId) == 0) return;
-  const pid_t pid = static_cast<pid_t>(processId);
-  if (::getpgid(pid) == pid) {
-    ::kill(-pid, signal);
-    return;
-  }
-  for (pid_t started : Descendants(pid)) ::kill(started, signal);
-  ::kill(pid, signal);
-}
-
-void StopProgram(long processId) { SignalProgram(processId, SIGTERM); }
-
-void KillProgram(long processId) {
-  SignalProgram(processId, SIGKILL);
-  for (int waited = 0; waited < 100 && ProgramRunning(processId); ++waited)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
-std::optional<ProgramEnd> ProgramEnded(long processId) {
-  int status = 0, output = -1;
-  {
-    std::lock_guard lock(Programs().mutex);
-    auto ended = Programs().ended.find(processId);
-    if (ended == Programs().ended.end()) return std::nullopt;
-    status = ended->second;
-    Programs().ended.erase(ended);
-    if (auto kept = Programs().outputs.find(processId); kept != Programs().outputs.end()) {
-      output = kept->second;
-      Programs().outputs.erase(kept);
-    }
-  }
-  ProgramEnd end;
-  if (WIFSIGNALED(status)) end.Signal = WTERMSIG(status);
-  else end.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
-  if (output >= 0) {
-    char buffer[65536];
-    for (off_t at = 0;;) {
-      const ssize_t n = ::pread(output, buffer, sizeof buffer, at);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      end.Output.append(buffer, static_cast<size_t>(n));
-      at += n;
-    }
-    ::close(output);
-    end.Output = HostText(end.Output);
-  }
-  return end;
 }
 
 double Shell(std::string_view commandLine, int) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Programs.h"
+
 namespace vb {
 
 enum VbAppWinStyle : int {
@@ -81,27 +83,6 @@ double Shell(const std::vector<std::string>& argv, int windowStyle = vbMinimized
 // Returns ShellExecute's codes: above 32 on success, 2 when the file is missing, 31 when nothing
 // can open it.
 long ShellOpen(std::string_view target, std::string_view parameters = "", std::string_view directory = "");
-
-// Whether a program this process started is still running (false for an id it never started, so a
-// start in recording mode counts as ended at once), and stopping one that is: the program and
-// every process it started, its whole process group.
-bool ProgramRunning(long processId);
-void StopProgram(long processId);
-// For a program still running after it was asked to stop (one that ignores the request): ends
-// it and its whole process group at once, and waits (a second at most) to see it end.
-void KillProgram(long processId);
-
-// How a program this process started ended: the exit code it gave, or the signal that ended it,
-// and what it wrote when it was started with its output kept (as VB text: see HostText).
-struct ProgramEnd {
-  int ExitCode = 0;
-  int Signal = 0;  // 0 when it exited
-  std::string Output;
-  bool Failed() const { return ExitCode != 0 || Signal != 0; }
-};
-// Once a program has ended: how, told once (the record then goes). Nothing while it runs, for an
-// id this process never started, or for a start only recorded.
-std::optional<ProgramEnd> ProgramEnded(long processId);
 
 void RecordPrograms(bool on);
 std::vector<std::vector<std::string>> RecordedPrograms();

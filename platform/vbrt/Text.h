@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "Unicode.h"  // IsUtf8
+
 namespace vb {
 
 char UpperChar(char c);
@@ -70,8 +72,6 @@ inline constexpr std::string_view vbNullString = "";
 // the code page and files are never transcoded.
 std::string AnsiToUtf8(std::string_view text);
 std::string Utf8ToAnsi(std::string_view text);
-// Whether the text is UTF-8 throughout (ASCII is).
-bool IsUtf8(std::string_view text);
 // Whether any byte of the text is above ASCII (0x80 and up).
 bool HasHighBytes(std::string_view text);
 // UTF-8 text (what the host and its programs hand over) in the code page; nothing when a

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "NamesOnDisk.h"
+
 namespace vb {
 
 // The print of a text: its size, and a 64-bit hash of its whole blocks chained one after the
@@ -27,5 +29,6 @@ TextPrint PrintOf(std::string_view bytes, TextPrint before = {});
 // The print of what the file holds (after following links), read in pieces and never past
 // `most` bytes; none when it cannot be read, is no regular file or holds more than that.
 std::optional<TextPrint> PrintOfFile(const std::filesystem::path& path, std::uint64_t most);
+void PrintOfFile(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 
 }  // namespace vb

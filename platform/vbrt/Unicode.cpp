@@ -53,4 +53,38 @@ std::u32string Decomposed(char32_t cp) {
   return Normalized(U_SUCCESS(status) ? nfd : nullptr, std::u32string(1, cp));
 }
 
+// The length of the UTF-8 sequence at `i` with its code point, or 0 for a byte that starts none
+// (ASCII, or bytes that are no UTF-8). The shortest form only (0xC0 and 0xC1 never lead): an
+// overlong form (0xE0 0x80 0x8A for a line end, 0xF0 0x80 0x80 0x80 for a NUL), a surrogate or a
+// code point beyond U+10FFFF is no UTF-8, so its bytes are not read as the character they disguise.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i, unsigned& cp) {
+  auto b = static_cast<unsigned char>(text[i]);
+  std::size_t len = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 1;
+  if (b >= 0xF5) len = 1;
+  cp = len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
+  bool valid = len > 1 && i + len <= text.size();
+  for (std::size_t k = 1; valid && k < len; ++k) {
+    auto cb = static_cast<unsigned char>(text[i + k]);
+    valid = (cb & 0xC0) == 0x80;
+    cp = (cp << 6) | (cb & 0x3F);
+  }
+  if (valid && len == 3) valid = cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF);
+  if (valid && len == 4) valid = cp >= 0x10000 && cp <= 0x10FFFF;
+  return valid ? len : 0;
+}
+
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned cp = 0;
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+    } else if (const std::size_t len = Utf8SequenceAt(text, i, cp)) {
+      i += len;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace vb

@@ -2,6 +2,7 @@
 // marks, which extend the character before them, and the composed spelling of typed text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,11 @@ bool ExtendsCharacterBefore(char32_t cp);
 std::u32string Composed(std::u32string_view text);
 // One character as its base letter and marks (itself when it has no such spelling).
 std::u32string Decomposed(char32_t cp);
+
+// The length of the UTF-8 sequence at `i` with its code point, or 0 for a byte that starts none
+// (ASCII, or bytes that are no UTF-8): the shortest form only, no surrogate, nothing beyond U+10FFFF.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i, unsigned& cp);
+// Whether the text is UTF-8 throughout (ASCII is).
+bool IsUtf8(std::string_view text);
 
 }  // namespace vb

@@ -156,6 +156,29 @@ TEST(HostEdge, NewNamesOnDiskAreUtf8UnderEveryLocale) {
   }
 }
 
+// A module's name is the code page's own text, so its new file takes the UTF-8 spelling of its
+// characters even where its bytes would read as UTF-8 too: ﾃｽ in 932 is C3 BD ("ý"), 时 in 936 is
+// CA B1 ("ʱ").
+TEST(HostEdge, ANewModuleWhoseBytesReadAsUtf8IsNamedInItsUtf8Spelling) {
+  struct Case {
+    const char* codePage;
+    std::string name;  // in the code page
+    std::string utf8;
+  };
+  for (const Case& c : {Case{"932", "\xC3\xBD", "ﾃｽ"}, Case{"936", "\xCA\xB1", "时"}}) {
+    SCOPED_TRACE(c.codePage);
+    QvideRun run(kSample);
+    run.Locale = "C";
+    run.Limits = std::string("export QORVANETTE_CODEPAGE=") + c.codePage + "; ";
+    ASSERT_EQ(run.Run("\xEF\xBB\xBF" "add-component module SampleOrders\nrename Module1 " + c.utf8 + "\nsave\n",
+                      "Sample.vbg"),
+              0)
+        << run.Err;
+    EXPECT_TRUE(fs::exists(run.Work("App/" + c.utf8 + ".bas"))) << run.Err;
+    EXPECT_FALSE(fs::exists(run.Work("App/" + c.name + ".bas")));
+  }
+}
+
 // At a terminal of Shift-JIS or EUC-JP each character code page 932 holds can be typed, read by
 // 932's own mapping of the terminal's bytes: "\\" and "~" (which the locale's tables read as ¥ and
 // ‾) and ～ − ‖ ¢ £ ¬ (which they read as other characters than 932's) each reach the project, and

@@ -13,10 +13,25 @@
 #include "vbrt/Environment.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 
 namespace {
 
 using namespace vb;
+
+// Text reaches the disk only through HostPath: the file calls refuse it where they take a path, so
+// that code-page bytes are never taken for the disk's name by the path's own conversion.
+template <typename Name>
+concept Reads = requires(const Name& name) { vb::ReadFileBytes(name); };
+template <typename Name>
+concept Writes = requires(const Name& name) { vb::WriteFileAtomic(name, "text"); };
+template <typename Name>
+concept Shows = requires(const Name& name) { vb::ShownPath(name); };
+template <typename Name>
+concept Stamps = requires(const Name& name) { vb::StampOf(name); };
+static_assert(Reads<fs::path> && Writes<fs::path> && Shows<fs::path> && Stamps<fs::path>);
+static_assert(!Reads<std::string> && !Reads<std::string_view> && !Reads<const char*> && !Reads<char[9]>);
+static_assert(!Writes<std::string> && !Shows<std::string> && !Stamps<std::string_view>);
 
 class PathLookupTest : public ::testing::Test {
  protected:

@@ -106,7 +106,7 @@ int Help() {
 // refused.
 std::string ReadRegText(const std::string& name) {
   struct stat st {};
-  if (name != "-" && (::stat(name.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))) return vb::ReadFileBytes(name);
+  if (name != "-" && (::stat(name.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))) return vb::ReadFileBytes(std::filesystem::path(name));
   std::ifstream pipe;
   if (name != "-") {
     pipe.open(name, std::ios::binary);
@@ -290,7 +290,7 @@ int main(int argc, char** argv) {
         std::cerr << "qvreg: there is no registry file " << Shown(vb::ShownHostText(args[1])) << "; check its name (set and import make one)\n";
         return 2;
       }
-      reg::OpenStore(args[1]);
+      reg::OpenStore(std::filesystem::path(args[1]));
       at = 2;
     }
     if (at < args.size() && (args[at] == "--help" || args[at] == "-h")) return Printed(Help(), "the help");

@@ -49,6 +49,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vbrt/NamesOnDisk.h"
+
 namespace vbide::companion {
 
 // A line's pointer into the companion.
@@ -114,6 +116,7 @@ using SourceRef = std::shared_ptr<const Source>;
 SourceRef FromBytes(std::string bytes);
 // The file as it is now; errors 53 and 75 as vb::ReadFileBytes gives them.
 SourceRef FromFile(const std::filesystem::path& path);
+void FromFile(const vb::TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: vb::HostPath
 // The source with bytes after its end.
 SourceRef Appended(SourceRef base, std::string tail);
 

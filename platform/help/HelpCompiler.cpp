@@ -340,7 +340,7 @@ int Run(const std::string& argument) {
       // Written beside the target, synced and renamed over it: a write that fails at any step (a
       // full disk, the disk failing) leaves no partial file where the compiled one belongs, and
       // the file that was there stays.
-      vb::WriteFileAtomic(vb::HostPath(compiledName, folder), vb::ReadFileBytes(copy / compiledName));
+      vb::WriteFileAtomic(vb::HostPathOfCodePage(compiledName, folder), vb::ReadFileBytes(copy / compiledName));
       rc = 0;
     }
     if (gStopped) std::cerr << "qvhhc: stopped\n";

@@ -73,7 +73,7 @@ void ZipControl::AddFiles(Collection<std::string>& files, long action, bool& sto
     if (!storePaths) wanted.insert(wanted.begin(), Utf8Text(stored.bytes.substr(stored.bytes.rfind('/') + 1)));
     entries.push_back({source, UnusedName(taken, wanted)});
   }
-  vbzip::WriteArchive(HostPath(zipFile_), entries, static_cast<int>(level), [&](int percent) {
+  vbzip::WriteArchive(HostPathOfCodePage(zipFile_, {}), entries, static_cast<int>(level), [&](int percent) {
     size_t at = entries.empty() ? 0 : std::min(entries.size() - 1, entries.size() * static_cast<size_t>(percent) / 100);
     // VB is told the entry's name as VB text: the code page, not the UTF-8 the archive stores.
     Progress(percent, entries.empty() ? std::string() : FromUtf8Side(entries[at].Name));

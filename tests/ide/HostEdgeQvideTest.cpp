@@ -156,9 +156,9 @@ TEST(HostEdge, NewNamesOnDiskAreUtf8UnderEveryLocale) {
   }
 }
 
-// A module's name is the code page's own text, so its new file takes the UTF-8 spelling of its
-// characters even where its bytes would read as UTF-8 too: ﾃｽ in 932 is C3 BD ("ý"), 时 in 936 is
-// CA B1 ("ʱ").
+// A module's, a backup's and a compiled help file's name are the code page's own text, so each new
+// file takes the UTF-8 spelling of its characters even where its bytes would read as UTF-8 too: ﾃｽ
+// in 932 is C3 BD ("ý"), 时 in 936 is CA B1 ("ʱ").
 TEST(HostEdge, ANewModuleWhoseBytesReadAsUtf8IsNamedInItsUtf8Spelling) {
   struct Case {
     const char* codePage;
@@ -170,12 +170,33 @@ TEST(HostEdge, ANewModuleWhoseBytesReadAsUtf8IsNamedInItsUtf8Spelling) {
     QvideRun run(kSample);
     run.Locale = "C";
     run.Limits = std::string("export QORVANETTE_CODEPAGE=") + c.codePage + "; ";
-    ASSERT_EQ(run.Run("\xEF\xBB\xBF" "add-component module SampleOrders\nrename Module1 " + c.utf8 + "\nsave\n",
+    ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
+    qvide::testing::QvideSettings settings(run);
+    settings.Set("Options", "sardfijgnbs451sidjfgnnM164", "True");       // Project Backup
+    settings.Set("Options", "selkrjgnsdkjfgn452sekiruhgnM164", "True");  // Project Backup Setup
+    const fs::path out = run.Work("backups");
+    fs::create_directories(out);
+    ASSERT_EQ(run.Run("\xEF\xBB\xBF" "add-component module SampleOrders\nrename Module1 " + c.utf8 + "\nsave\n"
+                      "menu 1 Add-Ins \"Project Backup Setup\"\nset frmProjectBackupSetup.txtName " + c.utf8 + "\n"
+                      "pick frmProjectBackupSetup.tabSetup Location\n"
+                      "set frmProjectBackupSetup.txtLocation \"" + out.string() + "\"\n"
+                      "click frmProjectBackupSetup.cmdOK\nmenu 1 Add-Ins \"Project Backup\"\n",
                       "Sample.vbg"),
               0)
         << run.Err;
     EXPECT_TRUE(fs::exists(run.Work("App/" + c.utf8 + ".bas"))) << run.Err;
     EXPECT_FALSE(fs::exists(run.Work("App/" + c.name + ".bas")));
+    EXPECT_TRUE(fs::exists(out / (c.utf8 + ".zip"))) << run.Err;
+    EXPECT_FALSE(fs::exists(out / (c.name + ".zip")));
+
+    const fs::path help = run.Work("help");
+    Put(help / "Page.html", "<HTML><BODY>x</BODY></HTML>");
+    Put(help / "H.hhp", "[OPTIONS]\r\nCompiled file=" + c.name + ".chm\r\nTitle=H\r\n\r\n[FILES]\r\nPage.html\r\n");
+    const std::string command = "cd " + shell::Quote(help) + " && LC_ALL=C QORVANETTE_CODEPAGE=" + c.codePage + " " +
+                                shell::Quote(QVHHC_PATH) + " H.hhp >told.txt 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(help / "told.txt");
+    EXPECT_TRUE(fs::exists(help / (c.utf8 + ".chm")));
+    EXPECT_FALSE(fs::exists(help / (c.name + ".chm")));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "Clipboard.h"
 
+#include "FileNames.h"
 #include "VbError.h"
 
 namespace vb {
@@ -32,11 +33,12 @@ void ClipboardObject::SetText(const std::string& text, int format) {
   rtf_.clear();
   hasText_ = hasRtf_ = false;
   picture_.reset();
+  // The clipboard is read by other programs: a name marked for the console goes as the name alone.
   if (format == vbCFRTF) {
-    rtf_ = text;
+    rtf_ = PlainText(text);
     hasRtf_ = true;
   } else {
-    text_ = text;
+    text_ = PlainText(text);
     hasText_ = true;
   }
 }

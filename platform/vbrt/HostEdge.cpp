@@ -182,7 +182,9 @@ Utf8Text ToUtf8Side(std::string_view codePage) {
 }
 
 Utf8Text CarriedToUtf8Side(std::string_view vbText) {
-  if (HasHighBytes(vbText) && IsUtf8(vbText)) return Utf8Text(std::string(vbText));
+  // A store's text is kept as UTF-8 only for a character the code page lacks (FromUtf8Side): UTF-8
+  // whose every character the code page spells ("Ã©" in 1252, read as "é") is the code page's own.
+  if (HasHighBytes(vbText) && IsUtf8(vbText) && !InCodePage(vbText)) return Utf8Text(std::string(vbText));
   return ToUtf8Side(vbText);
 }
 

@@ -96,7 +96,8 @@ Utf8Text ToUtf8Side(std::string_view codePage);
 // VB text that may carry a store's text as its UTF-8 bytes (a data source's or a table's name,
 // which FromUtf8Side keeps so where the code page has no spelling for it; SQL written with the
 // UTF-8 of its names and literals): its side is known from nothing but its bytes. Text that is
-// UTF-8 as a whole goes as it is, any other as ToUtf8Side spells it; the one place that reads a
+// UTF-8 as a whole and holds a character the code page lacks goes as it is (a store's text is kept
+// so for no other reason), any other as ToUtf8Side spells it; the one place that reads a
 // side from bytes, for the one kind of text that carries no other mark.
 Utf8Text CarriedToUtf8Side(std::string_view vbText);
 

@@ -9,6 +9,7 @@
 #include "SampleForm.h"
 
 #include "vbrt/Clipboard.h"
+#include "vbrt/FileNames.h"
 #include "support/CodePageInForce.h"
 #include "support/ErrorOf.h"
 
@@ -173,6 +174,18 @@ TEST_F(FormsTest, DropDownListJumpsByTheFirstCharacter) {
   f.cboType.SetFocus();
   vb::SendKeys("\x83\x7E");
   EXPECT_EQ(f.cboType.Text(), "\x83\x7E\x83\x58");
+}
+
+// A message shown in a box may hold a name marked for the console: copied out of the box, it
+// reaches the clipboard as the name alone, so no paste can carry the marks on into a module; a
+// project's own 0x0E and 0x0F bytes are copied as they are.
+TEST_F(FormsTest, CopyingAMessageLeavesTheConsoleMarksBehind) {
+  frmSample& f = Shown();
+  f.txtName.Text("Saved to " + vb::MarkedName("/tmp/Ваш") + " \x0E\x10x\x0F");
+  vb::SendKeys("{END}+{HOME}^(c)");
+  EXPECT_EQ(vb::Clipboard().GetText(), "Saved to /tmp/Ваш \x0E\x10x\x0F");
+  vb::Clipboard().SetText(vb::MarkedName("a") + "b");
+  EXPECT_EQ(vb::Clipboard().GetText(), "ab");
 }
 
 TEST_F(FormsTest, PasteReplacesTheSelectionAndRespectsLineBreaksLockAndMaxLength) {

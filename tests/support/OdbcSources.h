@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ado/Ado.h"
+#include "vbrt/Text.h"
 
 namespace qvtest {
 
@@ -56,12 +57,16 @@ class OdbcSources {
     Write();
   }
 
-  // Runs statements on a source, one after another.
+  // Runs statements on a source, one after another. A statement written as UTF-8, as the tests'
+  // sources are, goes to the driver as it is; any other is text of the code page set for it.
   static void Run(const std::string& dsn, const std::vector<std::string>& statements, const std::string& user = "",
                   const std::string& password = "") {
     ado::Connection connection;
     connection.Open("DSN=" + dsn, user, password);
-    for (const std::string& sql : statements) connection.Execute(sql);
+    for (const std::string& sql : statements) {
+      connection.DriverSpelt = vb::IsUtf8(sql);
+      connection.Execute(sql);
+    }
   }
 
  private:

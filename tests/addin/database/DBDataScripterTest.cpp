@@ -81,14 +81,22 @@ TEST_F(DBDataScripterTest, ListsScriptableTablesAndClearsDownEveryTable) {
 }
 
 // A source named in characters the code page lacks is listed as the UTF-8 it is named in (Ваш in
-// 1252), and that name opens it.
-TEST_F(DBDataScripterTest, ASourceNamedOutsideTheCodePageOpens) {
+// 1252), and that name opens it; one named in characters the code page holds is listed in the code
+// page and opens by that name, even where its code-page bytes read as UTF-8 too ("Ã©" is C3 A9 in
+// 1252, "é" in UTF-8).
+TEST_F(DBDataScripterTest, ASourceOpensByTheNameItIsListedBy) {
   const qvtest::CodePageInForce page(1252);
-  sources->AddSqlite("Ваш");
-  qvtest::OdbcSources::Run("Ваш", {"CREATE TABLE Orders(ID int)"});
-  const std::vector<std::string> tables = clsDBDataScripter().Get_DB_Tables("Ваш", "", "");
-  ASSERT_FALSE(tables.empty());
-  EXPECT_EQ(tables.front(), "Orders");
+  const struct {
+    const char* named;  // in odbc.ini
+    const char* listed;
+  } cases[] = {{"Ваш", "Ваш"}, {"Ã©", "\xC3\xA9"}, {"é", "\xE9"}};
+  for (const auto& c : cases) {
+    sources->AddSqlite(c.named);
+    EXPECT_NO_THROW(qvtest::OdbcSources::Run(c.listed, {"CREATE TABLE Orders(ID int)"})) << c.named;
+    const std::vector<std::string> tables = clsDBDataScripter().Get_DB_Tables(c.listed, "", "");
+    ASSERT_FALSE(tables.empty()) << c.named;
+    EXPECT_EQ(tables.front(), "Orders") << c.named;
+  }
 }
 
 TEST_F(DBDataScripterTest, ValuesByTypeAndNamesThatAreNotPlain) {

@@ -403,9 +403,11 @@ TEST_F(PostgresSourceTest, SourcesSetUpAsRealDatabasesLoadWhole) {
   EXPECT_EQ(Rows("OddCopy", "ONLY parent"), Rows("OddSrc", "ONLY parent"));
 }
 
-// The cells of a query as the server writes them as text, one row a line.
+// The cells of a query (written in UTF-8, as the driver takes it) as the server writes them as
+// text, one row a line.
 std::string TextCells(const std::string& dsn, const std::string& sql) {
   ado::Connection c;
+  c.DriverSpelt = true;
   c.Open("DSN=" + dsn, PostgresServer::User, PostgresServer::Password);
   auto rs = c.Execute(sql);
   std::string rows;

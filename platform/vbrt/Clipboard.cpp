@@ -1,6 +1,6 @@
 #include "Clipboard.h"
 
-#include "FileNames.h"
+#include "ShownText.h"
 #include "VbError.h"
 
 namespace vb {

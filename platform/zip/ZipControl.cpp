@@ -63,11 +63,11 @@ void ZipControl::AddFiles(Collection<std::string>& files, long action, bool& sto
   entries.reserve(static_cast<size_t>(files.Count()));
   std::set<std::u32string> taken;
   for (const std::string& file : files) {
-    // A path found on the disk as it stands is a host path (a "\\" in it belongs to a file's name);
-    // any other is VB text, the code page, whatever its bytes would read as in UTF-8.
+    // A path written from "/" is the host's own (as the path policy reads it): stored as the disk
+    // names the file it found; any other is VB text, the code page, whatever its bytes would read
+    // as in UTF-8, stored under its drive's folders.
     const std::filesystem::path source = FoundOrHostPath(file);
-    const Utf8Text stored =
-        source == std::filesystem::path(file) ? vbzip::EntryName(source) : vbzip::EntryName(std::string_view(file));
+    const Utf8Text stored = file.starts_with('/') ? vbzip::EntryName(source) : vbzip::EntryName(std::string_view(file));
     std::vector<Utf8Text> wanted{stored};
     // Without stored paths, the file's name alone; a later file of a name already taken keeps its path.
     if (!storePaths) wanted.insert(wanted.begin(), Utf8Text(stored.bytes.substr(stored.bytes.rfind('/') + 1)));

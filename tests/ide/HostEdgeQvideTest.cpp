@@ -106,6 +106,44 @@ TEST(HostEdge, TypedBytesAreStoredInTheCodePageOrRefused) {
   }
 }
 
+// Renames Module1 to `utf8` (typed as UTF-8) and saves, makes a backup archive named so, and compiles
+// a help project naming its compiled file `name` (the code page's bytes of the same text) under the
+// given locale: each new file takes the UTF-8 spelling, never the code page's bytes.
+void ExpectNewNamesInUtf8(const char* locale, const char* codePage, const std::string& name, const std::string& utf8) {
+  QvideRun run(kSample);
+  run.Locale = locale;
+  run.Limits = std::string("export QORVANETTE_CODEPAGE=") + codePage + "; ";
+  ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
+  qvide::testing::QvideSettings settings(run);
+  settings.Set("Options", "sardfijgnbs451sidjfgnnM164", "True");       // Project Backup
+  settings.Set("Options", "selkrjgnsdkjfgn452sekiruhgnM164", "True");  // Project Backup Setup
+  const fs::path out = run.Work("backups");
+  fs::create_directories(out);
+  // The script is UTF-8 whatever the locale: it starts with a byte order mark.
+  ASSERT_EQ(run.Run("\xEF\xBB\xBF" "add-component module SampleOrders\nrename Module1 " + utf8 + "\nsave\n"
+                    "menu 1 Add-Ins \"Project Backup Setup\"\nset frmProjectBackupSetup.txtName " + utf8 + "\n"
+                    "pick frmProjectBackupSetup.tabSetup Location\n"
+                    "set frmProjectBackupSetup.txtLocation \"" + out.string() + "\"\n"
+                    "click frmProjectBackupSetup.cmdOK\nmenu 1 Add-Ins \"Project Backup\"\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_TRUE(fs::exists(run.Work("App/" + utf8 + ".bas"))) << run.Err;
+  EXPECT_FALSE(fs::exists(run.Work("App/" + name + ".bas")));
+  EXPECT_TRUE(fs::exists(out / (utf8 + ".zip"))) << run.Err;
+  EXPECT_FALSE(fs::exists(out / (name + ".zip")));
+
+  // The help compiler's stand-in, on a project that names its compiled file in the code page.
+  const fs::path help = run.Work("help");
+  Put(help / "Page.html", "<HTML><BODY>x</BODY></HTML>");
+  Put(help / "H.hhp", "[OPTIONS]\r\nCompiled file=" + name + ".chm\r\nTitle=H\r\n\r\n[FILES]\r\nPage.html\r\n");
+  const std::string command = "cd " + shell::Quote(help) + " && LC_ALL=" + locale + " QORVANETTE_CODEPAGE=" +
+                              codePage + " " + shell::Quote(QVHHC_PATH) + " H.hhp >told.txt 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(help / "told.txt");
+  EXPECT_TRUE(fs::exists(help / (utf8 + ".chm")));
+  EXPECT_FALSE(fs::exists(help / (name + ".chm")));
+}
+
 // Under every locale a new name on disk takes the UTF-8 spelling of its code-page text, as the
 // machine's other programs, a checkout and an unzip name files: a module saved, a backup archive
 // and a compiled help file alike, so that two runs under two locales never make two files of one
@@ -121,38 +159,7 @@ TEST(HostEdge, NewNamesOnDiskAreUtf8UnderEveryLocale) {
   for (const Case& c : {Case{"ja_JP.eucJP", "", nouju, "能十"}, Case{"ja_JP.SJIS", "", nouju, "能十"},
                         Case{"zh_CN.GBK", "", "\xd6\xd0\xce\xc4", "中文"}, Case{"C", "932", nouju, "能十"}}) {
     SCOPED_TRACE(c.locale);
-    QvideRun run(kSample);
-    run.Locale = c.locale;
-    run.Limits = std::string("export QORVANETTE_CODEPAGE=") + c.codePage + "; ";
-    ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
-    qvide::testing::QvideSettings settings(run);
-    settings.Set("Options", "sardfijgnbs451sidjfgnnM164", "True");       // Project Backup
-    settings.Set("Options", "selkrjgnsdkjfgn452sekiruhgnM164", "True");  // Project Backup Setup
-    const fs::path out = run.Work("backups");
-    fs::create_directories(out);
-    // The script is UTF-8 whatever the locale: it starts with a byte order mark.
-    ASSERT_EQ(run.Run("\xEF\xBB\xBF" "add-component module SampleOrders\nrename Module1 " + c.utf8 + "\nsave\n"
-                      "menu 1 Add-Ins \"Project Backup Setup\"\nset frmProjectBackupSetup.txtName " + c.utf8 + "\n"
-                      "pick frmProjectBackupSetup.tabSetup Location\n"
-                      "set frmProjectBackupSetup.txtLocation \"" + out.string() + "\"\n"
-                      "click frmProjectBackupSetup.cmdOK\nmenu 1 Add-Ins \"Project Backup\"\n",
-                      "Sample.vbg"),
-              0)
-        << run.Err;
-    EXPECT_TRUE(fs::exists(run.Work("App/" + c.utf8 + ".bas"))) << run.Err;
-    EXPECT_FALSE(fs::exists(run.Work("App/" + c.name + ".bas")));
-    EXPECT_TRUE(fs::exists(out / (c.utf8 + ".zip"))) << run.Err;
-    EXPECT_FALSE(fs::exists(out / (c.name + ".zip")));
-
-    // The help compiler's stand-in, on a project that names its compiled file in the code page.
-    const fs::path help = run.Work("help");
-    Put(help / "Page.html", "<HTML><BODY>x</BODY></HTML>");
-    Put(help / "H.hhp", "[OPTIONS]\r\nCompiled file=" + c.name + ".chm\r\nTitle=H\r\n\r\n[FILES]\r\nPage.html\r\n");
-    const std::string command = "cd " + shell::Quote(help) + " && LC_ALL=" + c.locale + " QORVANETTE_CODEPAGE=" +
-                                c.codePage + " " + shell::Quote(QVHHC_PATH) + " H.hhp >told.txt 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(help / "told.txt");
-    EXPECT_TRUE(fs::exists(help / (c.utf8 + ".chm")));
-    EXPECT_FALSE(fs::exists(help / (c.name + ".chm")));
+    ExpectNewNamesInUtf8(c.locale, c.codePage, c.name, c.utf8);
   }
 }
 
@@ -167,36 +174,7 @@ TEST(HostEdge, ANewModuleWhoseBytesReadAsUtf8IsNamedInItsUtf8Spelling) {
   };
   for (const Case& c : {Case{"932", "\xC3\xBD", "ﾃｽ"}, Case{"936", "\xCA\xB1", "时"}}) {
     SCOPED_TRACE(c.codePage);
-    QvideRun run(kSample);
-    run.Locale = "C";
-    run.Limits = std::string("export QORVANETTE_CODEPAGE=") + c.codePage + "; ";
-    ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
-    qvide::testing::QvideSettings settings(run);
-    settings.Set("Options", "sardfijgnbs451sidjfgnnM164", "True");       // Project Backup
-    settings.Set("Options", "selkrjgnsdkjfgn452sekiruhgnM164", "True");  // Project Backup Setup
-    const fs::path out = run.Work("backups");
-    fs::create_directories(out);
-    ASSERT_EQ(run.Run("\xEF\xBB\xBF" "add-component module SampleOrders\nrename Module1 " + c.utf8 + "\nsave\n"
-                      "menu 1 Add-Ins \"Project Backup Setup\"\nset frmProjectBackupSetup.txtName " + c.utf8 + "\n"
-                      "pick frmProjectBackupSetup.tabSetup Location\n"
-                      "set frmProjectBackupSetup.txtLocation \"" + out.string() + "\"\n"
-                      "click frmProjectBackupSetup.cmdOK\nmenu 1 Add-Ins \"Project Backup\"\n",
-                      "Sample.vbg"),
-              0)
-        << run.Err;
-    EXPECT_TRUE(fs::exists(run.Work("App/" + c.utf8 + ".bas"))) << run.Err;
-    EXPECT_FALSE(fs::exists(run.Work("App/" + c.name + ".bas")));
-    EXPECT_TRUE(fs::exists(out / (c.utf8 + ".zip"))) << run.Err;
-    EXPECT_FALSE(fs::exists(out / (c.name + ".zip")));
-
-    const fs::path help = run.Work("help");
-    Put(help / "Page.html", "<HTML><BODY>x</BODY></HTML>");
-    Put(help / "H.hhp", "[OPTIONS]\r\nCompiled file=" + c.name + ".chm\r\nTitle=H\r\n\r\n[FILES]\r\nPage.html\r\n");
-    const std::string command = "cd " + shell::Quote(help) + " && LC_ALL=C QORVANETTE_CODEPAGE=" + c.codePage + " " +
-                                shell::Quote(QVHHC_PATH) + " H.hhp >told.txt 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(help / "told.txt");
-    EXPECT_TRUE(fs::exists(help / (c.utf8 + ".chm")));
-    EXPECT_FALSE(fs::exists(help / (c.name + ".chm")));
+    ExpectNewNamesInUtf8("C", c.codePage, c.name, c.utf8);
   }
 }
 

@@ -210,10 +210,10 @@ std::string Quote(std::string_view text) {
   const bool marked = vb::ConsoleTerminal() == vb::Terminal::CodePageAsUtf8;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (const std::size_t end = marked && c == vb::kVerbatimStart ? text.find(vb::kVerbatimEnd, i) : text.npos;
-        end != text.npos && vb::NameMarked(text.substr(i + 1, end - i - 1))) {
-      out += text.substr(i, end + 1 - i);
-      i = end;
+    if (const std::optional<std::size_t> length =
+            marked && c == vb::kVerbatimStart ? vb::MarkedNameAt(text, i) : std::nullopt) {
+      out += text.substr(i, *length);
+      i += *length - 1;
       continue;
     }
     if (c == '\r') continue;

@@ -251,14 +251,13 @@ TerminalText ShownOnTerminal(std::string_view codePage) {
   std::size_t from = 0;
   for (std::size_t start = codePage.find(kVerbatimStart); start != std::string_view::npos;
        start = codePage.find(kVerbatimStart, start + 1)) {
-    const std::size_t end = codePage.find(kVerbatimEnd, start);
-    if (end == std::string_view::npos) break;
-    const std::optional<std::string_view> name = NameMarked(codePage.substr(start + 1, end - start - 1));
-    if (!name) continue;
+    const std::optional<std::size_t> length = MarkedNameAt(codePage, start);
+    if (!length) continue;
+    const std::string_view name = *NameMarked(codePage.substr(start + 1, *length - 2));
     shown += ShownAtTerminal(ShownText(codePage.substr(from, start - from), Terminal::CodePageAsUtf8)).bytes;
-    shown += Utf8ShownAtTerminal(ShownText(*name, Terminal::Utf8)).bytes;
-    from = end + 1;
-    start = end;
+    shown += Utf8ShownAtTerminal(ShownText(name, Terminal::Utf8)).bytes;
+    from = start + *length;
+    start = from - 1;
   }
   shown += ShownAtTerminal(ShownText(codePage.substr(from), Terminal::CodePageAsUtf8)).bytes;
   return {shown};

@@ -50,14 +50,17 @@ const std::string& MarkKey() {
   return key;
 }
 
-// The marked name that starts at `start` of `text` (a kVerbatimStart): its length, marks included.
+}  // namespace
+
 std::optional<std::size_t> MarkedNameAt(std::string_view text, std::size_t start) {
-  const std::size_t end = text.find(kVerbatimEnd, start);
-  if (end == std::string_view::npos || !NameMarked(text.substr(start + 1, end - start - 1))) return std::nullopt;
+  // The key first: a start mark without it is text, and the end is looked for only after a key,
+  // so that text of many start marks and no end is read once, not once for each mark.
+  const std::size_t named = start + 1 + MarkKey().size();
+  if (text.substr(start + 1, MarkKey().size()) != MarkKey()) return std::nullopt;
+  const std::size_t end = text.find(kVerbatimEnd, named);
+  if (end == std::string_view::npos) return std::nullopt;
   return end + 1 - start;
 }
-
-}  // namespace
 
 std::string MarkedName(std::string_view shownUtf8) {
   return kVerbatimStart + MarkKey() + std::string(shownUtf8) + kVerbatimEnd;

@@ -44,6 +44,9 @@ inline constexpr char kVerbatimStart = '\x0E', kVerbatimEnd = '\x0F';
 std::string MarkedName(std::string_view shownUtf8);
 // What lies between a start and an end mark: the name, where MarkedName marked it; none otherwise.
 std::optional<std::string_view> NameMarked(std::string_view between);
+// The marked name that starts at `start` of `text` (a kVerbatimStart): its length, marks included;
+// none where no name MarkedName marked starts there.
+std::optional<std::size_t> MarkedNameAt(std::string_view text, std::size_t start);
 // Text as it leaves the program by any other way than the console (a file, another program's
 // command line): the names marked for the console as the bytes they are, the marks dropped; any
 // other byte, a project's own 0x0E and 0x0F among them, as it is.

@@ -1,5 +1,6 @@
 // The controls' own rules: the events VB raises when code or a person changes them, editing by
 // keystrokes, and their errors.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "vbrt/Clipboard.h"
 #include "vbrt/FileNames.h"
+#include "vbrt/HostEdge.h"
 #include "support/CodePageInForce.h"
 #include "support/ErrorOf.h"
 
@@ -186,6 +188,17 @@ TEST_F(FormsTest, CopyingAMessageLeavesTheConsoleMarksBehind) {
   EXPECT_EQ(vb::Clipboard().GetText(), "Saved to /tmp/Ваш \x0E\x10x\x0F");
   vb::Clipboard().SetText(vb::MarkedName("a") + "b");
   EXPECT_EQ(vb::Clipboard().GetText(), "ab");
+}
+
+// A project's text of many start marks and one end (a module copied whole, a line quoted) is read
+// once to find what is marked, not once for each start mark: a megabyte of them passes at once.
+TEST_F(FormsTest, ManyStartMarksAreReadOnce) {
+  const std::string text = std::string(1 << 20, '\x0E') + "\x0F";
+  const auto started = std::chrono::steady_clock::now();
+  vb::Clipboard().SetText(text);
+  EXPECT_EQ(vb::Clipboard().GetText(), text);
+  EXPECT_EQ(vb::ShownOnTerminal(text).bytes.size(), 4 * text.size());  // each shown as \016, \017
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 TEST_F(FormsTest, PasteReplacesTheSelectionAndRespectsLineBreaksLockAndMaxLength) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,15 @@
 #include "vbrt/CodePage.h"
 #include "vbrt/Environment.h"
 #include "vbrt/FileNames.h"
+#include "vbrt/ShownText.h"
+#include "vbrt/Unicode.h"
 
 namespace qvide {
 
 namespace {
 
 std::string shown;  // the line on the terminal now; empty when there is none
+int shownColumns = 0;  // and the columns it takes
 
 // One bar and how far it has come, `width` marks wide: "  [#####.....] 50%".
 std::string BarText(const vb::ProgressBar& bar, int width) {
@@ -30,21 +34,72 @@ std::string BarText(const vb::ProgressBar& bar, int width) {
          "] " + std::to_string(static_cast<int>(std::floor(share * 100))) + "%";
 }
 
+// The columns a character of UTF-8 takes at a terminal: two for the wide ones of East Asian
+// scripts (ideographs, kana, Hangul, fullwidth forms), one for the rest. A rare character
+// counted wider than it shows only leaves the line a little short.
+int Utf8CharColumns(unsigned cp) {
+  const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF && cp != 0x303F) ||
+                    (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
+                    (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1FAFF) ||
+                    (cp >= 0x20000 && cp <= 0x3FFFD);
+  return wide ? 2 : 1;
+}
+
+// What of a message's text, as ShownMessage shows it, fits in `room` columns: its bytes and the
+// columns they take. A character of the code page takes a column a byte (a double-byte one is
+// drawn two wide, a single-byte one, a half-width kana among them, one), an escaped control as many
+// as its escape; a name marked for the console takes the columns of its UTF-8 and is never cut:
+// what fits of it would reach the terminal as marks without their end.
+struct Fitted {
+  std::size_t bytes = 0;
+  int columns = 0;
+};
+Fitted Fit(std::string_view shown, int room) {
+  Fitted fitted;
+  while (fitted.bytes < shown.size()) {
+    std::size_t length = vb::CharLengthAt(shown, fitted.bytes);
+    int columns = static_cast<int>(length);
+    if (shown[fitted.bytes] == vb::kVerbatimStart)
+      if (const std::optional<std::size_t> marked = vb::MarkedNameAt(shown, fitted.bytes)) {
+        length = *marked;
+        const std::string_view name = *vb::NameMarked(shown.substr(fitted.bytes + 1, length - 2));
+        columns = 0;
+        for (std::size_t at = 0; at < name.size();) {
+          unsigned cp = 0;
+          const std::size_t sequence = vb::Utf8SequenceAt(name, at, cp);
+          columns += sequence == 0 ? 1 : Utf8CharColumns(cp);
+          at += std::max<std::size_t>(sequence, 1);
+        }
+      }
+    if (fitted.columns + columns > room) break;
+    fitted.bytes += length;
+    fitted.columns += columns;
+  }
+  return fitted;
+}
+
+// A line as drawn: its text and the columns it takes.
+struct Line {
+  std::string text;
+  int columns = 0;
+};
+
 // The window's line: caption, label texts and bars, fitted to the terminal's width so that it
 // never wraps (a wrapped line can't be rewritten in place). The texts give way before the bars,
 // which narrow on a narrow terminal but are always there. Empty for a window without a shown bar.
-std::string LineOf(const vb::Form& form) {
+Line LineOf(const vb::Form& form) {
   struct Part {
     std::string text;
     const vb::ProgressBar* bar = nullptr;
   };
-  // Texts with their controls shown before they are fitted, so the width counts what is printed.
-  std::vector<Part> parts{{vb::ShownText(form.Caption())}};
+  // Texts shown as every message at the console is before they are fitted, so the width counts
+  // what is printed, and a host name the code page cannot spell reaches the terminal as itself.
+  std::vector<Part> parts{{vb::ShownMessage(form.Caption())}};
   int bars = 0;
   for (const vb::Control* control : form.Controls()) {
     if (!control->Visible()) continue;
     if (const auto* label = dynamic_cast<const vb::Label*>(control)) {
-      if (!label->Caption().empty()) parts.push_back({"  " + vb::ShownText(label->Caption())});
+      if (!label->Caption().empty()) parts.push_back({"  " + vb::ShownMessage(label->Caption())});
     } else if (const auto* bar = dynamic_cast<const vb::ProgressBar*>(control)) {
       parts.push_back({{}, bar});
       ++bars;
@@ -57,39 +112,47 @@ std::string LineOf(const vb::Form& form) {
   // A bar narrows to leave the texts a little room, down to the narrowest that still shows it.
   const int barWidth = std::clamp((width - 10) / bars - kAroundBar, kNarrowest, kBarWidth);
   int textRoom = std::max(width - bars * (barWidth + kAroundBar), 0);
-  std::string line;
+  Line line;
   for (const Part& part : parts) {
     if (part.bar) {
-      line += BarText(*part.bar, barWidth);
+      const std::string bar = BarText(*part.bar, barWidth);
+      line.text += bar;
+      line.columns += static_cast<int>(bar.size());
     } else {
-      // Never half a double-byte character: its lead byte alone would reach the terminal.
-      const std::string text = part.text.substr(0, vb::CutNotPast(part.text, static_cast<size_t>(textRoom)));
-      textRoom -= static_cast<int>(text.size());
-      line += text;
+      // Never half a character, nor part of a marked name.
+      const Fitted fitted = Fit(part.text, textRoom);
+      textRoom -= fitted.columns;
+      line.text.append(part.text, 0, fitted.bytes);
+      line.columns += fitted.columns;
     }
   }
-  if (line.size() > static_cast<size_t>(width)) line.resize(vb::CutNotPast(line, static_cast<size_t>(width)));
+  if (line.columns > width) {
+    const Fitted fitted = Fit(line.text, width);
+    line.text.resize(fitted.bytes);
+    line.columns = fitted.columns;
+  }
   return line;
 }
 
 void Draw(const vb::Control& changed) {
   const vb::Form& form = changed.Parent();
   if (!form.Loaded() || !form.Visible()) return;
-  const std::string line = LineOf(form);
-  if (line.empty() || line == shown) return;
+  const Line line = LineOf(form);
+  if (line.text.empty() || line.text == shown) return;
   // A dumb terminal takes no escape sequences: blanks cover what the last line had beyond this one.
   // The window's texts are shown as everything printed at the terminal is; only the line's own
   // return and erase go as they are.
   WriteTerminalControls(std::cerr, "\r");
-  std::cerr << line << std::flush;
+  std::cerr << line.text << std::flush;
   if (vb::TerminalTakesEscapes()) {
     WriteTerminalControls(std::cerr, "\x1b[K");
-  } else if (line.size() < shown.size()) {
-    std::cerr << std::string(shown.size() - line.size(), ' ') << std::flush;
+  } else if (line.columns < shownColumns) {
+    std::cerr << std::string(static_cast<std::size_t>(shownColumns - line.columns), ' ') << std::flush;
     WriteTerminalControls(std::cerr, "\r");
-    std::cerr << line << std::flush;
+    std::cerr << line.text << std::flush;
   }
-  shown = line;
+  shown = line.text;
+  shownColumns = line.columns;
 }
 
 }  // namespace
@@ -102,6 +165,7 @@ void ClearProgressLine() {
   if (shown.empty()) return;
   WriteTerminalControls(std::cerr, vb::ClearTerminalLine(STDERR_FILENO));
   shown.clear();
+  shownColumns = 0;
 }
 
 }  // namespace qvide

@@ -15,6 +15,16 @@
 //
 // Paths are "$/Project/Sub/File.ext"; they compare without regard to case and are answered in the
 // case they were added in. Errors are vb::VbError with the numbers of SourceSafe.h.
+//
+// The store's text is the project's code page, as a SourceSafe database on Windows holds it and
+// as the add-in names its items: the names of projects and files (the tree's entry names), users
+// (the table, and the author of each version), comments (a version's message), working folders
+// and a check-out's working copy (VB text naming a host file, as PathText spells it: a name the
+// code page cannot spell is kept in its UTF-8). Nothing is converted on the way in or out; qvss
+// converts the words typed at the terminal and what it prints there. Only the ini file's
+// Data_Path is the host's path, as the disk spells it. A database written while file names were
+// taken in as the disk spells them holds UTF-8 names: they are found by their code-page spelling
+// too (FileNames.h) and kept as they are, so it opens as it is.
 #pragma once
 
 #include <filesystem>

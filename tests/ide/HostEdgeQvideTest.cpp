@@ -6,10 +6,13 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -470,6 +473,69 @@ TEST(HostEdge, TheHelpCompilerQuotesANameWholeAtTheTerminal) {
         {{QVHHC_PATH, run.Work("H/H.hhp").string()}, {{"LC_ALL", locale}, {"QORVANETTE_CODEPAGE", "932"}}});
     EXPECT_EQ(terminal.Finish(), 1) << terminal.Screen;
     EXPECT_NE(terminal.Screen.find("Contents file=" + hyou + "\\..\\..\\x.hhc"), std::string::npos) << terminal.Screen;
+  }
+}
+
+// The columns a drawn line takes at a UTF-8 terminal: two for each character of East Asian width.
+int DrawnColumns(const std::string& line) {
+  int columns = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const auto b = static_cast<unsigned char>(line[at]);
+    const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    columns += length >= 3 ? 2 : 1;  // the kana, kanji and Hangul here are all three bytes or more
+    at += length;
+  }
+  return columns;
+}
+
+// A long run's progress line shows its window's texts as every line of the console shows them:
+// the caption (the project's name, in 932) in the terminal's character set, a file the code page
+// cannot spell named as itself, and fitted to the terminal by the columns it prints, a name that
+// does not fit left out whole, never cut.
+TEST(HostEdge, TheProgressLineShowsItsTextsAsTheConsoleDoes) {
+  QvideRun run;
+  Put(run.Work("P.vbp"), "Type=Exe\r\nModule=modMain; modMain.bas\r\nName=\"\x95\x5c\x8e\xa6\"\r\n");  // 表示
+  Put(run.Work("modMain.bas"), "Attribute VB_Name = \"modMain\"\r\nOption Explicit\r\n");
+  Put(run.Work("script.qvs"), "menu 1 Add-Ins \"Show Progress\"\n");
+  const std::string file = run.Work("\xed\x95\x9c\xea\xb5\xad.txt").string();  // 한국, which 932 lacks
+  std::string octal;  // the name as `ls -b` shows it in an 8-bit set
+  for (const unsigned char c : file) {
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\%03o", c);
+    octal += c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string(escaped);
+  }
+  struct Case {
+    const char* locale;
+    unsigned short columns;
+    std::string caption, name;  // as the terminal shows them; no name: left out
+  };
+  for (const Case& c : {Case{"C.UTF-8", 200, "表示", file}, Case{"C", 200, "\\225\\\\216\xa6", octal},
+                        Case{"ja_JP.eucJP", 200, "\xc9\xbd\xbc\xa8", {}}, Case{"C.UTF-8", 50, "表示", {}}}) {
+    SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.columns));
+    testing_support::TerminalRun terminal(
+        {{QVIDE_PATH, "--registry", (run.Work().parent_path() / "registry.db").string(), "--addin", QV_TEST_ADDIN,
+          "--script", run.Work("script.qvs").string(), run.Work("P.vbp").string()},
+         {{"LC_ALL", c.locale}, {"QORVANETTE_CODEPAGE", "932"}, {"QV_TEST_ADDIN_PROGRESS_FILE", file}, {"TERM", "xterm"}},
+         {},
+         {},
+         c.columns});
+    EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen;
+    EXPECT_EQ(terminal.Screen.find("\\016"), std::string::npos) << terminal.Screen;
+    EXPECT_EQ(terminal.Screen.find('\x0e'), std::string::npos) << terminal.Screen;
+    int drawn = 0;
+    std::string line;
+    for (std::istringstream lines(terminal.Screen); std::getline(lines, line, '\r');) {
+      line.resize(std::min({line.find("\x1b[K"), line.find('\n'), line.size()}));
+      if (line.find('%') == std::string::npos) continue;
+      ++drawn;
+      EXPECT_EQ(line.rfind(c.caption + "  Saving " + c.name, 0), 0u) << line;
+      EXPECT_TRUE(std::regex_search(line, std::regex("  \\[[#.]+\\] [0-9]+%$"))) << line;
+      if (c.locale == std::string("C.UTF-8")) {
+        EXPECT_LT(DrawnColumns(line), c.columns) << line;
+      }
+    }
+    EXPECT_GT(drawn, 0) << terminal.Screen;
+    EXPECT_NE(terminal.Screen.find("] 100%"), std::string::npos) << terminal.Screen;
   }
 }
 

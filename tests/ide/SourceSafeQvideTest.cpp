@@ -407,6 +407,58 @@ TEST_P(SourceSafeSpellingTest, GetLatestVersionsReloadsWhatItFetched) {
   ExpectOneName();
 }
 
+// A project added from a folder whose names are UTF-8 on disk is stored in the project's code
+// page, as the add-in names it: the add-in finds it through the mssccprj.scc beside it and checks
+// its file in, and qvss lists its names at the terminal as they were typed.
+TEST(SourceSafeNames, AProjectAddedFromUtf8NamesIsStoredAsTheAddInNamesIt) {
+  struct Case {
+    const char* codePage;
+    std::string name, spelled;  // in UTF-8, in the code page
+  };
+  for (const Case& c : {Case{"932", "表示", "\x95\x5c\x8e\xa6"}, Case{"932", "ソート", "\x83\x5c\x81\x5b\x83\x67"},
+                        Case{"932", "能力", "\x94\x5c\x97\xcd"}, Case{"1253", "Ελλάδα", "\xc5\xeb\xeb\xdc\xe4\xe1"}}) {
+    SCOPED_TRACE(c.name);
+    QvideRun run;
+    const fs::path folder = run.Work(c.name), ini = run.Work().parent_path() / "ss" / "srcsafe.ini";
+    fs::create_directories(folder);
+    std::ofstream(folder / (c.name + ".vbp"), std::ios::binary)
+        << "Type=Exe\r\nModule=M; " + c.spelled + ".bas\r\nName=\"P\"\r\n";
+    std::ofstream(folder / (c.name + ".bas"), std::ios::binary) << "Attribute VB_Name = \"M\"\r\n";
+    const std::string under = std::string("LC_ALL=C.UTF-8 QORVANETTE_CODEPAGE=") + c.codePage + " QVSS_PASSWORD=pw ";
+    const auto qvss = [&](const std::string& args) {
+      const int status = std::system((under + Quote(QVSS_PATH) + " " + args).c_str());
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string project = Quote("$/" + c.name), item = Quote("$/" + c.name + "/" + c.name + ".bas");
+    ASSERT_EQ(qvss("create " + Quote(ini) + " " + Quote(ini.parent_path() / "data")), 0);
+    ASSERT_EQ(qvss("adduser " + Quote(ini) + " bob"), 0);
+    ASSERT_EQ(qvss("addproject " + Quote(ini) + " " + project + " " + Quote(folder)), 0);
+    ASSERT_EQ(qvss("workfold " + Quote(ini) + " bob " + project + " " + Quote(folder)), 0);
+    ASSERT_EQ(qvss("checkout " + Quote(ini) + " bob " + item), 0);
+    const fs::path listed = run.Work().parent_path() / "status.txt";
+    ASSERT_EQ(qvss("status " + Quote(ini) + " >" + Quote(listed)), 0);
+    EXPECT_EQ(ReadAll(listed), "$/" + c.name + "/" + c.name + ".bas\tbob\t" + (folder / (c.name + ".bas")).string() + "\n");
+
+    run.Locale = "C.UTF-8";
+    run.Limits = std::string("QORVANETTE_CODEPAGE=") + c.codePage + " ";
+    const std::string vbp = c.name + "/" + c.name + ".vbp";
+    ASSERT_EQ(run.Run("", vbp), 0) << run.Err;  // the first run writes the defaults
+    for (const char* key : {"SMCkIns145nM164", "SSOs138nM164"}) QvideSettings(run).Set("Options", key, "True");
+    ASSERT_EQ(run.Run("menu 1 Add-Ins \"MS SourceSafe Options\"\n"
+                      "set frmMSSourceSafeOptions.txtINIFile \"" + ini.string() + "\"\n"
+                      "set frmMSSourceSafeOptions.txtUsername bob\nset frmMSSourceSafeOptions.txtPassword pw\n"
+                      "click frmMSSourceSafeOptions.cmdOK\n"
+                      "menu 1 Add-Ins \"Multi Check In\"\nread frmMultiCheckIn.txtReport\n",
+                      vbp),
+              0)
+        << run.Err;
+    EXPECT_NE(run.Out.find("Project - $/" + c.name + "\\nChecked in - " + c.name + ".bas\\n"), std::string::npos)
+        << run.Out << run.Err;
+    ASSERT_EQ(qvss("status " + Quote(ini) + " >" + Quote(listed)), 0);
+    EXPECT_EQ(ReadAll(listed), "");
+  }
+}
+
 // An item whose name the code page cannot spell shows in the report as `ls` shows it under a
 // UTF-8 locale, as the messages show such a name.
 class SourceSafeHostNameTest : public SourceSafeTest {

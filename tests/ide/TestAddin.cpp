@@ -1,11 +1,16 @@
 // A small add-in for the stand-in IDE's own tests: it puts two commands on the Add-Ins menu, and
 // what they do shows in the transcript and in the code, so a test can follow a click end to end.
 #include <cstdlib>
+#include <filesystem>
 
 #include "office/CommandBars.h"
 #include "office/CommandBarEvents.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
 #include "vbide/AddinInstance.h"
 #include "vbide/VBE.h"
+#include "vbide/VBProject.h"
+#include "vbrt/HostNames.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/UserDriver.h"
@@ -22,6 +27,14 @@ win32::LRESULT NoteWindowProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM w
   }
   return win32::DefWindowProc(hwnd, msg, wParam, lParam);
 }
+
+// A long run's window: the project's name as its caption, the file it works on and how far it is.
+class frmTestProgress : public vb::Form {
+ public:
+  frmTestProgress() : Form("frmTestProgress") {}
+  vb::Label lblFile{this, "lblFile"};
+  vb::ProgressBar prgFile{this, "prgFile"};
+};
 
 class TestAddin : public vbide::AddinInstance {
  public:
@@ -52,6 +65,10 @@ class TestAddin : public vbide::AddinInstance {
       win32::PostMessage(noteWindow_, kNoteMessage, 0, 0);
       vb::TranscriptLine("note posted");
     });
+    // A run whose progress window names the host file QV_TEST_ADDIN_PROGRESS_FILE names.
+    progress_ = menu->Controls().Add();
+    progress_->Caption("Show &Progress");
+    vbe.Events().CommandBarEvents(progress_)->Bind([this](auto&, bool&, bool&) { ShowProgress(); });
     // Some add-ins ask something while they connect; a test turns this on to see that prompt
     // treated like any other.
     if (std::getenv("QV_TEST_ADDIN_ASK_AT_CONNECT"))
@@ -62,6 +79,7 @@ class TestAddin : public vbide::AddinInstance {
     hello_->Delete();
     name_->Delete();
     note_->Delete();
+    progress_->Delete();
     win32::DestroyWindow(noteWindow_);
     vb::TranscriptLine("test add-in disconnected");
   }
@@ -83,8 +101,21 @@ class TestAddin : public vbide::AddinInstance {
     pane->CodeModule()->InsertLines(1, "' marked by the test add-in");
   }
 
+  void ShowProgress() {
+    vb::Guard("TestAddin", "ShowProgress", [this] {
+      const char* file = std::getenv("QV_TEST_ADDIN_PROGRESS_FILE");
+      auto& window = vb::FormInstance<frmTestProgress>();
+      if (auto project = vbe_->ActiveVBProject()) window.Caption(project->Name());
+      window.lblFile.Caption("Saving " + vb::ShownPath(std::filesystem::path(file ? file : "")));
+      window.Show(vb::vbModeless);
+      for (int step = 1; step <= 4; ++step) window.prgFile.Value(step * 25);
+      vb::Unload(window);
+      vb::TranscriptLine("progress shown");
+    });
+  }
+
   vbide::VBE* vbe_ = nullptr;
-  office::CommandBarControlRef hello_, name_, note_;
+  office::CommandBarControlRef hello_, name_, note_, progress_;
   win32::HWND noteWindow_ = 0;
 };
 

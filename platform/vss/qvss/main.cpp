@@ -15,7 +15,9 @@
 // Item and project names at every level may not hold "/", "\" or ":", nor be "." or "..".
 // USER, NAME, $/PATH and passwords are typed in the terminal's character set and reach the store
 // in the project's code page, as the add-in names them (vbrt/HostEdge.h); what qvss prints is
-// converted back. Folders and files are the host's paths.
+// converted back. Folders and files are the host's paths; the names of the files addproject takes
+// in, a working folder and a check-in's FROMFILE reach the store, and mssccprj.scc, as VB text
+// names them (PathText): in the code page's spelling where it has one.
 // Exit 0 on success, 1 when the operation fails (the reason on standard error; a listing that did
 // not land on standard output among them), 2 on a usage error.
 // A check-in whose new version was stored exits 0; what failed after that is a warning.
@@ -201,7 +203,7 @@ void AddProject(const fs::path& ini, const std::string& spec, const fs::path& fo
   std::vector<fs::path> added, projectFiles;
   for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
     if (!it->is_regular_file() || Skipped(it->path())) continue;
-    std::string below = fs::relative(it->path(), folder).generic_string();
+    const std::string below = vb::PathText(fs::relative(it->path(), folder));
     files[*root + "/" + below] = vb::ReadFileBytes(it->path());
     added.push_back(it->path());
     if (vb::IEquals(it->path().extension().string(), ".vbp")) projectFiles.push_back(it->path());
@@ -211,13 +213,13 @@ void AddProject(const fs::path& ini, const std::string& spec, const fs::path& fo
   std::map<fs::path, std::vector<fs::path>> byFolder;
   for (const auto& vbp : projectFiles) byFolder[vbp.parent_path()].push_back(vbp);
   for (auto& [dir, vbps] : byFolder) {
-    std::string sub = fs::relative(dir, folder).generic_string();
+    const std::string sub = vb::PathText(fs::relative(dir, folder));
     std::string project = vss::PathSpec(sub == "." ? *root : *root + "/" + sub);
     if (auto found = store->Find(project)) project = vss::PathSpec(found->path);
     std::string text = "SCC = This is a Source Code Control file\r\n";
     std::sort(vbps.begin(), vbps.end());
     for (const auto& vbp : vbps)
-      text += "\r\n[" + vbp.filename().string() + "]\r\nSCC_Aux_Path = \"" + store->DataFolder().string() +
+      text += "\r\n[" + vb::PathText(vbp.filename()) + "]\r\nSCC_Aux_Path = \"" + vb::PathText(store->DataFolder()) +
               "\"\r\nSCC_Project_Name = \"" + project + "\", " + ProjectCode(project) + "\r\n";
     vb::WriteFileAtomic(dir / "mssccprj.scc", text);
   }
@@ -252,12 +254,13 @@ int Run(std::vector<std::string> a) {
     auto project = store->Find(a[3]);
     if (!project || !project->isProject) throw vb::VbError(vss::kErrItemNotFound, "qvss", "No project " + a[3]);
     vss::CheckItemPath(project->path);
-    store->SetWorkingFolder(*user, project->path, fs::absolute(a[4]).lexically_normal().string());
+    store->SetWorkingFolder(*user, project->path, vb::PathText(fs::absolute(a[4]).lexically_normal()));
   } else if (cmd == "checkout" && a.size() == 4) {
     ItemAs(a[1], a[2], a[3])->Checkout();
   } else if (cmd == "checkin" && (a.size() == 4 || a.size() == 5)) {
     // A check-in that was stored is done: what failed after it is a warning, not a failure.
-    std::string warning = ItemAs(a[1], a[2], a[3])->Checkin({}, a.size() == 5 ? fs::absolute(a[4]).string() : std::string());
+    std::string warning =
+        ItemAs(a[1], a[2], a[3])->Checkin({}, a.size() == 5 ? vb::PathText(fs::absolute(a[4])) : std::string());
     if (!warning.empty()) std::cerr << "qvss: warning: " << Shown(warning) << '\n';
   } else if (cmd == "undocheckout" && a.size() == 4) {
     ItemAs(a[1], a[2], a[3])->UndoCheckout();

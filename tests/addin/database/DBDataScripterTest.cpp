@@ -403,13 +403,13 @@ TEST(DBDataScripterValues, BooleansAndBytesInEachSourcesOwnForm) {
                         Case{bytes, "SQLite", "X'00FF41'"}, Case{bytes, "PostgreSQL", "E'\\\\x00FF41'"},
                         Case{bytes, "Microsoft SQL Server", "0x00FF41"}, Case{path, "PostgreSQL", "E'c:\\\\new''s'"},
                         Case{path, "SQLite", "'c:\\new''s'"}, Case{path, "Microsoft SQL Server", "'c:\\new''s'"}})
-    EXPECT_EQ(clsDBDataScripter::ScriptValue(ado::Field{"F", ado::adVarChar, c.value}, c.dbms), c.text) << c.dbms;
+    EXPECT_EQ(clsDBDataScripter::ScriptValue(ado::Field{vb::Utf8Text("F"), ado::adVarChar, c.value}, c.dbms), c.text) << c.dbms;
   // In 932 the "\\" that is 表's second byte (95 5C) is no backslash: 表 goes in plain quotes,
   // and beside a backslash of its own only that one is doubled.
   const qvtest::CodePageInForce japanese(932);
   for (const Case& c : {Case{ado::Value::MakeText("\x95\x5c"), "PostgreSQL", "'\x95\x5c'"},
                         Case{ado::Value::MakeText("\x95\x5c\\"), "PostgreSQL", "E'\x95\x5c\\\\'"}})
-    EXPECT_EQ(clsDBDataScripter::ScriptValue(ado::Field{"F", ado::adVarChar, c.value}, c.dbms), c.text) << c.text;
+    EXPECT_EQ(clsDBDataScripter::ScriptValue(ado::Field{vb::Utf8Text("F"), ado::adVarChar, c.value}, c.dbms), c.text) << c.text;
 }
 
 // Dates of any year (any time of the first day of the calendar too), times with fractions, values
@@ -604,8 +604,8 @@ TEST_F(DBDataScripterTest, TheColumnCatalogListsGeneratedColumns) {
   std::string rows;
   for (; !rs->AtEOF(); rs->MoveNext()) {
     const auto& d = rs->Fields().Item(1L).Value;
-    rows += rs->Fields().Item(0L).Value.Text() + "|" + (d.IsNull() ? "NULL" : d.Text()) + "|" +
-            rs->Fields().Item(2L).Value.Text() + "\n";
+    rows += rs->Fields().Item(0L).Value.Text().bytes + "|" + (d.IsNull() ? "NULL" : d.Text().bytes) + "|" +
+            rs->Fields().Item(2L).Value.Text().bytes + "\n";
   }
   EXPECT_EQ(rows, "Qty|(2)|bigint\nTotal|NULL|bigint\nLabel|NULL|text\nNote|NULL|varchar\n");
 }

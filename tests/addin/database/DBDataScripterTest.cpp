@@ -1016,5 +1016,36 @@ TEST_F(DBDataScripterTest, IdentityInsertRoundsASqlServerTablesRows) {
   EXPECT_EQ(lines("Empty", true), "");
 }
 
+// A column's name leaves the driver in its own spelling: it is found by its name in the code page,
+// and a failing value names it in the code page, with its table, however a letter's bytes fall.
+TEST_F(DBDataScripterTest, AColumnIsFoundAndNamedInTheCodePage) {
+  struct Case {
+    unsigned codePage;
+    std::string table, column;  // UTF-8, as the database holds them
+    std::string shownTable, shownColumn;  // in the code page
+  };
+  for (const Case& c : {Case{1251, "\xD0\x97\xD0\xB0\xD0\xBA\xD0\xB0\xD0\xB7", "\xD0\x98\xD0\xBC\xD1\x8F",
+                             "\xC7\xE0\xEA\xE0\xE7", "\xC8\xEC\xFF"},  // Заказ, Имя
+                        Case{932, "\xE8\xA1\xA8", "\xE8\xA1\xA8\xE7\xA4\xBA", "\x95\x5C", "\x95\x5C\x8E\xA6"}}) {  // 表, 表示
+    const qvtest::CodePageInForce codePage(c.codePage);
+    qvtest::OdbcSources::Run("Shop", {"DROP TABLE IF EXISTS \"" + c.table + "\"",
+                                      "CREATE TABLE \"" + c.table + "\"(\"" + c.column + "\" text)",
+                                      "INSERT INTO \"" + c.table + "\" VALUES ('a' || char(0) || 'b')"});
+    ado::Connection connection;
+    connection.DriverSpelt = true;  // as the tools query a table: by the catalog's spelling
+    connection.Open("DSN=Shop", "", "");
+    auto rs = connection.Execute("SELECT * FROM \"" + c.table + "\"");
+    EXPECT_EQ(rs->Fields().Item(c.shownColumn).Name, vb::Utf8Text(c.column)) << c.codePage;
+    try {
+      clsDBDataScripter::ScriptRows(c.table, {{c.column, false}}, *rs, "Microsoft SQL Server", [](std::string_view) {});
+      ADD_FAILURE() << c.codePage << ": a NUL went into a SQL Server script";
+    } catch (const vb::VbError& error) {
+      EXPECT_EQ(error.Description, "A value of the column " + c.shownColumn + " of the table " + c.shownTable +
+                                       " holds a NUL character, which the script cannot carry")
+          << c.codePage;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv::test

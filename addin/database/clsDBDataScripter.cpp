@@ -32,6 +32,12 @@ constexpr int kValidityAttempts = 3;
 constexpr const char* kConnectionTimeoutKey = "aiwera45dieuf";
 constexpr const char* kCommandTimeoutKey = "wae456faediruf";
 
+// A catalog's name or a value as the scripter holds it: in the driver's own spelling, as it came.
+// The names go back to the driver as they are (OpenDataSource's connection is DriverSpelt), and the
+// script is written in the driver's encoding, so this text crosses to the code page only where a
+// person is shown it (ShownTableName).
+std::string Spelt(const ado::Value& value) { return value.Text().bytes; }
+
 bool IsBinaryType(int type) {
   return type == ado::adBinary || type == ado::adVarBinary || type == ado::adLongVarBinary;
 }
@@ -141,14 +147,14 @@ void WriteSequences(ado::Connection& connection, const std::string& table, std::
       "UNION SELECT d.objid FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.refclassid = "
       "'pg_class'::regclass AND d.refobjid IN " + relations + " AND d.deptype IN ('a', 'i')) ORDER BY 1");
   std::vector<std::string> names;
-  for (; !sequences->AtEOF(); sequences->MoveNext()) names.push_back(sequences->Fields().Item(0L).Value.Text());
+  for (; !sequences->AtEOF(); sequences->MoveNext()) names.push_back(Spelt(sequences->Fields().Item(0L).Value));
   for (const std::string& name : names) {
     if (!done.insert(name).second) continue;
     // The name comes quoted by the server.
     auto state = connection.Execute("SELECT last_value, CASE WHEN is_called THEN 'true' ELSE 'false' END FROM " + name);
     if (state->AtEOF()) continue;
     write("SELECT setval(" + TextLiteral(name, ado::catalog::Dialect::PostgreSQL) + ", " +
-          state->Fields().Item(0L).Value.Text() + ", " + state->Fields().Item(1L).Value.Text() + ")");
+          Spelt(state->Fields().Item(0L).Value) + ", " + Spelt(state->Fields().Item(1L).Value) + ")");
   }
 }
 
@@ -175,8 +181,8 @@ std::string RowsInKeyOrder(ado::Connection& connection, const std::string& table
       "JOIN pg_attribute p ON p.attrelid = k.conrelid AND p.attnum = u.pk ORDER BY u.n");
   std::vector<std::string> child, parent;
   for (; !key->AtEOF(); key->MoveNext()) {
-    child.push_back(key->Fields().Item(0L).Value.Text());
-    parent.push_back(key->Fields().Item(1L).Value.Text());
+    child.push_back(Spelt(key->Fields().Item(0L).Value));
+    parent.push_back(Spelt(key->Fields().Item(1L).Value));
   }
   if (child.empty()) return "SELECT " + SelectList(columns, "") + " " + from;
   const auto row = [](const std::vector<std::string>& columns, const std::string& alias) {
@@ -206,7 +212,7 @@ void WriteAutoincrement(ado::Connection& connection, const std::string& table,
   if (counter->AtEOF() || counter->Fields().Item(0L).Value.IsNull()) return;
   const std::string literal = TextLiteral(name, ado::catalog::Dialect::SQLite);
   write("DELETE FROM sqlite_sequence WHERE name = " + literal);
-  write("INSERT INTO sqlite_sequence(name, seq) VALUES (" + literal + ", " + counter->Fields().Item(0L).Value.Text() +
+  write("INSERT INTO sqlite_sequence(name, seq) VALUES (" + literal + ", " + Spelt(counter->Fields().Item(0L).Value) +
         ")");
 }
 
@@ -217,7 +223,7 @@ ForeignKeys ReadForeignKeys(ado::Connection& connection) {
   ForeignKeys parentsOf;
   auto keys = connection.Execute(kForeignKeys, -1);
   for (; !keys->AtEOF(); keys->MoveNext())
-    parentsOf.emplace(keys->Fields().Item(0L).Value.Text(), keys->Fields().Item(1L).Value.Text());
+    parentsOf.emplace(Spelt(keys->Fields().Item(0L).Value), Spelt(keys->Fields().Item(1L).Value));
   return parentsOf;
 }
 
@@ -239,7 +245,7 @@ ForeignKeys FirmKeys(ado::Connection& connection, bool clearing) {
       -1);
   for (; !keys->AtEOF(); keys->MoveNext()) {
     const auto listed = [&](long at) {
-      return ado::ListedTableName({keys->Fields().Item(at + 1).Value.Text(), keys->Fields().Item(at).Value.Text()});
+      return ado::ListedTableName({Spelt(keys->Fields().Item(at + 1).Value), Spelt(keys->Fields().Item(at).Value)});
     };
     firm.emplace(listed(0), listed(2));
   }
@@ -368,12 +374,12 @@ HeldKeys HeldKeyColumns(ado::Connection& connection, const ForeignKeys& ahead,
                   : " AND NOT k.condeferrable") +
         " ORDER BY k.conname, a.attnum");
     for (; !columns->AtEOF(); columns->MoveNext()) {
-      const std::string column = columns->Fields().Item(0L).Value.Text();
-      if (columns->Fields().Item(1L).Value.Text() == "1")
+      const std::string column = Spelt(columns->Fields().Item(0L).Value);
+      if (columns->Fields().Item(1L).Value.Ascii() == "1")
         vb::Raise(vb::vbErrInvalidProcedureCall, "",
                   "The table " + ShownTableName(child) + " refers to the table " + ShownTableName(parent) +
                       ", and they refer to each other, by a key that cannot wait for COMMIT (it is " +
-                      (columns->Fields().Item(2L).Value.Text() == "1" ? "ON DELETE RESTRICT" : "not DEFERRABLE") +
+                      (columns->Fields().Item(2L).Value.Ascii() == "1" ? "ON DELETE RESTRICT" : "not DEFERRABLE") +
                       ") on the column " + vb::NameFromUtf8Side(vb::Utf8Text(column)) + ", which takes no NULL: no order " +
                       (clearing ? "clears" : "loads") + " their rows");
       std::vector<std::string>& list = held[child];
@@ -395,7 +401,7 @@ std::vector<std::string> RowKey(ado::Connection& connection, const std::string& 
       "ORDER BY i.indisprimary DESC, i.indexrelid LIMIT 1) k CROSS JOIN LATERAL unnest(k.indkey::int2[]) "
       "WITH ORDINALITY u(n, o) JOIN pg_attribute a ON a.attrelid = " + relation + " AND a.attnum = u.n ORDER BY u.o");
   std::vector<std::string> columns;
-  for (; !key->AtEOF(); key->MoveNext()) columns.push_back(key->Fields().Item(0L).Value.Text());
+  for (; !key->AtEOF(); key->MoveNext()) columns.push_back(Spelt(key->Fields().Item(0L).Value));
   if (columns.empty())
     vb::Raise(vb::vbErrInvalidProcedureCall, "",
               "The table " + ShownTableName(listed) + " has no primary key by which " + why);
@@ -460,10 +466,10 @@ void TriggerLines(ado::Connection& connection, const std::vector<std::string>& t
         "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = " +
         ado::QuoteLiteral(ado::ReadListedTableName(table).Table) + " COLLATE NOCASE ORDER BY name");
     for (; !triggers->AtEOF(); triggers->MoveNext()) {
-      off.push_back("DROP TRIGGER " + ScriptSqlName(triggers->Fields().Item(0L).Value.Text(), dialect));
+      off.push_back("DROP TRIGGER " + ScriptSqlName(Spelt(triggers->Fields().Item(0L).Value), dialect));
       // The sqlite3 shell takes the CR before a line's end for part of the line break: each CR LF of
       // the text goes with a second CR, so the trigger's text (and a literal in it) comes back whole.
-      on.push_back(vb::Replace(triggers->Fields().Item(1L).Value.Text(), "\r\n", "\r\r\n"));
+      on.push_back(vb::Replace(Spelt(triggers->Fields().Item(1L).Value), "\r\n", "\r\r\n"));
     }
   }
 }
@@ -485,7 +491,7 @@ std::vector<InsertColumn> InsertColumns(ado::Connection& connection, const std::
     any = true;
     const ado::Fields& fields = rs->Fields();
     if (fields.Item(1L).Value.Bool()) continue;
-    columns.push_back({fields.Item(0L).Value.Text(), fields.Item(2L).Value.Bool()});
+    columns.push_back({Spelt(fields.Item(0L).Value), fields.Item(2L).Value.Bool()});
   }
   if (columns.empty())
     vb::Raise(vb::vbErrInvalidProcedureCall, "",
@@ -537,7 +543,7 @@ std::string clsDBDataScripter::ScriptValue(const ado::Field& field, std::string_
   if (value.GetKind() == ado::Value::KindBoolean)
     return dialect == ado::catalog::Dialect::PostgreSQL ? (value.Bool() ? "true" : "false") : (value.Bool() ? "1" : "0");
   if (value.GetKind() == ado::Value::KindDate) return "'" + DateLiteral(value, field.Type) + "'";
-  if (value.GetKind() == ado::Value::KindBinary) return BinaryLiteral(value.Text(), dialect);
+  if (value.GetKind() == ado::Value::KindBinary) return BinaryLiteral(value.Bytes(), dialect);
   // Only a number goes bare, whatever the column's declared type (SQLite keeps a number in a
   // column declared with no type as a number): text that a source kept in a numeric or bit column
   // is quoted, so a cell's data never runs as SQL; text in a date column (no date a VB Date holds)
@@ -552,7 +558,7 @@ std::string clsDBDataScripter::ScriptValue(const ado::Field& field, std::string_
       return "'" + digits + "'";
     return digits;
   }
-  const std::string text = value.Text();
+  const std::string text = Spelt(value);
   // A NUL ends a quoted text for the tools that read a script, and the sqlite3 shell reads a CR
   // before a line's end as part of the line break, so SQLite's text holding either is spelt with
   // char(); PostgreSQL's text holds no NUL, and psql keeps a CR.
@@ -575,7 +581,7 @@ std::vector<std::string> clsDBDataScripter::Get_DB_Tables(const std::string& str
     std::vector<std::string> tables(static_cast<size_t>(rs.RecordCount() + 1));
     size_t next = 0;
     while (!rs.AtBOF() && !rs.AtEOF()) {
-      const std::string name = rs.Fields().Item("Name").Value.Text();
+      const std::string name = Spelt(rs.Fields().Item("Name").Value);
       if (ValidTableForDBScripter(connection, name, kModule)) tables[next++] = name;
       rs.MoveNext();
     }
@@ -635,7 +641,7 @@ void clsDBDataScripter::ScriptRows(const std::string& table, const std::vector<I
       try {
         line += (i ? ", " : "") + ScriptValue(rs.Fields().Item(i), dbms);
       } catch (vb::VbError& error) {
-        error.Description = "A value of the column " + rs.Fields().Item(i).Name + " of the table " +
+        error.Description = "A value of the column " + vb::NameFromUtf8Side(rs.Fields().Item(i).Name) + " of the table " +
                             ShownTableName(table) + " " + error.Description;
         throw;
       }
@@ -664,7 +670,7 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
   std::string defaultSchema;
   if (dialect == ado::catalog::Dialect::PostgreSQL) {
     auto encoding = connection.Execute("SELECT current_setting('client_encoding')");
-    write("SET client_encoding = " + ado::QuoteLiteral(encoding->Fields().Item(0L).Value.Text()));
+    write("SET client_encoding = " + ado::QuoteLiteral(Spelt(encoding->Fields().Item(0L).Value)));
     // The settings that change how the copy reads a value, as the connection wrote them: a
     // backslash in plain quotes an ordinary character, NULL in an array no text, money in the
     // units the source counts (its text is read in the locale it was written in), dates and
@@ -677,11 +683,11 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
     auto schemas = connection.Execute(
         "SELECT quote_ident(s) FROM unnest(current_schemas(false)) WITH ORDINALITY u(s, n) ORDER BY n");
     std::string path;
-    for (; !schemas->AtEOF(); schemas->MoveNext()) path += (path.empty() ? "" : ", ") + schemas->Fields().Item(0L).Value.Text();
+    for (; !schemas->AtEOF(); schemas->MoveNext()) path += (path.empty() ? "" : ", ") + Spelt(schemas->Fields().Item(0L).Value);
     write("SET search_path = " + (path.empty() ? std::string("''") : path));
     auto schema = connection.Execute("SELECT current_schema()");
     if (!schema->AtEOF() && !schema->Fields().Item(0L).Value.IsNull())
-      defaultSchema = schema->Fields().Item(0L).Value.Text();
+      defaultSchema = Spelt(schema->Fields().Item(0L).Value);
   }
   // A table of the default schema (listed by its bare name) by its schema's name as well.
   const auto qualified = [&defaultSchema](const std::string& listed) {
@@ -696,7 +702,7 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
   std::vector<std::string> cleared;
   if (blnClearDown) {
     auto rs = connection.Execute(kUserTables, -1);
-    for (; !rs->AtEOF(); rs->MoveNext()) cleared.push_back(rs->Fields().Item("Name").Value.Text());
+    for (; !rs->AtEOF(); rs->MoveNext()) cleared.push_back(Spelt(rs->Fields().Item("Name").Value));
   } else {
     // Cleared in the reverse order of the inserts, which is an order that clears.
     cleared.assign(inserted.rbegin(), inserted.rend());

@@ -274,7 +274,8 @@ void frmDBClassGenerator::Get_DB_Tables(const std::string& dsn) {
     txtClassName.Enabled(false);
     chkColCreateCollection.Enabled(false);
     for (; !rs->AtBOF() && !rs->AtEOF(); rs->MoveNext()) {
-      const std::string name = rs->Fields().Item("Table_Name").Value.Text();
+      // Queried by the catalog's own spelling (the connection is DriverSpelt), kept beside the name shown.
+      const std::string name = rs->Fields().Item("Table_Name").Value.Text().bytes;
       if (ValidTableForDBScripter(connection, name, kModule))
         cboTables.ComboItems().Add(0, {}, ShownTableName(name)).Tag = name;
       vb::DoEvents();
@@ -331,23 +332,24 @@ void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const vb::Ut
             ado::QuoteLiteral(table.bytes),
         -1);
     for (; !rs->AtBOF() && !rs->AtEOF(); rs->MoveNext()) {
-      const std::string column = vb::NameFromUtf8Side(rs->Fields().Item("Column_Name").Value.DriverText());
+      const std::string column = vb::NameFromUtf8Side(rs->Fields().Item("Column_Name").Value.Text());
       const auto& defaultValue = rs->Fields().Item("Column_Default").Value;
-      const std::string defaultText = defaultValue.IsNull() ? std::string() : defaultValue.Text();
+      const vb::Utf8Text defaultText = defaultValue.IsNull() ? vb::Utf8Text() : defaultValue.Text();
       // A type's name as a source declares it (SQLite takes any, 整数 too), shown as VB is handed it.
-      const std::string dataType = vb::NameFromUtf8Side(rs->Fields().Item("Data_Type").Value.DriverText());
+      const std::string dataType = vb::NameFromUtf8Side(rs->Fields().Item("Data_Type").Value.Text());
       // The default goes into the class in the code page of VB's code; one the code page cannot
       // hold is shown with "?" where it falls short, and the class names it in a comment.
-      const std::optional<std::string> held = vb::InCodePage(defaultText);
+      const std::optional<std::string> held = vb::InCodePage(defaultText.bytes);
+      const std::string shownDefault = held ? *held : vb::Utf8ToAnsi(defaultText.bytes);
       vb::ListItem& item = list.ListItems().Add(0, {}, column);
       item.SubItems(kPropName, ProcessColumnName(column));
       item.SubItems(kFieldType, dataType);
       const auto& precision = rs->Fields().Item("Numeric_Precision").Value;
       const auto& scale = rs->Fields().Item("Numeric_Scale").Value;
-      item.SubItems(kPropType, ProcessDataType(dataType, precision.IsNull() ? -1 : vb::CLng(precision.Text()),
-                                               scale.IsNull() ? -1 : vb::CLng(scale.Text())));
-      item.SubItems(kDefault, ProcessHasDefault(defaultText));
-      item.SubItems(kDefaultValue, ProcessDefaultValue(held ? *held : vb::Utf8ToAnsi(defaultText)));
+      item.SubItems(kPropType, ProcessDataType(dataType, precision.IsNull() ? -1 : vb::CLng(precision.Ascii()),
+                                               scale.IsNull() ? -1 : vb::CLng(scale.Ascii())));
+      item.SubItems(kDefault, ProcessHasDefault(shownDefault));
+      item.SubItems(kDefaultValue, ProcessDefaultValue(shownDefault));
       if (!held) item.Tag = kNotInCodePage;
       item.Checked(true);
     }

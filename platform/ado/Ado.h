@@ -74,18 +74,23 @@ class Value {
 
   bool IsNull() const { return kind_ == KindNull; }
   Kind GetKind() const { return kind_; }
-  std::string Text() const;
-  // A text value as the driver gave it, for what crosses to the code page: text comes from a
-  // driver in UTF-8, or as the bytes a SQL_ASCII database holds (Connection::Open).
-  vb::Utf8Text DriverText() const { return vb::Utf8Text(Text()); }
+  // The value as text on the driver's side: text comes from a driver in UTF-8, or as the bytes a
+  // SQL_ASCII database holds (Connection::Open), and reaches the code page only by crossing
+  // (vb::FromUtf8Side, vb::NameFromUtf8Side). A binary value gives its bytes as they are.
+  vb::Utf8Text Text() const;
+  // A number, a Boolean or a date as Text() writes it: ASCII, which reads the same in the code page.
+  // Error 13 for a text or binary value, whose text is the driver's.
+  std::string Ascii() const;
+  // A binary value's bytes (KindBinary); error 13 for any other.
+  const std::string& Bytes() const;
   bool Bool() const { return kind_ == KindBoolean ? bool_ : false; }
   vb::VbDate Date() const { return date_; }
   std::string SecondsFraction() const { return kind_ == KindDate ? text_ : std::string(); }
   // 1 or -1 for a number of plus or minus infinity, else 0.
   int Infinity() const { return infinity_; }
   // A number as the source wrote it, every digit of its scale kept (a PostgreSQL numeric's 1.500,
-  // which Text() gives as VB does, 1.5); any other value's Text().
-  std::string Digits() const { return digits_.empty() ? Text() : digits_; }
+  // which Text() gives as VB does, 1.5); any other value's Ascii().
+  std::string Digits() const { return digits_.empty() ? Ascii() : digits_; }
 
  private:
   Kind kind_ = KindNull;
@@ -97,7 +102,8 @@ class Value {
 };
 
 struct Field {
-  std::string Name;
+  // The column's name as the driver labels it, or as a catalog statement names its answer's columns.
+  vb::Utf8Text Name;
   int Type = adEmpty;
   ado::Value Value;
 };
@@ -106,7 +112,7 @@ class Fields {
  public:
   long Count() const { return static_cast<long>(fields_.size()); }
   const Field& Item(long index) const;
-  // Without regard to case; error 3265 when there is none.
+  // By a name in the code page, without regard to case; error 3265 when there is none.
   const Field& Item(std::string_view name) const;
   std::vector<Field>::const_iterator begin() const { return fields_.begin(); }
   std::vector<Field>::const_iterator end() const { return fields_.end(); }

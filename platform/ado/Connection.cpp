@@ -267,13 +267,27 @@ Value Value::MakeInfinity(int sign) {
   return v;
 }
 
-std::string Value::Text() const {
+vb::Utf8Text Value::Text() const {
+  switch (kind_) {
+    case KindText: case KindBinary: return vb::Utf8Text(text_);
+    default: return vb::Utf8Text(Ascii());
+  }
+}
+
+std::string Value::Ascii() const {
   switch (kind_) {
     case KindNull: vb::Raise(94);  // Invalid use of Null
     case KindBoolean: return bool_ ? "True" : "False";
     case KindDate: return vb::CStr(date_);
-    default: return text_;
+    case KindNumber: return text_;
+    default: vb::Raise(13);  // Type mismatch
   }
+}
+
+const std::string& Value::Bytes() const {
+  if (kind_ == KindNull) vb::Raise(94);
+  if (kind_ != KindBinary) vb::Raise(13);
+  return text_;
 }
 
 const Field& Fields::Item(long index) const {
@@ -283,17 +297,17 @@ const Field& Fields::Item(long index) const {
 
 const Field& Fields::Item(std::string_view name) const {
   for (const Field& f : fields_)
-    if (vb::IEquals(f.Name, name)) return f;
+    if (vb::IEquals(vb::NameFromUtf8Side(f.Name), name)) return f;
   vb::Raise(adErrItemNotFound, kSource, "Item cannot be found in the collection corresponding to the requested name or ordinal.");
 }
 
 // ---- connection ----
 
 // The drivers' text is UTF-8 (SQLite's own, and psqlODBC's client encoding, which Open sets):
-// SQL goes to them in UTF-8 (what is UTF-8 already, a value read back, as it is) and the names of
-// a result's columns and the messages come back into the code page, here at the driver's edge
-// (vbrt/HostEdge.h). Values come as the driver gives them: a data script is written from them in
-// the source's own encoding. A PostgreSQL database of SQL_ASCII holds bytes of no encoding it
+// SQL goes to them in UTF-8 (what is UTF-8 already, a value read back, as it is) and the messages
+// come back into the code page, here at the driver's edge (vbrt/HostEdge.h). Values and the names
+// of a result's columns leave as the driver's text (vb::Utf8Text): a data script is written from
+// them in the source's own encoding, and what shows them crosses to the code page itself. A PostgreSQL database of SQL_ASCII holds bytes of no encoding it
 // knows: they go and come as they are.
 struct Connection::Impl {
   SQLHDBC dbc = SQL_NULL_HDBC;
@@ -331,7 +345,6 @@ struct Recordset::Impl {
   vb::Utf8Text ToDriver(std::string_view sql) const {
     return utf8 && !driverSpelt ? vb::CarriedToUtf8Side(sql) : vb::Utf8Text(std::string(sql));
   }
-  std::string FromDriverName(const vb::Utf8Text& name) const { return utf8 ? vb::NameFromUtf8Side(name) : name.bytes; }
 
   ~Impl() { Free(); }
   void Free() {
@@ -434,7 +447,7 @@ struct Recordset::Impl {
         name.resize(static_cast<size_t>(nameLength) + 1);
       }
       fields.fields_.push_back(
-          Field{FromDriverName(vb::Utf8Text(std::string(reinterpret_cast<char*>(name.data()), static_cast<size_t>(nameLength)))),
+          Field{vb::Utf8Text(std::string(reinterpret_cast<char*>(name.data()), static_cast<size_t>(nameLength))),
                 AdoType(type), {}});
       sqlTypes.push_back(type);
     }
@@ -587,11 +600,13 @@ bool AnswerCatalog(Recordset::Impl& rs, Connection::Impl& connection, std::strin
   if (!request) return false;
   rs.Run(connection, catalog::NativeQuery(*request, dialect), commandTimeout);
   rs.ReadAll();
+  // The catalog's names, types and defaults stay the driver's text throughout: only the ASCII
+  // marks in them (brackets, quotes, parentheses, keywords) are read.
   if (request->Kind == catalog::Statement::ForeignKeys) {
     // Each key as the two tables' names and schemas.
     for (auto& row : rs.rows) {
       const auto listed = [&](size_t at) {
-        return Value::MakeText(ListedTableName({row[at + 1].IsNull() ? "" : row[at + 1].Text(), row[at].Text()}));
+        return Value::MakeText(ListedTableName({row[at + 1].IsNull() ? "" : row[at + 1].Text().bytes, row[at].Text().bytes}));
       };
       row = {listed(0), listed(2)};
     }
@@ -599,26 +614,26 @@ bool AnswerCatalog(Recordset::Impl& rs, Connection::Impl& connection, std::strin
   } else if (request->Kind != catalog::Statement::Columns && rs.fields.fields_.size() == 2) {
     // A table list comes as each table's name and its schema (Null for the default one).
     for (auto& row : rs.rows) {
-      row[0] = Value::MakeText(ListedTableName({row[1].IsNull() ? "" : row[1].Text(), row[0].Text()}));
+      row[0] = Value::MakeText(ListedTableName({row[1].IsNull() ? "" : row[1].Text().bytes, row[0].Text().bytes}));
       row.pop_back();
     }
     rs.fields.fields_.pop_back();
   }
   for (size_t i = 0; i < rs.fields.fields_.size() && i < request->ColumnNames.size(); ++i) {
-    rs.fields.fields_[i].Name = request->ColumnNames[i];
+    rs.fields.fields_[i].Name = vb::Utf8Text(request->ColumnNames[i]);
     rs.fields.fields_[i].Type = adVarWChar;
   }
   if (request->Kind == catalog::Statement::InsertColumns) {
     // The flags as SQL Server's bit columns give them.
     for (size_t i = 1; i < rs.fields.fields_.size(); ++i) rs.fields.fields_[i].Type = adBoolean;
     for (auto& row : rs.rows)
-      for (size_t i = 1; i < row.size(); ++i) row[i] = Value::MakeBoolean(!row[i].IsNull() && row[i].Text() != "0");
+      for (size_t i = 1; i < row.size(); ++i) row[i] = Value::MakeBoolean(!row[i].IsNull() && row[i].Text().bytes != "0");
   }
   if (request->Kind == catalog::Statement::Columns) {
     for (auto& row : rs.rows) {
-      if (!row[1].IsNull()) row[1] = Value::MakeText(catalog::SqlServerDefault(row[1].Text(), dialect));
+      if (!row[1].IsNull()) row[1] = Value::MakeText(catalog::SqlServerDefault(row[1].Text().bytes, dialect));
       if (row[2].IsNull()) continue;
-      const std::string declared = row[2].Text();
+      const std::string declared = row[2].Text().bytes;
       if (dialect == catalog::Dialect::SQLite && row.size() > 4) {
         // "DECIMAL(10,2)": its precision and scale.
         const size_t open = declared.find('('), comma = declared.find(',', open), close = declared.find(')', open);
@@ -713,7 +728,7 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
   }
   if (dialect == catalog::Dialect::SQLite) {
     auto encoding = Execute("SELECT encoding FROM pragma_encoding");
-    if (!encoding->AtEOF()) impl_->sqliteEncoding = encoding->Fields().Item(0L).Value.Text();
+    if (!encoding->AtEOF()) impl_->sqliteEncoding = encoding->Fields().Item(0L).Value.Text().bytes;
   }
   if (dialect == catalog::Dialect::PostgreSQL) {
     // psqlODBC sets the client encoding from the process's locale, or to the database's own
@@ -722,7 +737,7 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
     // encoding it knows (Latin-1 or GBK, mostly), which no conversion can read: they come as they
     // are.
     auto encoding = Execute("SELECT current_setting('server_encoding')");
-    const bool bytes = !encoding->AtEOF() && encoding->Fields().Item(0L).Value.Text() == "SQL_ASCII";
+    const bool bytes = !encoding->AtEOF() && encoding->Fields().Item(0L).Value.Text().bytes == "SQL_ASCII";
     encoding.reset();
     impl_->utf8 = !bytes;
     // The settings of the database or the role that change how a value is written as text are

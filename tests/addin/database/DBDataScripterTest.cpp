@@ -403,13 +403,13 @@ TEST(DBDataScripterValues, BooleansAndBytesInEachSourcesOwnForm) {
                         Case{bytes, "SQLite", "X'00FF41'"}, Case{bytes, "PostgreSQL", "E'\\\\x00FF41'"},
                         Case{bytes, "Microsoft SQL Server", "0x00FF41"}, Case{path, "PostgreSQL", "E'c:\\\\new''s'"},
                         Case{path, "SQLite", "'c:\\new''s'"}, Case{path, "Microsoft SQL Server", "'c:\\new''s'"}})
-    EXPECT_EQ(clsDBDataScripter::ScriptValue(ado::Field{"F", ado::adVarChar, c.value}, c.dbms), c.text) << c.dbms;
+    EXPECT_EQ(clsDBDataScripter::ScriptValue(ado::Field{vb::Utf8Text("F"), ado::adVarChar, c.value}, c.dbms), c.text) << c.dbms;
   // In 932 the "\\" that is 表's second byte (95 5C) is no backslash: 表 goes in plain quotes,
   // and beside a backslash of its own only that one is doubled.
   const qvtest::CodePageInForce japanese(932);
   for (const Case& c : {Case{ado::Value::MakeText("\x95\x5c"), "PostgreSQL", "'\x95\x5c'"},
                         Case{ado::Value::MakeText("\x95\x5c\\"), "PostgreSQL", "E'\x95\x5c\\\\'"}})
-    EXPECT_EQ(clsDBDataScripter::ScriptValue(ado::Field{"F", ado::adVarChar, c.value}, c.dbms), c.text) << c.text;
+    EXPECT_EQ(clsDBDataScripter::ScriptValue(ado::Field{vb::Utf8Text("F"), ado::adVarChar, c.value}, c.dbms), c.text) << c.text;
 }
 
 // Dates of any year (any time of the first day of the calendar too), times with fractions, values
@@ -604,8 +604,8 @@ TEST_F(DBDataScripterTest, TheColumnCatalogListsGeneratedColumns) {
   std::string rows;
   for (; !rs->AtEOF(); rs->MoveNext()) {
     const auto& d = rs->Fields().Item(1L).Value;
-    rows += rs->Fields().Item(0L).Value.Text() + "|" + (d.IsNull() ? "NULL" : d.Text()) + "|" +
-            rs->Fields().Item(2L).Value.Text() + "\n";
+    rows += rs->Fields().Item(0L).Value.Text().bytes + "|" + (d.IsNull() ? "NULL" : d.Text().bytes) + "|" +
+            rs->Fields().Item(2L).Value.Text().bytes + "\n";
   }
   EXPECT_EQ(rows, "Qty|(2)|bigint\nTotal|NULL|bigint\nLabel|NULL|text\nNote|NULL|varchar\n");
 }
@@ -1014,6 +1014,37 @@ TEST_F(DBDataScripterTest, IdentityInsertRoundsASqlServerTablesRows) {
   EXPECT_EQ(lines("Order Details", false),
             "INSERT INTO [Order Details](ID, Qty) VALUES (7, 2)\nINSERT INTO [Order Details](ID, Qty) VALUES (9, 1)\n");
   EXPECT_EQ(lines("Empty", true), "");
+}
+
+// A column's name leaves the driver in its own spelling: it is found by its name in the code page,
+// and a failing value names it in the code page, with its table, however a letter's bytes fall.
+TEST_F(DBDataScripterTest, AColumnIsFoundAndNamedInTheCodePage) {
+  struct Case {
+    unsigned codePage;
+    std::string table, column;  // UTF-8, as the database holds them
+    std::string shownTable, shownColumn;  // in the code page
+  };
+  for (const Case& c : {Case{1251, "\xD0\x97\xD0\xB0\xD0\xBA\xD0\xB0\xD0\xB7", "\xD0\x98\xD0\xBC\xD1\x8F",
+                             "\xC7\xE0\xEA\xE0\xE7", "\xC8\xEC\xFF"},  // Заказ, Имя
+                        Case{932, "\xE8\xA1\xA8", "\xE8\xA1\xA8\xE7\xA4\xBA", "\x95\x5C", "\x95\x5C\x8E\xA6"}}) {  // 表, 表示
+    const qvtest::CodePageInForce codePage(c.codePage);
+    qvtest::OdbcSources::Run("Shop", {"DROP TABLE IF EXISTS \"" + c.table + "\"",
+                                      "CREATE TABLE \"" + c.table + "\"(\"" + c.column + "\" text)",
+                                      "INSERT INTO \"" + c.table + "\" VALUES ('a' || char(0) || 'b')"});
+    ado::Connection connection;
+    connection.DriverSpelt = true;  // as the tools query a table: by the catalog's spelling
+    connection.Open("DSN=Shop", "", "");
+    auto rs = connection.Execute("SELECT * FROM \"" + c.table + "\"");
+    EXPECT_EQ(rs->Fields().Item(c.shownColumn).Name, vb::Utf8Text(c.column)) << c.codePage;
+    try {
+      clsDBDataScripter::ScriptRows(c.table, {{c.column, false}}, *rs, "Microsoft SQL Server", [](std::string_view) {});
+      ADD_FAILURE() << c.codePage << ": a NUL went into a SQL Server script";
+    } catch (const vb::VbError& error) {
+      EXPECT_EQ(error.Description, "A value of the column " + c.shownColumn + " of the table " + c.shownTable +
+                                       " holds a NUL character, which the script cannot carry")
+          << c.codePage;
+    }
+  }
 }
 
 }  // namespace

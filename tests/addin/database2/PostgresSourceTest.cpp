@@ -34,7 +34,7 @@ std::string Rows(const std::string& dsn, const std::string& table) {
   auto rs = c.Execute("SELECT * FROM " + table + " ORDER BY 1");
   std::string all;
   for (; !rs->AtEOF(); rs->MoveNext()) {
-    for (const ado::Field& f : rs->Fields()) all += f.Name + "=" + (f.Value.IsNull() ? "NULL" : f.Value.Text()) + "|";
+    for (const ado::Field& f : rs->Fields()) all += f.Name.bytes + "=" + (f.Value.IsNull() ? "NULL" : f.Value.Text().bytes) + "|";
     all += "\n";
   }
   return all;
@@ -165,7 +165,7 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
         "FROM \"D\" ORDER BY \"ID\"");
     std::string rows;
     for (; !rs->AtEOF(); rs->MoveNext()) {
-      for (const ado::Field& f : rs->Fields()) rows += (f.Value.IsNull() ? "NULL" : f.Value.Text()) + "|";
+      for (const ado::Field& f : rs->Fields()) rows += (f.Value.IsNull() ? "NULL" : f.Value.Text().bytes) + "|";
       rows += "\n";
     }
     return rows;
@@ -412,7 +412,7 @@ std::string TextCells(const std::string& dsn, const std::string& sql) {
   auto rs = c.Execute(sql);
   std::string rows;
   for (; !rs->AtEOF(); rs->MoveNext()) {
-    for (const ado::Field& f : rs->Fields()) rows += (f.Value.IsNull() ? "NULL" : f.Value.Text()) + "|";
+    for (const ado::Field& f : rs->Fields()) rows += (f.Value.IsNull() ? "NULL" : f.Value.Text().bytes) + "|";
     rows += "\n";
   }
   return rows;
@@ -1053,8 +1053,8 @@ TEST_F(PostgresSourceTest, AnswersTheColumnCatalogInSqlServerTerms) {
   std::string rows;
   for (; !rs->AtEOF(); rs->MoveNext()) {
     const auto& d = rs->Fields().Item("column_default").Value;
-    rows += rs->Fields().Item(0L).Value.Text() + "|" + (d.IsNull() ? "NULL" : d.Text()) + "|" +
-            rs->Fields().Item("DATA_TYPE").Value.Text() + "\n";
+    rows += rs->Fields().Item(0L).Value.Text().bytes + "|" + (d.IsNull() ? "NULL" : d.Text().bytes) + "|" +
+            rs->Fields().Item("DATA_TYPE").Value.Text().bytes + "\n";
   }
   // A serial's default keeps its closing parenthesis; a quote inside a text stays doubled.
   EXPECT_EQ(rows, "CustomerID|NULL|int\nCountry|('U''SA')|varchar\nAdded|(getdate())|datetime\n"

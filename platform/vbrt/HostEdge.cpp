@@ -205,18 +205,20 @@ std::string ShownLines(std::string_view text, Terminal terminal) {
   return shown;
 }
 
-// UTF-8 text whose controls are shown, in the terminal's character set. A character the set lacks
-// goes as its code-page bytes, as ToTerminal sends it, those of them that are C1 controls of an
-// 8-bit set (CSI, the single shifts of EUC) shown.
+// UTF-8 text whose controls are shown, in the terminal's character set, by the mapping its typed
+// bytes are read by (TerminalMapping), so that each character shows as the bytes it is typed as. A
+// character the set lacks goes as its code-page bytes, as ToTerminal sends it, those of them that
+// are C1 controls of an 8-bit set (CSI, the single shifts of EUC) shown.
 std::string InTerminalSet(std::string_view shown) {
-  if (auto whole = Convert(shown, "UTF-8", LocaleCharset())) return std::move(*whole);
+  const std::string mapping = TerminalMapping(LocaleCharset());
+  if (auto whole = Convert(shown, "UTF-8", mapping)) return std::move(*whole);
   std::string converted;
   for (std::size_t at = 0; at < shown.size();) {
     const auto lead = static_cast<unsigned char>(shown[at]);
     const std::size_t length = std::min<std::size_t>(lead < 0xE0 ? (lead < 0x80 ? 1 : 2) : lead < 0xF0 ? 3 : 4,
                                                      shown.size() - at);
     const std::string_view character = shown.substr(at, length);
-    if (auto one = Convert(character, "UTF-8", LocaleCharset())) {
+    if (auto one = Convert(character, "UTF-8", mapping)) {
       converted += *one;
     } else {
       for (char b : Utf8ToAnsi(character))

@@ -237,6 +237,35 @@ TEST(HostEdge, EveryCharacterOf932CanBeTypedAtAJapaneseTerminal) {
   }
 }
 
+// What is printed at such a terminal is read back by the same mapping: a module's line (qvide's
+// print) and a value of the store (qvreg's get) holding \ ~ ～ − ‖ ¢ £ ¬ show each character as the
+// bytes it is typed as there, not as the locale's tables spell it (～ as a JIS X 0212 character at
+// EUC-JP) nor as escaped code-page bytes.
+TEST(HostEdge, WhatIsShownAtAJapaneseTerminalIsWhatIsTypedThere) {
+  const std::string stored = "\\~\x81\x60\x81\x7c\x81\x61\x81\x91\x81\x92\x81\xca";  // \~～−‖¢£¬ in 932
+  for (const auto& [locale, typed] : {std::pair<std::string, std::string>{"ja_JP.SJIS", stored},
+                                      {"ja_JP.eucJP", "\\~\xa1\xc1\xa1\xdd\xa1\xc2\xa1\xf1\xa1\xf2\xa2\xcc"}}) {
+    SCOPED_TRACE(locale);
+    QvideRun run;
+    PutProject(run.Work("P.vbp"), "[" + stored + "]");
+    Put(run.Work("script.qvs"), "print modMain\n");
+    const std::string registry = (run.Work().parent_path() / "registry.db").string();
+    const std::map<std::string, std::string> environment{{"LC_ALL", locale}, {"QORVANETTE_CODEPAGE", "932"}};
+    const std::string setValue = "LC_ALL=C QORVANETTE_CODEPAGE=932 " + shell::Quote(QVREG_PATH) + " --registry " +
+                                 shell::Quote(registry) + " set 'HKCU\\Software\\T' v " + shell::Quote(stored);
+    ASSERT_EQ(std::system(setValue.c_str()), 0);
+    for (const std::vector<std::string>& argv :
+         {std::vector<std::string>{QVIDE_PATH, "--no-addin", "--registry", registry, "--script",
+                                   run.Work("script.qvs").string(), run.Work("P.vbp").string()},
+          std::vector<std::string>{QVREG_PATH, "--registry", registry, "get", "HKCU\\Software\\T", "v"}}) {
+      SCOPED_TRACE(argv[0]);
+      testing_support::TerminalRun terminal({argv, environment});
+      EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen;
+      EXPECT_NE(terminal.Screen.find(typed), std::string::npos) << terminal.Screen;
+    }
+  }
+}
+
 // Under C a UTF-8 folder name is shown one way whole: 作 holds a byte (9C) an 8-bit terminal takes
 // as a control, so every character of the name is shown as its bytes, not 作 escaped and 業 raw.
 TEST(HostEdge, AUtf8FolderIsShownOneWayUnderC) {

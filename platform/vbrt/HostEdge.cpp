@@ -235,7 +235,9 @@ std::string InTerminalSet(std::string_view shown) {
 
 TerminalText ShownAtTerminal(std::string_view codePage) {
   if (!TerminalConverts()) return {ShownLines(codePage, Terminal::EightBit)};
-  return Utf8ShownAtTerminal(AnsiToUtf8(codePage));
+  // A byte the code page holds no character for is shown as that byte before the conversion, as
+  // under C, not as the control character the conversion would make of it.
+  return Utf8ShownAtTerminal(AnsiToUtf8(ShownLines(codePage, Terminal::CodePageAsUtf8)));
 }
 
 TerminalText Utf8ShownAtTerminal(std::string_view utf8) {

@@ -266,6 +266,24 @@ TEST(HostEdge, WhatIsShownAtAJapaneseTerminalIsWhatIsTypedThere) {
   }
 }
 
+// A byte the code page holds no character for (0x81 and 0x9D of 1252) is shown at the terminal
+// as the byte the project holds, under every locale, as it is under C: not as the bytes of the
+// control character a conversion would make of it.
+TEST(HostEdge, AByteOfNoCharacterIsShownAsTheProjectsByteInEveryLocale) {
+  for (const char* locale : {"C", "C.UTF-8", "en_US.ISO-8859-1", "ru_RU.KOI8-R"}) {
+    SCOPED_TRACE(locale);
+    QvideRun run;
+    PutProject(run.Work("P.vbp"), "a\x81" "b\x9d" "c");
+    Put(run.Work("script.qvs"), "print modMain\n");
+    testing_support::TerminalRun terminal({{QVIDE_PATH, "--no-addin", "--registry",
+                                            (run.Work().parent_path() / "registry.db").string(), "--script",
+                                            run.Work("script.qvs").string(), run.Work("P.vbp").string()},
+                                           {{"LC_ALL", locale}, {"QORVANETTE_CODEPAGE", "1252"}}});
+    EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen;
+    EXPECT_NE(terminal.Screen.find("' a\\201b\\235c\r\n"), std::string::npos) << terminal.Screen;
+  }
+}
+
 // Under C a UTF-8 folder name is shown one way whole: 作 holds a byte (9C) an 8-bit terminal takes
 // as a control, so every character of the name is shown as its bytes, not 作 escaped and 業 raw.
 TEST(HostEdge, AUtf8FolderIsShownOneWayUnderC) {

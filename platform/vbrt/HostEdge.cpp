@@ -208,7 +208,8 @@ std::string ShownLines(std::string_view text, Terminal terminal) {
 // UTF-8 text whose controls are shown, in the terminal's character set, by the mapping its typed
 // bytes are read by (TerminalMapping), so that each character shows as the bytes it is typed as. A
 // character the set lacks goes as its code-page bytes, as ToTerminal sends it, those of them that
-// are C1 controls of an 8-bit set (CSI, the single shifts of EUC) shown.
+// are C1 controls of an 8-bit set (CSI, the single shifts of EUC) shown; one the code page lacks
+// too (a host name's) is shown as its bytes, never as "?".
 std::string InTerminalSet(std::string_view shown) {
   const std::string mapping = TerminalMapping(LocaleCharset());
   if (auto whole = Convert(shown, "UTF-8", mapping)) return std::move(*whole);
@@ -218,10 +219,14 @@ std::string InTerminalSet(std::string_view shown) {
     const std::size_t length = std::min<std::size_t>(lead < 0xE0 ? (lead < 0x80 ? 1 : 2) : lead < 0xF0 ? 3 : 4,
                                                      shown.size() - at);
     const std::string_view character = shown.substr(at, length);
+    const std::optional<std::string> inCodePage = InCodePage(character);
     if (auto one = Convert(character, "UTF-8", mapping)) {
       converted += *one;
+    } else if (!inCodePage) {
+      // A host name's character the code page lacks too: its bytes, as `ls -b` shows them.
+      converted += OctalBytes(character);
     } else {
-      for (char b : Utf8ToAnsi(character))
+      for (char b : *inCodePage)
         converted += static_cast<unsigned char>(b) >= 0x80 && static_cast<unsigned char>(b) <= 0x9F
                          ? OctalBytes(std::string_view(&b, 1))
                          : std::string(1, b);

@@ -293,6 +293,23 @@ TEST(HostEdge, AUtf8FolderIsShownOneWayUnderC) {
   EXPECT_NE(run.Err.find("/\\344\\275\\234\\346\\245\\255/Nope.vbp"), std::string::npos) << run.Err;
 }
 
+// At a terminal of an 8-bit character set that lacks its characters, a UTF-8 folder name is shown
+// as its bytes, as under C: never as "?" for each character.
+TEST(HostEdge, AUtf8FolderTheTerminalsSetLacksIsShownAsItsBytes) {
+  for (const char* locale : {"en_US.ISO-8859-1", "ru_RU.KOI8-R"}) {
+    SCOPED_TRACE(locale);
+    QvideRun run;
+    fs::create_directories(run.Work("作業"));
+    testing_support::TerminalRun terminal({{QVIDE_PATH, "--no-addin", "--registry",
+                                            (run.Work().parent_path() / "registry.db").string(),
+                                            run.Work("作業/Nope.vbp").string()},
+                                           {{"LC_ALL", locale}, {"QORVANETTE_CODEPAGE", ""}}});
+    EXPECT_NE(terminal.Finish(), 0);
+    EXPECT_NE(terminal.Screen.find("/\\344\\275\\234\\346\\245\\255/Nope.vbp"), std::string::npos)
+        << terminal.Screen;
+  }
+}
+
 // Ended by a signal, a session at a UTF-8 terminal names its unsaved work in UTF-8, as Ctrl-D does.
 TEST(HostEdge, ASignalNamesTheUnsavedWorkInTheTerminalsCharacterSet) {
   QvideRun run(kSample);

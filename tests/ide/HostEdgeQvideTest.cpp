@@ -522,6 +522,26 @@ TEST(HostEdge, BytesLikeTheConsolesMarksAreShownAsTheyAre) {
   EXPECT_EQ(status.Screen.find("한"), std::string::npos) << status.Screen;
 }
 
+// qvss adds a folder's files named in UTF-8 on disk as items named in the code page, as the add-in
+// and the words typed name them: Модуль.bas under 1251 is checked out by the name typed there.
+TEST(HostEdge, QvssAddsFilesNamedInUtf8AsItemsOfTheCodePage) {
+  QvideRun run;
+  Put(run.Work("Src/Модуль.bas"), "Attribute VB_Name = \"Module1\"\r\n");
+  const std::string ini = run.Work("store/srcsafe.ini").string();
+  const std::string qvss = "cd " + shell::Quote(run.Work()) + " && LC_ALL=C QORVANETTE_CODEPAGE=1251 QVSS_PASSWORD= " +
+                           shell::Quote(QVSS_PATH) + " ";
+  for (const std::string& words :
+       {"create " + shell::Quote(ini) + " store/data", "adduser " + shell::Quote(ini) + " Bob",
+        "addproject " + shell::Quote(ini) + " '$/P' Src", "workfold " + shell::Quote(ini) + " Bob '$/P' Src",
+        "checkout " + shell::Quote(ini) + " Bob '$/P/\xcc\xee\xe4\xf3\xeb\xfc.bas'",
+        "status " + shell::Quote(ini) + " >status.txt"}) {
+    SCOPED_TRACE(words);
+    ASSERT_EQ(std::system((qvss + words + " 2>told.txt").c_str()), 0) << ReadAll(run.Work("told.txt"));
+  }
+  const std::string status = ReadAll(run.Work("status.txt"));
+  EXPECT_EQ(status.substr(0, status.find('\t', status.find('\t') + 1)), "$/P/\xcc\xee\xe4\xf3\xeb\xfc.bas\tBob");
+}
+
 // The help compiler's own messages at a terminal quote the project's names whole, in the
 // terminal's set: 表 (95 5C in code page 932) is never shown as two bytes.
 TEST(HostEdge, TheHelpCompilerQuotesANameWholeAtTheTerminal) {

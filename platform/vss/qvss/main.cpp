@@ -201,7 +201,8 @@ void AddProject(const fs::path& ini, const std::string& spec, const fs::path& fo
   std::vector<fs::path> added, projectFiles;
   for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
     if (!it->is_regular_file() || Skipped(it->path())) continue;
-    std::string below = fs::relative(it->path(), folder).generic_string();
+    // Items are named in the code page, as the add-in and typed words name them.
+    std::string below = vb::PathText(fs::relative(it->path(), folder));
     files[*root + "/" + below] = vb::ReadFileBytes(it->path());
     added.push_back(it->path());
     if (vb::IEquals(it->path().extension().string(), ".vbp")) projectFiles.push_back(it->path());
@@ -211,13 +212,13 @@ void AddProject(const fs::path& ini, const std::string& spec, const fs::path& fo
   std::map<fs::path, std::vector<fs::path>> byFolder;
   for (const auto& vbp : projectFiles) byFolder[vbp.parent_path()].push_back(vbp);
   for (auto& [dir, vbps] : byFolder) {
-    std::string sub = fs::relative(dir, folder).generic_string();
+    std::string sub = vb::PathText(fs::relative(dir, folder));
     std::string project = vss::PathSpec(sub == "." ? *root : *root + "/" + sub);
     if (auto found = store->Find(project)) project = vss::PathSpec(found->path);
     std::string text = "SCC = This is a Source Code Control file\r\n";
     std::sort(vbps.begin(), vbps.end());
     for (const auto& vbp : vbps)
-      text += "\r\n[" + vbp.filename().string() + "]\r\nSCC_Aux_Path = \"" + store->DataFolder().string() +
+      text += "\r\n[" + vb::PathText(vbp.filename()) + "]\r\nSCC_Aux_Path = \"" + vb::PathText(store->DataFolder()) +
               "\"\r\nSCC_Project_Name = \"" + project + "\", " + ProjectCode(project) + "\r\n";
     vb::WriteFileAtomic(dir / "mssccprj.scc", text);
   }

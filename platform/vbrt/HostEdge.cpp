@@ -68,13 +68,29 @@ std::string FirstNotUtf8(std::string_view text) {
 // what is typed is shown back as the same bytes. glibc's SHIFT_JIS and
 // EUC-JP read 5C as U+00A5, 7E as U+203E and 8160 as U+301C where 932 has "\\", "~" and U+FF5E
 // (and so on for − ‖ ¢ £ ¬), which 932 would then lack; CP932 and EUC-JP-MS read them as 932 does.
+bool NamesShiftJis(std::string_view charset) {
+  for (const char* shiftJis : {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "MS_KANJI", "CSSHIFTJIS"})
+    if (IEquals(charset, shiftJis)) return true;
+  return false;
+}
+
 std::string TerminalMapping(const std::string& charset) {
   if (CodePage() != 932) return charset;
-  for (const char* shiftJis : {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "MS_KANJI", "CSSHIFTJIS"})
-    if (IEquals(charset, shiftJis)) return "CP932";
+  if (NamesShiftJis(charset)) return "CP932";
   for (const char* eucJp : {"EUC-JP", "EUCJP", "UJIS"})
     if (IEquals(charset, eucJp)) return "EUC-JP-MS";
   return charset;
+}
+
+// Shift-JIS text read by the locale's tables for a project of another code page: the single bytes
+// 5C and 7E are the "\" and "~" a person types there (and the terminal shows them back as, both
+// ways: ToTerminal writes "\" as 5C), not the ¥ and ‾ those tables read, which would turn a typed
+// path's every "\" into ¥; no other byte sequence reads as those two.
+std::string TypedAtShiftJis(std::string utf8) {
+  for (const auto& [read, typed] : {std::pair<std::string_view, char>{"\xC2\xA5", '\\'}, {"\xE2\x80\xBE", '~'}})
+    for (std::size_t at = utf8.find(read); at != std::string::npos; at = utf8.find(read, at + 1))
+      utf8.replace(at, read.size(), 1, typed);
+  return utf8;
 }
 
 std::string NotWhole(std::string_view bytes, std::string_view charset) {
@@ -121,6 +137,7 @@ std::optional<std::string> FromTerminal(const TerminalText& typed, std::string& 
     refusal = NotWhole(at + length > bytes.size() ? bytes.substr(at) : bytes.substr(at, 1), charset);
     return std::nullopt;
   }
+  if (mapping == charset && NamesShiftJis(charset)) return FromUtf8Typed(TypedAtShiftJis(*utf8), refusal);
   return FromUtf8Typed(*utf8, refusal);
 }
 

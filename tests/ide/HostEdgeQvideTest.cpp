@@ -237,6 +237,29 @@ TEST(HostEdge, EveryCharacterOf932CanBeTypedAtAJapaneseTerminal) {
   }
 }
 
+// At a Shift-JIS terminal "\\" and "~" are typed as themselves whatever the project's code page,
+// not as the ¥ and ‾ the locale's tables read them as (which 1251 lacks, and 1252 would store
+// silently in a key path); the two-byte characters keep the locale's reading (¢ is 1252's own).
+TEST(HostEdge, BackslashAndTildeAreTypedAtAShiftJisTerminalForEveryCodePage) {
+  for (const auto& [codePage, cent] : {std::pair<std::string, std::string>{"1252", "\xa2"}, {"1251", ""}}) {
+    SCOPED_TRACE(codePage);
+    QvideRun run;
+    const std::string typed = "C:\\dir~" + std::string(cent.empty() ? "" : "\x81\x91");
+    const std::string qvreg = "cd " + shell::Quote(run.Work()) + " && QORVANETTE_CODEPAGE=" + codePage + " ";
+    ASSERT_EQ(std::system((qvreg + "LC_ALL=ja_JP.SJIS " + shell::Quote(QVREG_PATH) +
+                           " --registry r.db set 'HKCU\\Software\\T' v " + shell::Quote(typed) + " 2>told.txt")
+                              .c_str()),
+              0)
+        << ReadAll(run.Work("told.txt"));
+    ASSERT_EQ(std::system((qvreg + "LC_ALL=C " + shell::Quote(QVREG_PATH) +
+                           " --registry r.db get 'HKCU\\Software\\T' v >shown.txt 2>told.txt")
+                              .c_str()),
+              0)
+        << ReadAll(run.Work("told.txt"));
+    EXPECT_EQ(ReadAll(run.Work("shown.txt")), "C:\\dir~" + cent + "\n");
+  }
+}
+
 // What is printed at such a terminal is read back by the same mapping: a module's line (qvide's
 // print) and a value of the store (qvreg's get) holding \ ~ ～ − ‖ ¢ £ ¬ show each character as the
 // bytes it is typed as there, not as the locale's tables spell it (～ as a JIS X 0212 character at

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vbrt/CodePage.h"
+#include "vbrt/Paths.h"
 #include "vbrt/Text.h"
 
 namespace vbide {
@@ -44,17 +45,14 @@ bool KeyValue(std::string_view line, std::string_view key, std::string_view& val
   return true;
 }
 
-// A file a project names, as it stands on disk: the project's own folder and "\\" steps. Only a
-// name of ASCII or UTF-8 is looked for here, since a name in the code page cannot be spelled
-// before the code page is known.
+// A file a project names, found on disk as the project's open finds it (vb::HostPath: the
+// project's own folder, "\\" steps, any case). Only a name of ASCII or UTF-8 is looked for here,
+// since a name in the code page cannot be spelled before the code page is known.
 std::optional<fs::path> Named(const fs::path& folder, std::string_view name) {
   name = vb::TrimBlanksTabs(name);
   if (!name.empty() && name.front() == '"' && name.size() > 1 && name.back() == '"') name = name.substr(1, name.size() - 2);
   if (name.empty() || !vb::IsUtf8(name)) return std::nullopt;
-  std::string host(name);
-  for (char& c : host)
-    if (c == '\\') c = '/';
-  const fs::path path = host.size() > 1 && host[1] == ':' ? fs::path() : folder / host;
+  const fs::path path = name.size() > 1 && name[1] == ':' ? fs::path() : vb::HostPath(name, folder);
   std::error_code ec;
   if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
   return path;

@@ -68,13 +68,29 @@ std::string FirstNotUtf8(std::string_view text) {
 // what is typed is shown back as the same bytes. glibc's SHIFT_JIS and
 // EUC-JP read 5C as U+00A5, 7E as U+203E and 8160 as U+301C where 932 has "\\", "~" and U+FF5E
 // (and so on for − ‖ ¢ £ ¬), which 932 would then lack; CP932 and EUC-JP-MS read them as 932 does.
+bool NamesShiftJis(std::string_view charset) {
+  for (const char* shiftJis : {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "MS_KANJI", "CSSHIFTJIS"})
+    if (IEquals(charset, shiftJis)) return true;
+  return false;
+}
+
 std::string TerminalMapping(const std::string& charset) {
   if (CodePage() != 932) return charset;
-  for (const char* shiftJis : {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "MS_KANJI", "CSSHIFTJIS"})
-    if (IEquals(charset, shiftJis)) return "CP932";
+  if (NamesShiftJis(charset)) return "CP932";
   for (const char* eucJp : {"EUC-JP", "EUCJP", "UJIS"})
     if (IEquals(charset, eucJp)) return "EUC-JP-MS";
   return charset;
+}
+
+// Shift-JIS text read by the locale's tables for a project of another code page: the single bytes
+// 5C and 7E are the "\" and "~" a person types there (and the terminal shows them back as, both
+// ways: ToTerminal writes "\" as 5C), not the ¥ and ‾ those tables read, which would turn a typed
+// path's every "\" into ¥; no other byte sequence reads as those two.
+std::string TypedAtShiftJis(std::string utf8) {
+  for (const auto& [read, typed] : {std::pair<std::string_view, char>{"\xC2\xA5", '\\'}, {"\xE2\x80\xBE", '~'}})
+    for (std::size_t at = utf8.find(read); at != std::string::npos; at = utf8.find(read, at + 1))
+      utf8.replace(at, read.size(), 1, typed);
+  return utf8;
 }
 
 std::string NotWhole(std::string_view bytes, std::string_view charset) {
@@ -121,6 +137,7 @@ std::optional<std::string> FromTerminal(const TerminalText& typed, std::string& 
     refusal = NotWhole(at + length > bytes.size() ? bytes.substr(at) : bytes.substr(at, 1), charset);
     return std::nullopt;
   }
+  if (mapping == charset && NamesShiftJis(charset)) return FromUtf8Typed(TypedAtShiftJis(*utf8), refusal);
   return FromUtf8Typed(*utf8, refusal);
 }
 
@@ -205,21 +222,28 @@ std::string ShownLines(std::string_view text, Terminal terminal) {
   return shown;
 }
 
-// UTF-8 text whose controls are shown, in the terminal's character set. A character the set lacks
-// goes as its code-page bytes, as ToTerminal sends it, those of them that are C1 controls of an
-// 8-bit set (CSI, the single shifts of EUC) shown.
+// UTF-8 text whose controls are shown, in the terminal's character set, by the mapping its typed
+// bytes are read by (TerminalMapping), so that each character shows as the bytes it is typed as. A
+// character the set lacks goes as its code-page bytes, as ToTerminal sends it, those of them that
+// are C1 controls of an 8-bit set (CSI, the single shifts of EUC) shown; one the code page lacks
+// too (a host name's) is shown as its bytes, never as "?".
 std::string InTerminalSet(std::string_view shown) {
-  if (auto whole = Convert(shown, "UTF-8", LocaleCharset())) return std::move(*whole);
+  const std::string mapping = TerminalMapping(LocaleCharset());
+  if (auto whole = Convert(shown, "UTF-8", mapping)) return std::move(*whole);
   std::string converted;
   for (std::size_t at = 0; at < shown.size();) {
     const auto lead = static_cast<unsigned char>(shown[at]);
     const std::size_t length = std::min<std::size_t>(lead < 0xE0 ? (lead < 0x80 ? 1 : 2) : lead < 0xF0 ? 3 : 4,
                                                      shown.size() - at);
     const std::string_view character = shown.substr(at, length);
-    if (auto one = Convert(character, "UTF-8", LocaleCharset())) {
+    const std::optional<std::string> inCodePage = InCodePage(character);
+    if (auto one = Convert(character, "UTF-8", mapping)) {
       converted += *one;
+    } else if (!inCodePage) {
+      // A host name's character the code page lacks too: its bytes, as `ls -b` shows them.
+      converted += OctalBytes(character);
     } else {
-      for (char b : Utf8ToAnsi(character))
+      for (char b : *inCodePage)
         converted += static_cast<unsigned char>(b) >= 0x80 && static_cast<unsigned char>(b) <= 0x9F
                          ? OctalBytes(std::string_view(&b, 1))
                          : std::string(1, b);
@@ -233,7 +257,9 @@ std::string InTerminalSet(std::string_view shown) {
 
 TerminalText ShownAtTerminal(std::string_view codePage) {
   if (!TerminalConverts()) return {ShownLines(codePage, Terminal::EightBit)};
-  return Utf8ShownAtTerminal(AnsiToUtf8(codePage));
+  // A byte the code page holds no character for is shown as that byte before the conversion, as
+  // under C, not as the control character the conversion would make of it.
+  return Utf8ShownAtTerminal(AnsiToUtf8(ShownLines(codePage, Terminal::CodePageAsUtf8)));
 }
 
 TerminalText Utf8ShownAtTerminal(std::string_view utf8) {

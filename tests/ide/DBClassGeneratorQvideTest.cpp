@@ -448,5 +448,29 @@ TEST_F(QvideDBClassGenerator, PropertyTypesHoldTheColumnsValues) {
   EXPECT_THAT(code, HasSubstr("\tID = CDec(\"3000000000\")\r\n\tPrice = 12345678.91@\r\n\tBig = 12345678.91\r\n"));
 }
 
+
+// At a KOI8-R terminal with code page 1251, a source, a table and a column named in Cyrillic are
+// picked by the names typed there; the class holds them in 1251 and its file takes the UTF-8
+// spelling of its name.
+TEST_F(QvideDBClassGenerator, CyrillicNamesTypedAtAKoi8Terminal) {
+  sources.AddSqlite("Продажи");
+  qvtest::OdbcSources::Run("Продажи", {"CREATE TABLE \"Клиенты\"(\"Имя\" varchar(20) DEFAULT 'Иван')"});
+  run.Locale = "ru_RU.KOI8-R";
+  run.Limits = "QORVANETTE_CODEPAGE=1251 ";
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"DB Class Generator\"\n"
+                    "pick frmDBClassGenerator.cboDsns \xf0\xd2\xcf\xc4\xc1\xd6\xc9\n"  // Продажи in KOI8-R
+                    "pick frmDBClassGenerator.cboTables \xeb\xcc\xc9\xc5\xce\xd4\xd9\n"  // Клиенты
+                    "read frmDBClassGenerator.txtClassName.Text\n"
+                    "click frmDBClassGenerator.cmdCreate\n",
+                    "Shop.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "cls\xeb\xcc\xc9\xc5\xce\xd4\xd9\n");
+  const std::string cls = ReadAll(run.Work("clsКлиенты.cls"));
+  EXPECT_THAT(cls, HasSubstr("Attribute VB_Name = \"cls\xca\xeb\xe8\xe5\xed\xf2\xfb\"\r\n"));
+  EXPECT_THAT(cls, HasSubstr("\t\xc8\xec\xff = \"\xc8\xe2\xe0\xed\"\r\n"));  // Имя = "Иван"
+}
+
 }  // namespace
 }  // namespace qvide::testing

@@ -170,3 +170,33 @@ TEST_F(QvideDBScripter, NamesAndValuesThatAreNoUtf8ScriptAsTheDriverGivesThem) {
         << codePage << text;
   }
 }
+
+namespace {
+
+// Names of code page 932 whose bytes read as UTF-8 too: ﾃｽ is C3 BD in 932, "ý" read as UTF-8. The
+// source and the table named so in the driver's UTF-8 are listed in the code page, and scripted
+// by the driver's own names: never taken for the "ý" their code-page bytes spell.
+TEST(QvideDBScripterNames, NamesWhoseCodePageBytesReadAsUtf8AreTheDriversOwn) {
+  QvideRun run{kSample};
+  ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
+  qvtest::OdbcSources sources{run.Work().parent_path() / "odbc"};
+  sources.AddSqlite("ﾃｽ");
+  qvtest::OdbcSources::Run("ﾃｽ", {"CREATE TABLE \"ﾃｽ\"(\"ﾃｽ\" text)", "INSERT INTO \"ﾃｽ\" VALUES ('ﾃｽ')"});
+  const fs::path script = run.Work("Shop.sql");
+  run.Locale = "C.UTF-8";
+  run.Limits = "QORVANETTE_CODEPAGE=932 ";
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"DB Data Scripter\"\n"
+                    "pick frmDBScripter.cboDsns ﾃｽ\n"
+                    "read frmDBScripter.lvwAllTables.ListItems(1).Text\n"
+                    "click frmDBScripter.cmdMoveAllToScript\n"
+                    "set frmDBScripter.txtFile \"" + script.string() + "\"\n"
+                    "click frmDBScripter.cmdCreateScript\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "ﾃｽ\n");
+  EXPECT_EQ(Slurp(script), "BEGIN;\r\nDELETE FROM \"ﾃｽ\";\r\n\r\nINSERT INTO \"ﾃｽ\"(\"ﾃｽ\") VALUES ('ﾃｽ');\r\n\r\nCOMMIT;\r\n");
+}
+
+}  // namespace

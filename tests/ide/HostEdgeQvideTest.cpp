@@ -240,6 +240,76 @@ TEST(HostEdge, EveryCharacterOf932CanBeTypedAtAJapaneseTerminal) {
   }
 }
 
+// At a Shift-JIS terminal "\\" and "~" are typed as themselves whatever the project's code page,
+// not as the ¥ and ‾ the locale's tables read them as (which 1251 lacks, and 1252 would store
+// silently in a key path); the two-byte characters keep the locale's reading (¢ is 1252's own).
+TEST(HostEdge, BackslashAndTildeAreTypedAtAShiftJisTerminalForEveryCodePage) {
+  for (const auto& [codePage, cent] : {std::pair<std::string, std::string>{"1252", "\xa2"}, {"1251", ""}}) {
+    SCOPED_TRACE(codePage);
+    QvideRun run;
+    const std::string typed = "C:\\dir~" + std::string(cent.empty() ? "" : "\x81\x91");
+    const std::string qvreg = "cd " + shell::Quote(run.Work()) + " && QORVANETTE_CODEPAGE=" + codePage + " ";
+    ASSERT_EQ(std::system((qvreg + "LC_ALL=ja_JP.SJIS " + shell::Quote(QVREG_PATH) +
+                           " --registry r.db set 'HKCU\\Software\\T' v " + shell::Quote(typed) + " 2>told.txt")
+                              .c_str()),
+              0)
+        << ReadAll(run.Work("told.txt"));
+    ASSERT_EQ(std::system((qvreg + "LC_ALL=C " + shell::Quote(QVREG_PATH) +
+                           " --registry r.db get 'HKCU\\Software\\T' v >shown.txt 2>told.txt")
+                              .c_str()),
+              0)
+        << ReadAll(run.Work("told.txt"));
+    EXPECT_EQ(ReadAll(run.Work("shown.txt")), "C:\\dir~" + cent + "\n");
+  }
+}
+
+// What is printed at such a terminal is read back by the same mapping: a module's line (qvide's
+// print) and a value of the store (qvreg's get) holding \ ~ ～ − ‖ ¢ £ ¬ show each character as the
+// bytes it is typed as there, not as the locale's tables spell it (～ as a JIS X 0212 character at
+// EUC-JP) nor as escaped code-page bytes.
+TEST(HostEdge, WhatIsShownAtAJapaneseTerminalIsWhatIsTypedThere) {
+  const std::string stored = "\\~\x81\x60\x81\x7c\x81\x61\x81\x91\x81\x92\x81\xca";  // \~～−‖¢£¬ in 932
+  for (const auto& [locale, typed] : {std::pair<std::string, std::string>{"ja_JP.SJIS", stored},
+                                      {"ja_JP.eucJP", "\\~\xa1\xc1\xa1\xdd\xa1\xc2\xa1\xf1\xa1\xf2\xa2\xcc"}}) {
+    SCOPED_TRACE(locale);
+    QvideRun run;
+    PutProject(run.Work("P.vbp"), "[" + stored + "]");
+    Put(run.Work("script.qvs"), "print modMain\n");
+    const std::string registry = (run.Work().parent_path() / "registry.db").string();
+    const std::map<std::string, std::string> environment{{"LC_ALL", locale}, {"QORVANETTE_CODEPAGE", "932"}};
+    const std::string setValue = "LC_ALL=C QORVANETTE_CODEPAGE=932 " + shell::Quote(QVREG_PATH) + " --registry " +
+                                 shell::Quote(registry) + " set 'HKCU\\Software\\T' v " + shell::Quote(stored);
+    ASSERT_EQ(std::system(setValue.c_str()), 0);
+    for (const std::vector<std::string>& argv :
+         {std::vector<std::string>{QVIDE_PATH, "--no-addin", "--registry", registry, "--script",
+                                   run.Work("script.qvs").string(), run.Work("P.vbp").string()},
+          std::vector<std::string>{QVREG_PATH, "--registry", registry, "get", "HKCU\\Software\\T", "v"}}) {
+      SCOPED_TRACE(argv[0]);
+      testing_support::TerminalRun terminal({argv, environment});
+      EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen;
+      EXPECT_NE(terminal.Screen.find(typed), std::string::npos) << terminal.Screen;
+    }
+  }
+}
+
+// A byte the code page holds no character for (0x81 and 0x9D of 1252) is shown at the terminal
+// as the byte the project holds, under every locale, as it is under C: not as the bytes of the
+// control character a conversion would make of it.
+TEST(HostEdge, AByteOfNoCharacterIsShownAsTheProjectsByteInEveryLocale) {
+  for (const char* locale : {"C", "C.UTF-8", "en_US.ISO-8859-1", "ru_RU.KOI8-R"}) {
+    SCOPED_TRACE(locale);
+    QvideRun run;
+    PutProject(run.Work("P.vbp"), "a\x81" "b\x9d" "c");
+    Put(run.Work("script.qvs"), "print modMain\n");
+    testing_support::TerminalRun terminal({{QVIDE_PATH, "--no-addin", "--registry",
+                                            (run.Work().parent_path() / "registry.db").string(), "--script",
+                                            run.Work("script.qvs").string(), run.Work("P.vbp").string()},
+                                           {{"LC_ALL", locale}, {"QORVANETTE_CODEPAGE", "1252"}}});
+    EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen;
+    EXPECT_NE(terminal.Screen.find("' a\\201b\\235c\r\n"), std::string::npos) << terminal.Screen;
+  }
+}
+
 // Under C a UTF-8 folder name is shown one way whole: 作 holds a byte (9C) an 8-bit terminal takes
 // as a control, so every character of the name is shown as its bytes, not 作 escaped and 業 raw.
 TEST(HostEdge, AUtf8FolderIsShownOneWayUnderC) {
@@ -247,6 +317,23 @@ TEST(HostEdge, AUtf8FolderIsShownOneWayUnderC) {
   fs::create_directories(run.Work("作業"));
   EXPECT_NE(run.Run("", "作業/Nope.vbp"), 0);
   EXPECT_NE(run.Err.find("/\\344\\275\\234\\346\\245\\255/Nope.vbp"), std::string::npos) << run.Err;
+}
+
+// At a terminal of an 8-bit character set that lacks its characters, a UTF-8 folder name is shown
+// as its bytes, as under C: never as "?" for each character.
+TEST(HostEdge, AUtf8FolderTheTerminalsSetLacksIsShownAsItsBytes) {
+  for (const char* locale : {"en_US.ISO-8859-1", "ru_RU.KOI8-R"}) {
+    SCOPED_TRACE(locale);
+    QvideRun run;
+    fs::create_directories(run.Work("作業"));
+    testing_support::TerminalRun terminal({{QVIDE_PATH, "--no-addin", "--registry",
+                                            (run.Work().parent_path() / "registry.db").string(),
+                                            run.Work("作業/Nope.vbp").string()},
+                                           {{"LC_ALL", locale}, {"QORVANETTE_CODEPAGE", ""}}});
+    EXPECT_NE(terminal.Finish(), 0);
+    EXPECT_NE(terminal.Screen.find("/\\344\\275\\234\\346\\245\\255/Nope.vbp"), std::string::npos)
+        << terminal.Screen;
+  }
 }
 
 // Ended by a signal, a session at a UTF-8 terminal names its unsaved work in UTF-8, as Ctrl-D does.
@@ -459,6 +546,26 @@ TEST(HostEdge, BytesLikeTheConsolesMarksAreShownAsTheyAre) {
   EXPECT_EQ(status.Finish(), 0) << status.Screen;
   EXPECT_NE(status.Screen.find("$/" + shown + "/a.bas\tBob"), std::string::npos) << status.Screen;
   EXPECT_EQ(status.Screen.find("한"), std::string::npos) << status.Screen;
+}
+
+// qvss adds a folder's files named in UTF-8 on disk as items named in the code page, as the add-in
+// and the words typed name them: Модуль.bas under 1251 is checked out by the name typed there.
+TEST(HostEdge, QvssAddsFilesNamedInUtf8AsItemsOfTheCodePage) {
+  QvideRun run;
+  Put(run.Work("Src/Модуль.bas"), "Attribute VB_Name = \"Module1\"\r\n");
+  const std::string ini = run.Work("store/srcsafe.ini").string();
+  const std::string qvss = "cd " + shell::Quote(run.Work()) + " && LC_ALL=C QORVANETTE_CODEPAGE=1251 QVSS_PASSWORD= " +
+                           shell::Quote(QVSS_PATH) + " ";
+  for (const std::string& words :
+       {"create " + shell::Quote(ini) + " store/data", "adduser " + shell::Quote(ini) + " Bob",
+        "addproject " + shell::Quote(ini) + " '$/P' Src", "workfold " + shell::Quote(ini) + " Bob '$/P' Src",
+        "checkout " + shell::Quote(ini) + " Bob '$/P/\xcc\xee\xe4\xf3\xeb\xfc.bas'",
+        "status " + shell::Quote(ini) + " >status.txt"}) {
+    SCOPED_TRACE(words);
+    ASSERT_EQ(std::system((qvss + words + " 2>told.txt").c_str()), 0) << ReadAll(run.Work("told.txt"));
+  }
+  const std::string status = ReadAll(run.Work("status.txt"));
+  EXPECT_EQ(status.substr(0, status.find('\t', status.find('\t') + 1)), "$/P/\xcc\xee\xe4\xf3\xeb\xfc.bas\tBob");
 }
 
 // The help compiler's own messages at a terminal quote the project's names whole, in the

@@ -1053,5 +1053,20 @@ TEST(ProjectFiles, TheFormsFontsNameTheProjectsLanguage) {
   }
 }
 
+
+// A project written on Windows names its forms in any case: the fonts of a form listed as
+// "Forms\GREEK.FRM" are read from forms/Greek.frm, as the project's open finds it.
+TEST(ProjectFiles, TheFormsFontsAreReadWhateverCaseTheProjectNamesThemIn) {
+  TempCopy dir(OwnFixtures() / "Tools");
+  fs::create_directories(dir / "forms");
+  std::ofstream(dir / "forms" / "Greek.frm", std::ios::binary)
+      << "VERSION 5.00\r\nBegin VB.Form Greek \r\n   BeginProperty Font \r\n      Name            =   \"x\"\r\n"
+      << "      Charset         =   161\r\n   EndProperty\r\nEnd\r\nAttribute VB_Name = \"Greek\"\r\n";
+  std::ofstream(dir / "L.vbp", std::ios::binary) << "Type=Exe\r\nForm=Forms\\GREEK.FRM\r\n";
+  const auto language = LanguageOfProjectForms(dir / "L.vbp");
+  ASSERT_TRUE(language.has_value());
+  EXPECT_EQ(language->Charset, 161);
+}
+
 }  // namespace
 }  // namespace vbide

@@ -15,6 +15,7 @@
 #include "database/frmDBClassGenerator.h"
 #include "database/frmDBScripter.h"
 #include "forms/Automation.h"
+#include "support/CodePageInForce.h"
 #include "support/ErrorOf.h"
 #include "support/OdbcSources.h"
 #include "support/PeakMemory.h"
@@ -1114,6 +1115,43 @@ TEST_F(PostgresSourceTest, ClassGeneratorListsAndReportsLikeTheScripter) {
   EXPECT_EQ(w.cboDsns.Text(), "");
   EXPECT_EQ(Lines("msgbox").back(),
             "msgbox [Qorvanette] Can't connect to the SQL Server, username or password may be incorrect. -> OK");
+}
+
+
+// Schemas, tables, columns and a source named in the project's code page's letters: Cyrillic
+// under 1251, and under 932 表ゾ (95 5C 83 5D: "\\" and "]" as second bytes) and ﾃｽ (C3 BD, whose
+// bytes read as UTF-8 "ý" too). Each is listed by the server's own names, shown in the code page,
+// and scripted by those names, its value whole.
+TEST_F(PostgresSourceTest, NamesInTheCodePagesLettersAreListedAndScriptedAsTheServersOwn) {
+  const std::string u = PostgresServer::User, pw = PostgresServer::Password;
+  struct Case {
+    unsigned codePage;
+    std::string dsn, schema, table, column;  // UTF-8, as the server holds them
+  };
+  for (const Case& c : {Case{1251, "Продажи", "Склад", "Клиенты", "Имя"}, Case{932, "ﾃｽ", "表ゾ", "ﾃｽ", "表ゾ"}}) {
+    SCOPED_TRACE(c.codePage);
+    sources->AddPostgres(c.dsn, "127.0.0.1", server->Port, "postgres");
+    qvtest::OdbcSources::Run("PG", {"DROP SCHEMA IF EXISTS \"" + c.schema + "\" CASCADE", "CREATE SCHEMA \"" + c.schema + "\"",
+                                    "CREATE TABLE \"" + c.schema + "\".\"" + c.table + "\"(\"" + c.column + "\" text)",
+                                    "INSERT INTO \"" + c.schema + "\".\"" + c.table + "\" VALUES ('" + c.table + "')"},
+                             u, pw);
+    qvtest::CodePageInForce page(c.codePage);
+    const std::string listed = "[" + c.schema + "].[" + c.table + "]";  // the catalog's own spelling
+    const std::vector<std::string> tables = clsDBDataScripter().Get_DB_Tables(vb::Utf8ToAnsi(c.dsn), u, pw);
+    EXPECT_NE(std::find(tables.begin(), tables.end(), listed), tables.end()) << listed;
+    EXPECT_EQ(ShownTableName(listed), "[" + vb::Utf8ToAnsi(c.schema) + "].[" + vb::Utf8ToAnsi(c.table) + "]");
+    const auto file = dir_ / "named.sql";
+    clsDBDataScripter().ScriptDB(file.string(), u, pw, vb::Utf8ToAnsi(c.dsn), {listed}, false);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("INSERT INTO \"" + c.schema + "\".\"" + c.table + "\"(\"" + c.column + "\") VALUES ('" +
+                              c.table + "');"),
+              std::string::npos)
+        << text.str();
+    EXPECT_TRUE(reports.empty());
+    reports.clear();
+  }
 }
 
 }  // namespace

@@ -646,6 +646,40 @@ TEST(HostEdge, TheProgressLineShowsItsTextsAsTheConsoleDoes) {
   }
 }
 
+// At a terminal of a set other than UTF-8, what the set lacks is printed as its bytes, four
+// columns to a byte: the line is fitted by those columns, not by the characters', and never wraps.
+TEST(HostEdge, TheProgressLineFitsWhatATerminalOfAnotherSetPrints) {
+  QvideRun run;
+  Put(run.Work("P.vbp"), "Type=Exe\r\nModule=modMain; modMain.bas\r\nName=\"P\"\r\n");
+  Put(run.Work("modMain.bas"), "Attribute VB_Name = \"modMain\"\r\nOption Explicit\r\n");
+  Put(run.Work("script.qvs"), "menu 1 Add-Ins \"Show Progress\"\n");
+  std::string korean;  // 한국 twelve times: 24 columns of UTF-8, 72 bytes that no 932 set holds
+  for (int i = 0; i < 12; ++i) korean += "\xed\x95\x9c\xea\xb5\xad";
+  const std::string file = run.Work(korean + ".txt").string();
+  for (const char* locale : {"ja_JP.eucJP", "ru_RU.KOI8-R", "zh_CN.GBK", "C"}) {
+    SCOPED_TRACE(locale);
+    constexpr unsigned short kColumns = 200;
+    testing_support::TerminalRun terminal(
+        {{QVIDE_PATH, "--registry", (run.Work().parent_path() / "registry.db").string(), "--addin", QV_TEST_ADDIN,
+          "--script", run.Work("script.qvs").string(), run.Work("P.vbp").string()},
+         {{"LC_ALL", locale}, {"QORVANETTE_CODEPAGE", "932"}, {"QV_TEST_ADDIN_PROGRESS_FILE", file}, {"TERM", "xterm"}},
+         {},
+         {},
+         kColumns});
+    EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen;
+    int drawn = 0;
+    std::string line;
+    for (std::istringstream lines(terminal.Screen); std::getline(lines, line, '\r');) {
+      line.resize(std::min({line.find("\x1b[K"), line.find('\n'), line.size()}));
+      if (line.find('%') == std::string::npos) continue;
+      ++drawn;
+      EXPECT_LT(line.size(), kColumns) << line;  // a byte takes a column at most in these sets
+      EXPECT_TRUE(std::regex_search(line, std::regex("  \\[[#.]+\\] [0-9]+%$"))) << line;
+    }
+    EXPECT_GT(drawn, 0) << terminal.Screen;
+  }
+}
+
 // What qvreg prints of a command, run under `locale` with `args` as typed there, and its status.
 std::pair<int, std::string> QvregUnder(const std::string& locale, const fs::path& folder, const std::string& args) {
   const fs::path out = folder / "qvreg.txt";

@@ -263,6 +263,34 @@ TEST(HostEdge, BackslashAndTildeAreTypedAtAShiftJisTerminalForEveryCodePage) {
   }
 }
 
+// There, 5C and 7E being "\" and "~", a code page's ¥ is no character the terminal can type: it is
+// printed as a character the terminal lacks (its code-page byte), never as the 5C of "\", which
+// typed back would store a "\" for it.
+TEST(HostEdge, AYenSignIsNotPrintedAsABackslashAtAShiftJisTerminal) {
+  for (const char* codePage : {"1252", "1255"}) {
+    SCOPED_TRACE(codePage);
+    QvideRun run;
+    fs::create_directories(run.Work());
+    const std::string stored = "\xa5" "100\\a";  // ¥100\a
+    const std::string under = "cd " + shell::Quote(run.Work()) + " && QORVANETTE_CODEPAGE=" + codePage + " ";
+    ASSERT_EQ(std::system((under + "LC_ALL=C " + shell::Quote(QVREG_PATH) + " --registry r.db set 'HKCU\\Software\\T' v " +
+                           shell::Quote(stored))
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system((under + "LC_ALL=ja_JP.SJIS " + shell::Quote(QVREG_PATH) +
+                           " --registry r.db get 'HKCU\\Software\\T' v >shown.txt")
+                              .c_str()),
+              0);
+    EXPECT_EQ(ReadAll(run.Work("shown.txt")), stored + "\n");
+    testing_support::TerminalRun terminal(
+        {{QVREG_PATH, "--registry", run.Work("r.db").string(), "get", "HKCU\\Software\\T", "v"},
+         {{"LC_ALL", "ja_JP.SJIS"}, {"QORVANETTE_CODEPAGE", codePage}}});
+    EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen;
+    EXPECT_EQ(terminal.Screen.find("\\100"), std::string::npos) << terminal.Screen;
+    EXPECT_NE(terminal.Screen.find("100\\a"), std::string::npos) << terminal.Screen;
+  }
+}
+
 // What is printed at such a terminal is read back by the same mapping: a module's line (qvide's
 // print) and a value of the store (qvreg's get) holding \ ~ ～ − ‖ ¢ £ ¬ show each character as the
 // bytes it is typed as there, not as the locale's tables spell it (～ as a JIS X 0212 character at

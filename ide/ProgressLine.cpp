@@ -16,6 +16,7 @@
 #include "vbrt/CodePage.h"
 #include "vbrt/Environment.h"
 #include "vbrt/FileNames.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/ShownText.h"
 #include "vbrt/Unicode.h"
 
@@ -45,11 +46,25 @@ int Utf8CharColumns(unsigned cp) {
   return wide ? 2 : 1;
 }
 
+// The columns text takes as it reaches the terminal (TerminalText): at a UTF-8 terminal by its
+// characters, elsewhere a column a byte, which no character of those sets is drawn wider than.
+int TerminalColumns(std::string_view terminal) {
+  if (!vb::LocaleIsUtf8()) return static_cast<int>(terminal.size());
+  int columns = 0;
+  for (std::size_t at = 0; at < terminal.size();) {
+    unsigned cp = 0;
+    const std::size_t sequence = vb::Utf8SequenceAt(terminal, at, cp);
+    columns += sequence == 0 ? 1 : Utf8CharColumns(cp);
+    at += std::max<std::size_t>(sequence, 1);
+  }
+  return columns;
+}
+
 // What of a message's text, as ShownMessage shows it, fits in `room` columns: its bytes and the
-// columns they take. A character of the code page takes a column a byte (a double-byte one is
-// drawn two wide, a single-byte one, a half-width kana among them, one), an escaped control as many
-// as its escape; a name marked for the console takes the columns of its UTF-8 and is never cut:
-// what fits of it would reach the terminal as marks without their end.
+// columns they take. Each character is measured as the console prints it (vb::ShownAtTerminal):
+// in the terminal's set, or as its bytes where that set lacks it; a name marked for the console
+// as its UTF-8 is printed there (vb::Utf8ShownAtTerminal), and is never cut: what fits of it would
+// reach the terminal as marks without their end.
 struct Fitted {
   std::size_t bytes = 0;
   int columns = 0;
@@ -58,19 +73,18 @@ Fitted Fit(std::string_view shown, int room) {
   Fitted fitted;
   while (fitted.bytes < shown.size()) {
     std::size_t length = vb::CharLengthAt(shown, fitted.bytes);
-    int columns = static_cast<int>(length);
-    if (shown[fitted.bytes] == vb::kVerbatimStart)
+    int columns = 1;  // a character of ASCII is printed as itself, its controls shown already
+    if (shown[fitted.bytes] == vb::kVerbatimStart) {
       if (const std::optional<std::size_t> marked = vb::MarkedNameAt(shown, fitted.bytes)) {
         length = *marked;
         const std::string_view name = *vb::NameMarked(shown.substr(fitted.bytes + 1, length - 2));
-        columns = 0;
-        for (std::size_t at = 0; at < name.size();) {
-          unsigned cp = 0;
-          const std::size_t sequence = vb::Utf8SequenceAt(name, at, cp);
-          columns += sequence == 0 ? 1 : Utf8CharColumns(cp);
-          at += std::max<std::size_t>(sequence, 1);
-        }
+        columns = TerminalColumns(vb::Utf8ShownAtTerminal(name).bytes);
+      } else {
+        columns = TerminalColumns(vb::ShownAtTerminal(shown.substr(fitted.bytes, length)).bytes);
       }
+    } else if (static_cast<unsigned char>(shown[fitted.bytes]) >= 0x80) {
+      columns = TerminalColumns(vb::ShownAtTerminal(shown.substr(fitted.bytes, length)).bytes);
+    }
     if (fitted.columns + columns > room) break;
     fitted.bytes += length;
     fitted.columns += columns;

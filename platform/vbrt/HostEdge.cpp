@@ -93,6 +93,17 @@ std::string TypedAtShiftJis(std::string utf8) {
   return utf8;
 }
 
+// UTF-8 in the terminal's set by `mapping` (TerminalMapping); none where the set lacks a character.
+// Read by the locale's Shift-JIS tables (a code page other than 932) the set lacks ¥ and ‾ too:
+// their bytes 5C and 7E are typed as "\\" and "~" (TypedAtShiftJis), so a ¥ printed as 5C would
+// come back as a "\\".
+std::optional<std::string> InTerminalMapping(std::string_view utf8, const std::string& mapping) {
+  if (NamesShiftJis(mapping))
+    for (const std::string_view lacked : {"\xC2\xA5", "\xE2\x80\xBE"})
+      if (utf8.find(lacked) != std::string_view::npos) return std::nullopt;
+  return Convert(utf8, "UTF-8", mapping);
+}
+
 std::string NotWhole(std::string_view bytes, std::string_view charset) {
   return "the bytes " + OctalBytes(bytes) + " are no whole character of " + std::string(charset) +
          ", the terminal's character set, and cannot be typed";
@@ -149,7 +160,7 @@ std::string TypedWord(const std::string& word) {
 
 TerminalText Utf8ToTerminal(std::string_view utf8) {
   if (!TerminalConverts() || LocaleIsUtf8()) return {std::string(utf8)};
-  if (auto converted = Convert(utf8, "UTF-8", TerminalMapping(LocaleCharset()))) return {std::move(*converted)};
+  if (auto converted = InTerminalMapping(utf8, TerminalMapping(LocaleCharset()))) return {std::move(*converted)};
   return {std::string(utf8)};
 }
 
@@ -157,13 +168,13 @@ TerminalText ToTerminal(std::string_view codePage) {
   if (!TerminalConverts()) return {std::string(codePage)};
   if (LocaleIsUtf8()) return {AnsiToUtf8(codePage)};
   const std::string mapping = TerminalMapping(LocaleCharset());
-  if (auto whole = Convert(AnsiToUtf8(codePage), "UTF-8", mapping)) return {std::move(*whole)};
+  if (auto whole = InTerminalMapping(AnsiToUtf8(codePage), mapping)) return {std::move(*whole)};
   // A character the terminal's set lacks goes as its code-page bytes; the rest converted.
   std::string shown;
   for (std::size_t at = 0; at < codePage.size();) {
     const std::size_t length = CharLengthAt(codePage, at);
     const std::string_view character = codePage.substr(at, length);
-    shown += Convert(AnsiToUtf8(character), "UTF-8", mapping).value_or(std::string(character));
+    shown += InTerminalMapping(AnsiToUtf8(character), mapping).value_or(std::string(character));
     at += length;
   }
   return {shown};
@@ -229,7 +240,7 @@ std::string ShownLines(std::string_view text, Terminal terminal) {
 // too (a host name's) is shown as its bytes, never as "?".
 std::string InTerminalSet(std::string_view shown) {
   const std::string mapping = TerminalMapping(LocaleCharset());
-  if (auto whole = Convert(shown, "UTF-8", mapping)) return std::move(*whole);
+  if (auto whole = InTerminalMapping(shown, mapping)) return std::move(*whole);
   std::string converted;
   for (std::size_t at = 0; at < shown.size();) {
     const auto lead = static_cast<unsigned char>(shown[at]);
@@ -237,7 +248,7 @@ std::string InTerminalSet(std::string_view shown) {
                                                      shown.size() - at);
     const std::string_view character = shown.substr(at, length);
     const std::optional<std::string> inCodePage = InCodePage(character);
-    if (auto one = Convert(character, "UTF-8", mapping)) {
+    if (auto one = InTerminalMapping(character, mapping)) {
       converted += *one;
     } else if (!inCodePage) {
       // A host name's character the code page lacks too: its bytes, as `ls -b` shows them.

@@ -263,6 +263,34 @@ TEST(HostEdge, BackslashAndTildeAreTypedAtAShiftJisTerminalForEveryCodePage) {
   }
 }
 
+// There, 5C and 7E being "\" and "~", a code page's ¥ is no character the terminal can type: it is
+// printed as a character the terminal lacks (its code-page byte), never as the 5C of "\", which
+// typed back would store a "\" for it.
+TEST(HostEdge, AYenSignIsNotPrintedAsABackslashAtAShiftJisTerminal) {
+  for (const char* codePage : {"1252", "1255"}) {
+    SCOPED_TRACE(codePage);
+    QvideRun run;
+    fs::create_directories(run.Work());
+    const std::string stored = "\xa5" "100\\a";  // ¥100\a
+    const std::string under = "cd " + shell::Quote(run.Work()) + " && QORVANETTE_CODEPAGE=" + codePage + " ";
+    ASSERT_EQ(std::system((under + "LC_ALL=C " + shell::Quote(QVREG_PATH) + " --registry r.db set 'HKCU\\Software\\T' v " +
+                           shell::Quote(stored))
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system((under + "LC_ALL=ja_JP.SJIS " + shell::Quote(QVREG_PATH) +
+                           " --registry r.db get 'HKCU\\Software\\T' v >shown.txt")
+                              .c_str()),
+              0);
+    EXPECT_EQ(ReadAll(run.Work("shown.txt")), stored + "\n");
+    testing_support::TerminalRun terminal(
+        {{QVREG_PATH, "--registry", run.Work("r.db").string(), "get", "HKCU\\Software\\T", "v"},
+         {{"LC_ALL", "ja_JP.SJIS"}, {"QORVANETTE_CODEPAGE", codePage}}});
+    EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen;
+    EXPECT_EQ(terminal.Screen.find("\\100"), std::string::npos) << terminal.Screen;
+    EXPECT_NE(terminal.Screen.find("100\\a"), std::string::npos) << terminal.Screen;
+  }
+}
+
 // What is printed at such a terminal is read back by the same mapping: a module's line (qvide's
 // print) and a value of the store (qvreg's get) holding \ ~ ～ − ‖ ¢ £ ¬ show each character as the
 // bytes it is typed as there, not as the locale's tables spell it (～ as a JIS X 0212 character at
@@ -595,6 +623,32 @@ int DrawnColumns(const std::string& line) {
   return columns;
 }
 
+// The test add-in's progress window, run with `script.qvs` on P.vbp of `run` at a terminal of
+// `columns` under `locale` (code page 932), naming `file`: its status, what the terminal was
+// sent, and each progress line drawn, without its erase.
+struct ProgressShown {
+  int status;
+  std::string screen;
+  std::vector<std::string> lines;
+};
+ProgressShown ShowProgress(const QvideRun& run, const std::string& locale, const std::string& file,
+                           unsigned short columns) {
+  testing_support::TerminalRun terminal(
+      {{QVIDE_PATH, "--registry", (run.Work().parent_path() / "registry.db").string(), "--addin", QV_TEST_ADDIN,
+        "--script", run.Work("script.qvs").string(), run.Work("P.vbp").string()},
+       {{"LC_ALL", locale}, {"QORVANETTE_CODEPAGE", "932"}, {"QV_TEST_ADDIN_PROGRESS_FILE", file}, {"TERM", "xterm"}},
+       {},
+       {},
+       columns});
+  ProgressShown shown{terminal.Finish(), terminal.Screen, {}};
+  std::string line;
+  for (std::istringstream lines(shown.screen); std::getline(lines, line, '\r');) {
+    line.resize(std::min({line.find("\x1b[K"), line.find('\n'), line.size()}));
+    if (line.find('%') != std::string::npos) shown.lines.push_back(line);
+  }
+  return shown;
+}
+
 // A long run's progress line shows its window's texts as every line of the console shows them:
 // the caption (the project's name, in 932) in the terminal's character set, a file the code page
 // cannot spell named as itself, and fitted to the terminal by the columns it prints, a name that
@@ -619,30 +673,42 @@ TEST(HostEdge, TheProgressLineShowsItsTextsAsTheConsoleDoes) {
   for (const Case& c : {Case{"C.UTF-8", 200, "表示", file}, Case{"C", 200, "\\225\\\\216\xa6", octal},
                         Case{"ja_JP.eucJP", 200, "\xc9\xbd\xbc\xa8", {}}, Case{"C.UTF-8", 50, "表示", {}}}) {
     SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.columns));
-    testing_support::TerminalRun terminal(
-        {{QVIDE_PATH, "--registry", (run.Work().parent_path() / "registry.db").string(), "--addin", QV_TEST_ADDIN,
-          "--script", run.Work("script.qvs").string(), run.Work("P.vbp").string()},
-         {{"LC_ALL", c.locale}, {"QORVANETTE_CODEPAGE", "932"}, {"QV_TEST_ADDIN_PROGRESS_FILE", file}, {"TERM", "xterm"}},
-         {},
-         {},
-         c.columns});
-    EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen;
-    EXPECT_EQ(terminal.Screen.find("\\016"), std::string::npos) << terminal.Screen;
-    EXPECT_EQ(terminal.Screen.find('\x0e'), std::string::npos) << terminal.Screen;
-    int drawn = 0;
-    std::string line;
-    for (std::istringstream lines(terminal.Screen); std::getline(lines, line, '\r');) {
-      line.resize(std::min({line.find("\x1b[K"), line.find('\n'), line.size()}));
-      if (line.find('%') == std::string::npos) continue;
-      ++drawn;
+    const ProgressShown shown = ShowProgress(run, c.locale, file, c.columns);
+    EXPECT_EQ(shown.status, 0) << shown.screen;
+    EXPECT_EQ(shown.screen.find("\\016"), std::string::npos) << shown.screen;
+    EXPECT_EQ(shown.screen.find('\x0e'), std::string::npos) << shown.screen;
+    for (const std::string& line : shown.lines) {
       EXPECT_EQ(line.rfind(c.caption + "  Saving " + c.name, 0), 0u) << line;
       EXPECT_TRUE(std::regex_search(line, std::regex("  \\[[#.]+\\] [0-9]+%$"))) << line;
       if (c.locale == std::string("C.UTF-8")) {
         EXPECT_LT(DrawnColumns(line), c.columns) << line;
       }
     }
-    EXPECT_GT(drawn, 0) << terminal.Screen;
-    EXPECT_NE(terminal.Screen.find("] 100%"), std::string::npos) << terminal.Screen;
+    EXPECT_FALSE(shown.lines.empty()) << shown.screen;
+    EXPECT_NE(shown.screen.find("] 100%"), std::string::npos) << shown.screen;
+  }
+}
+
+// At a terminal of a set other than UTF-8, what the set lacks is printed as its bytes, four
+// columns to a byte: the line is fitted by those columns, not by the characters', and never wraps.
+TEST(HostEdge, TheProgressLineFitsWhatATerminalOfAnotherSetPrints) {
+  QvideRun run;
+  Put(run.Work("P.vbp"), "Type=Exe\r\nModule=modMain; modMain.bas\r\nName=\"P\"\r\n");
+  Put(run.Work("modMain.bas"), "Attribute VB_Name = \"modMain\"\r\nOption Explicit\r\n");
+  Put(run.Work("script.qvs"), "menu 1 Add-Ins \"Show Progress\"\n");
+  std::string korean;  // 한국 twelve times: 24 columns of UTF-8, 72 bytes that no 932 set holds
+  for (int i = 0; i < 12; ++i) korean += "\xed\x95\x9c\xea\xb5\xad";
+  const std::string file = run.Work(korean + ".txt").string();
+  for (const char* locale : {"ja_JP.eucJP", "ru_RU.KOI8-R", "zh_CN.GBK", "C"}) {
+    SCOPED_TRACE(locale);
+    constexpr unsigned short kColumns = 200;
+    const ProgressShown shown = ShowProgress(run, locale, file, kColumns);
+    EXPECT_EQ(shown.status, 0) << shown.screen;
+    for (const std::string& line : shown.lines) {
+      EXPECT_LT(line.size(), kColumns) << line;  // a byte takes a column at most in these sets
+      EXPECT_TRUE(std::regex_search(line, std::regex("  \\[[#.]+\\] [0-9]+%$"))) << line;
+    }
+    EXPECT_FALSE(shown.lines.empty()) << shown.screen;
   }
 }
 

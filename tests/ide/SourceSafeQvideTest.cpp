@@ -459,6 +459,38 @@ TEST(SourceSafeNames, AProjectAddedFromUtf8NamesIsStoredAsTheAddInNamesIt) {
   }
 }
 
+// Two files of a folder that name one item (表示.bas in UTF-8 beside the same name in 932's bytes,
+// A.bas beside a.bas) are refused by name: nothing is stored, no file is made read-only, rather
+// than one file's text kept under the name of both.
+TEST(SourceSafeNames, AFolderWithTwoFilesOfOneItemNameIsRefusedWhole) {
+  struct Case {
+    std::string one, other;
+  };
+  for (const Case& c : {Case{"表示.bas", "\x95\x5c\x8e\xa6.bas"}, Case{"A.bas", "a.bas"}}) {
+    SCOPED_TRACE(c.one);
+    QvideRun run;
+    const fs::path folder = run.Work("P"), ini = run.Work().parent_path() / "ss" / "srcsafe.ini";
+    fs::create_directories(folder);
+    std::ofstream(folder / c.one, std::ios::binary) << "one\r\n";
+    std::ofstream(folder / c.other, std::ios::binary) << "other\r\n";
+    const std::string under = "LC_ALL=C.UTF-8 QORVANETTE_CODEPAGE=932 QVSS_PASSWORD=pw ";
+    const fs::path told = run.Work().parent_path() / "told.txt";
+    const auto qvss = [&](const std::string& args) {
+      const int status = std::system((under + Quote(QVSS_PATH) + " " + args + " 2>" + Quote(told)).c_str());
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(qvss("create " + Quote(ini) + " " + Quote(ini.parent_path() / "data")), 0);
+    ASSERT_EQ(qvss("adduser " + Quote(ini) + " bob"), 0);
+    EXPECT_EQ(qvss("addproject " + Quote(ini) + " '$/P' " + Quote(folder)), 1);
+    EXPECT_NE(ReadAll(told).find("both name the item"), std::string::npos) << ReadAll(told);
+    // Nothing was stored: the project can be added once the folder is put right.
+    for (const fs::path& file : {folder / c.one, folder / c.other})
+      EXPECT_NE(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::none) << file;
+    fs::remove(folder / c.other);
+    EXPECT_EQ(qvss("addproject " + Quote(ini) + " '$/P' " + Quote(folder)), 0) << ReadAll(told);
+  }
+}
+
 // An item whose name the code page cannot spell shows in the report as `ls` shows it under a
 // UTF-8 locale, as the messages show such a name.
 class SourceSafeHostNameTest : public SourceSafeTest {

@@ -200,11 +200,18 @@ void AddProject(const fs::path& ini, const std::string& spec, const fs::path& fo
   vss::CheckItemPath(*root);
   if (!fs::is_directory(folder)) throw vb::VbError(76, "qvss", "No folder " + vb::ShownPath(folder));
   std::map<std::string, std::string> files;
+  std::map<std::string, fs::path> byItem;  // each item's file, by the item's name in capitals
   std::vector<fs::path> added, projectFiles;
   for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
     if (!it->is_regular_file() || Skipped(it->path())) continue;
-    const std::string below = vb::PathText(fs::relative(it->path(), folder));
-    files[*root + "/" + below] = vb::ReadFileBytes(it->path());
+    const std::string item = *root + "/" + vb::PathText(fs::relative(it->path(), folder));
+    // Items are named without regard to case, and a name in UTF-8 on disk as the code page spells
+    // it: two files that come to one name would leave one of them out of the store unsaid.
+    if (const auto [known, first] = byItem.emplace(vb::UCase(item), it->path()); !first)
+      throw vb::VbError(vss::kErrBadItemName, "qvss",
+                        "The files " + vb::ShownPath(known->second) + " and " + vb::ShownPath(it->path()) +
+                            " both name the item " + vss::PathSpec(item) + ": rename one of them");
+    files[item] = vb::ReadFileBytes(it->path());
     added.push_back(it->path());
     if (vb::IEquals(it->path().extension().string(), ".vbp")) projectFiles.push_back(it->path());
   }

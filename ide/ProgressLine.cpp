@@ -35,17 +35,6 @@ std::string BarText(const vb::ProgressBar& bar, int width) {
          "] " + std::to_string(static_cast<int>(std::floor(share * 100))) + "%";
 }
 
-// The columns a character of UTF-8 takes at a terminal: two for the wide ones of East Asian
-// scripts (ideographs, kana, Hangul, fullwidth forms), one for the rest. A rare character
-// counted wider than it shows only leaves the line a little short.
-int Utf8CharColumns(unsigned cp) {
-  const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF && cp != 0x303F) ||
-                    (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
-                    (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1FAFF) ||
-                    (cp >= 0x20000 && cp <= 0x3FFFD);
-  return wide ? 2 : 1;
-}
-
 // The columns text takes as it reaches the terminal (TerminalText): at a UTF-8 terminal by its
 // characters, elsewhere a column a byte, which no character of those sets is drawn wider than.
 int TerminalColumns(std::string_view terminal) {
@@ -54,7 +43,7 @@ int TerminalColumns(std::string_view terminal) {
   for (std::size_t at = 0; at < terminal.size();) {
     unsigned cp = 0;
     const std::size_t sequence = vb::Utf8SequenceAt(terminal, at, cp);
-    columns += sequence == 0 ? 1 : Utf8CharColumns(cp);
+    columns += sequence == 0 ? 1 : vb::TerminalColumnsOf(cp);
     at += std::max<std::size_t>(sequence, 1);
   }
   return columns;

@@ -247,10 +247,9 @@ std::string InTerminalSet(std::string_view shown) {
     const std::size_t length = std::min<std::size_t>(lead < 0xE0 ? (lead < 0x80 ? 1 : 2) : lead < 0xF0 ? 3 : 4,
                                                      shown.size() - at);
     const std::string_view character = shown.substr(at, length);
-    const std::optional<std::string> inCodePage = InCodePage(character);
     if (auto one = InTerminalMapping(character, mapping)) {
       converted += *one;
-    } else if (!inCodePage) {
+    } else if (const std::optional<std::string> inCodePage = InCodePage(character); !inCodePage) {
       // A host name's character the code page lacks too: its bytes, as `ls -b` shows them.
       converted += OctalBytes(character);
     } else {

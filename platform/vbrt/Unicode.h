@@ -14,6 +14,10 @@ bool IsMarkCharacter(char32_t cp);
 // between them: every combining mark, and the spacing vowels and joiners that extend a letter
 // (Thai SARA AM, the half-width voiced sound marks of 932, Arabic's zero-width joiners).
 bool ExtendsCharacterBefore(char32_t cp);
+// The columns the character takes at a terminal: none for a mark drawn on the one before it or an
+// invisible format character (ZWJ, ZWNJ), two for the wide and fullwidth characters of East Asian
+// scripts (ideographs, kana, Hangul, fullwidth forms), one for the rest.
+int TerminalColumnsOf(char32_t cp);
 // The characters composed, as people mean them whatever the spelling that reached us: "ο" with a
 // separate acute is "ό", "e" with a circumflex and a grave is "ề".
 std::u32string Composed(std::u32string_view text);

@@ -13,6 +13,7 @@
 #include "vbrt/FileNames.h"
 #include "vbrt/RegExp.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Unicode.h"
 #include "vbrt/Text.h"
 
 namespace {
@@ -489,4 +490,22 @@ TEST(CodePage, StartsWithFoldsLettersAndKeepsCharactersWhole) {
     EXPECT_TRUE(vb::IStartsWith(hyo + "x", hyo));
     EXPECT_FALSE(vb::IStartsWith(hyo, hyo.substr(0, 1)));
   }
+}
+
+// What a terminal draws of a character, which a line fitted to its width counts: a mark drawn on
+// the letter before it and a joiner take no column, so a line of Thai or of marked Vietnamese is
+// not counted wider than it is and never cut between a letter and its mark.
+TEST(CodePage, ACharacterTakesTheColumnsATerminalDrawsItIn) {
+  const struct {
+    char32_t character;
+    int columns;
+  } cases[] = {
+      {U'A', 1},      {U'\u00E9', 1}, {U'\u03A9', 1}, {U'\u0416', 1},  // Latin, Greek, Cyrillic
+      {U'\u30A2', 2}, {U'\uFF71', 1}, {U'\u8868', 2}, {U'\uD55C', 2},  // ア, half-width ｱ, 表, 한
+      {U'\uFF5E', 2},                                               // ～, fullwidth
+      {U'\u0E49', 0}, {U'\u0301', 0}, {U'\u05B8', 0},                // Thai tone mark, acute, Hebrew point
+      {U'\u200C', 0}, {U'\u200D', 0},                               // ZWNJ, ZWJ
+      {U'\u0E33', 1},                                               // Thai SARA AM spaces
+  };
+  for (const auto& c : cases) EXPECT_EQ(vb::TerminalColumnsOf(c.character), c.columns) << std::hex << static_cast<unsigned>(c.character);
 }

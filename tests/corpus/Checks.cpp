@@ -426,10 +426,12 @@ Differences CompareHeadersRefreshed(const std::string& before, const std::string
 namespace {
 
 // A line number as the numbering commands write and take off: digits in front of the statement. One
-// followed by a colon ("77:   Next k") is a label the user wrote, a GoTo target: no tool takes it off.
+// followed by a colon ("77:   Next k"), or standing alone on its line ("8"), is a label the user
+// wrote, a GoTo target: no tool takes it off. A colon after a blank ("3 : x = 1") is the statement
+// separator: the statement behind it is numbered.
 bool NumberField(const LogicalLine& l) {
-  return !l.label.empty() && std::isdigit(static_cast<unsigned char>(l.label[0])) &&
-         !(l.tokens.size() > 1 && l.tokens[1].kind == Token::Colon);
+  return !l.label.empty() && std::isdigit(static_cast<unsigned char>(l.label[0])) && !l.statements.empty() &&
+         !(l.tokens.size() > 1 && l.tokens[1].kind == Token::Colon && !l.tokens[1].spaced);
 }
 
 // A module's code as one stream of items (tokens, statement and line ends), each with its line.

@@ -401,6 +401,37 @@ Differences CompareProceduresKept(const std::string& before, const std::string& 
   return out;
 }
 
+Differences CompareHandlersGiven(const std::string& before, const std::string& after,
+                                 const std::vector<std::string>& refused) {
+  const Module a = Parse(before), b = Parse(after);
+  if (a.procedures.size() != b.procedures.size()) return {};  // CompareGenerated says so
+  auto handled = [](const Module& m, const Procedure& p) {
+    for (int li = p.title + 1; li < p.end; ++li)
+      for (const auto& s : m.logical[static_cast<std::size_t>(li)].statements)
+        for (std::size_t k = 0; k + 1 < s.size(); ++k)
+          if (Upper(s[k].text) == "ON" && Upper(s[k + 1].text) == "ERROR") return true;
+    return false;
+  };
+  std::map<std::string, int> names;
+  for (const Procedure& p : a.procedures) ++names[NameKey(p.name)];
+  Differences out;
+  for (std::size_t i = 0; i < a.procedures.size(); ++i) {
+    const Procedure& p = a.procedures[i];
+    const LogicalLine& end = a.logical[static_cast<std::size_t>(p.end)];
+    const LogicalLine& title = a.logical[static_cast<std::size_t>(p.title)];
+    const bool friendly = !title.statements.empty() && Upper(title.statements[0][0].text) == "FRIEND";
+    if ((p.kind != "Sub" && p.kind != "Function") || friendly || p.endKind.empty() || p.title == p.end || p.alternativeTitles ||
+        end.statements.size() != 1 || !end.label.empty() || names[NameKey(p.name)] > 1 ||
+        std::find(refused.begin(), refused.end(), p.name) != refused.end() || handled(a, p))
+      continue;
+    if (!handled(b, b.procedures[i]))
+      out.push_back({a.logical[static_cast<std::size_t>(p.title)].first + 1,
+                     p.kind + " " + p.name + " got no error handler at the first run",
+                     a.lines[static_cast<std::size_t>(a.logical[static_cast<std::size_t>(p.title)].first)], ""});
+  }
+  return out;
+}
+
 Differences CompareHeadersRefreshed(const std::string& before, const std::string& after) {
   std::vector<std::string> a = SplitLines(before), b = SplitLines(after);
   if (a.size() != b.size()) {

@@ -338,6 +338,24 @@ TEST(CorpusCode, ProceduresBeyondTheEndSearchAreKnownAndKept) {
   EXPECT_TRUE(CompareProceduresKept(before, Lines(changed), {"Long2"}).empty());
 }
 
+// The first run gives every Sub and Function a handler but those the handlers leave alone.
+TEST(CorpusCode, HandlersGivenAtTheFirstRun) {
+  const std::string before =
+      Lines({"Attribute VB_Name = \"m\"", " Function Days(m) As Integer", "    Days = 30", " End Function",
+             "Sub Reset(): x = 0: End Sub", "Friend Sub Own()", "End Sub", "Sub Ends()", "    x = 1: End Sub",
+             "Sub Kept()", "    On Error Resume Next", "End Sub", "Property Get P() As Long", "End Property"});
+  const std::string given =
+      Lines({"Attribute VB_Name = \"m\"", "Function Days(m) As Integer", "", "On Error Goto errHandler", "    Days = 30",
+             "Exit Function", " errHandler: ", " End Function", "Sub Reset(): x = 0: End Sub", "Friend Sub Own()",
+             "End Sub", "Sub Ends()", "    x = 1: End Sub", "Sub Kept()", "    On Error Resume Next", "End Sub",
+             "Property Get P() As Long", "End Property"});
+  EXPECT_TRUE(CompareHandlersGiven(before, given, {}).empty());
+  const Differences missed = CompareHandlersGiven(before, before, {});
+  ASSERT_EQ(missed.size(), 1u);
+  EXPECT_EQ(missed[0].what, "Function Days got no error handler at the first run");
+  EXPECT_TRUE(CompareHandlersGiven(before, before, {"Days"}).empty());
+}
+
 std::string Pane(const std::vector<std::string>& lines) {
   std::string s;
   for (const auto& l : lines) s += l + "\n";

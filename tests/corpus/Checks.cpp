@@ -220,43 +220,11 @@ Differences CompareDeclarationsMoved(const std::string& before, const std::strin
   return out;
 }
 
-namespace {
-
-// A module's lines as Sort Procedures writes them: it moves each procedure's range (the comment and
-// blank lines above its title belong to it, the last one's takes the rest of the module) without
-// the empty lines and the blanks at either end, so the first and the last line of a range that are
-// not empty lose their leading and their trailing blanks (only blanks: VB's Trim leaves tabs).
-std::vector<std::string> AsSortWritesThem(const Module& m) {
-  std::vector<std::string> lines = m.lines;
-  for (std::size_t k = 0; k < m.procedures.size(); ++k) {
-    const Procedure& p = m.procedures[k];
-    int start = p.title;
-    while (start > 0) {
-      const std::size_t above = static_cast<std::size_t>(start - 1);
-      const LogicalLine& l = m.logical[above];
-      if (m.owner[above] >= 0 || l.directive || !l.statements.empty() || !l.label.empty()) break;
-      --start;
-    }
-    int first = m.logical[static_cast<std::size_t>(start)].first;
-    int last = k + 1 == m.procedures.size() ? static_cast<int>(lines.size()) - 1
-                                            : m.logical[static_cast<std::size_t>(p.end)].last;
-    while (first <= last && lines[static_cast<std::size_t>(first)].empty()) ++first;
-    while (last >= first && lines[static_cast<std::size_t>(last)].empty()) --last;
-    if (first > last) continue;
-    std::string& top = lines[static_cast<std::size_t>(first)];
-    top.erase(0, std::min(top.find_first_not_of(' '), top.size()));
-    std::string& bottom = lines[static_cast<std::size_t>(last)];
-    while (!bottom.empty() && bottom.back() == ' ') bottom.pop_back();
-  }
-  return lines;
-}
-
-}  // namespace
-
 Differences CompareProceduresSorted(const std::string& before, const std::string& after) {
-  Module a = Parse(before), b = Parse(after);
-  a.lines = AsSortWritesThem(a);
-  b.lines = AsSortWritesThem(b);
+  // Sort Procedures moves each procedure's range (the comment and blank lines above its title
+  // belong to it, the last one's takes the rest of the module) without the empty lines at either
+  // end: every other line, blanks and all, stands as it stood.
+  const Module a = Parse(before), b = Parse(after);
   Differences out;
   auto procedures = [](const Module& m) {
     std::map<std::string, std::vector<int>> texts;
@@ -282,9 +250,9 @@ Differences CompareProceduresSorted(const std::string& before, const std::string
     if (!x.count(text)) out.push_back({0, "new procedure text or branch", "", LineOr(b.lines, lines[0])});
   std::map<std::string, int> count;
   for (std::size_t i = static_cast<std::size_t>(a.header); i < a.lines.size(); ++i)
-    if (!TrimLeft(a.lines[i]).empty()) ++count[a.lines[i]];
+    if (!a.lines[i].empty()) ++count[a.lines[i]];
   for (std::size_t i = static_cast<std::size_t>(b.header); i < b.lines.size(); ++i)
-    if (!TrimLeft(b.lines[i]).empty()) --count[b.lines[i]];
+    if (!b.lines[i].empty()) --count[b.lines[i]];
   for (const auto& [line, times] : count)
     if (times != 0) {
       out.push_back({0, "a line is there " + std::string(times > 0 ? "less" : "more") + " often than before", line, ""});

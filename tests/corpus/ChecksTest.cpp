@@ -241,6 +241,7 @@ TEST(CorpusCode, RewrittenCodeComparisons) {
   const std::string unsorted = Lines({"Option Explicit", "", "   ' about B", "   Sub B()", "End Sub", "",
                                       "  Private Sub A()  ", "    x = 1", "End Sub  "});
   const std::string labelled = Lines({"Sub B()", "    GoTo 77", "77: x = 1", "End Sub"});
+  const std::string spaced = Lines({"Option Explicit", "", "Sub B()", "End Sub", " ", " Sub A()", "End Sub"});
   const std::string bare = Lines({"Sub B()", "    GoTo 8", "8", "    x = 1", "End Sub"});
   const std::string separated = Lines({"Sub B()", "3 : x = 1", "End Sub"});
   struct Case {
@@ -285,11 +286,19 @@ TEST(CorpusCode, RewrittenCodeComparisons) {
        Lines({"  Private Sub B()", "    x = 1", "End Sub", "#If Tracing Then", "    Sub A()", "        End Sub",
               "#End If"}),
        true},
-      // A moved range loses the blanks at its ends: the header comment's and the title's.
+      // A moved range loses the empty lines at its ends, and nothing of any other line.
       {"indented ranges sorted", CompareProceduresSorted, unsorted,
-       Lines({"Option Explicit", "", "Private Sub A()  ", "    x = 1", "End Sub", "", "' about B", "   Sub B()",
+       Lines({"Option Explicit", "", "  Private Sub A()  ", "    x = 1", "End Sub  ", "", "   ' about B", "   Sub B()",
               "End Sub"}),
        false},
+      {"a moved title lost its indent", CompareProceduresSorted, unsorted,
+       Lines({"Option Explicit", "", "Private Sub A()  ", "    x = 1", "End Sub  ", "", "   ' about B", "   Sub B()",
+              "End Sub"}),
+       true},
+      {"a line of blanks above a title kept", CompareProceduresSorted, spaced,
+       Lines({"Option Explicit", "", " ", " Sub A()", "End Sub", "", "Sub B()", "End Sub"}), false},
+      {"a line of blanks above a title emptied", CompareProceduresSorted, spaced,
+       Lines({"Option Explicit", "", "", " Sub A()", "End Sub", "", "Sub B()", "End Sub"}), true},
       {"a moved range's inner line lost its blanks", CompareProceduresSorted, unsorted,
        Lines({"Option Explicit", "", "Private Sub A()  ", "x = 1", "End Sub", "", "' about B", "   Sub B()", "End Sub"}),
        true},

@@ -188,8 +188,8 @@ void WriteLargeObjects(ado::Connection& connection, const std::string& listed, c
     for (const std::string& number : numbers) {
       if (!done.insert(number).second) continue;
       if (!told) {
-        comment("-- The large objects the column " + column + " of " + ScriptTableName(table, ado::catalog::Dialect::PostgreSQL) +
-                " names are copied under their own numbers.");
+        comment("-- The large objects the column " + column + " of " +
+                ScriptTableName(table, ado::catalog::Dialect::PostgreSQL) + " names are copied under their own numbers.");
         told = true;
       }
       write("SELECT lo_unlink(oid) FROM pg_largeobject_metadata WHERE oid = " + number);
@@ -268,9 +268,13 @@ bool DeclaredAutoincrement(ado::Connection& connection, const std::string& name)
   if (created->AtEOF() || created->Fields().Item(0L).Value.IsNull()) return false;
   const std::string sql = Spelt(created->Fields().Item(0L).Value);
   constexpr std::string_view kWord = "AUTOINCREMENT";
-  const auto nameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || (c & 0x80); };
+  const auto nameChar = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || (c & 0x80) != 0;
+  };
   // Past the mark that closes a quote or comment opened here, found at `found`; the end when none.
-  const auto past = [&sql](size_t found, size_t mark) { return found == std::string::npos ? sql.size() : found + mark; };
+  const auto past = [&sql](size_t found, size_t mark) {
+    return found == std::string::npos ? sql.size() : found + mark;
+  };
   for (size_t at = 0; at < sql.size();) {
     const char c = sql[at];
     // A quote doubled inside reads as two quoted pieces, which is the same here.

@@ -939,7 +939,8 @@ TEST_F(PostgresSourceTest, RowSecurityHidesNoRowFromAScriptNorKeepsOneAtALoad) {
 // Rows naming large objects by an oid column and by a column of a domain over oid, one object named
 // by two rows, one larger than a line of the script holds, and a number that names none: psql loads
 // the script into the empty copy and again into the full one, and each row of the copy names an
-// object holding the bytes the source's does.
+// object holding the bytes the source's does. A user who may read the rows but not the objects
+// is refused, the object and its column named, and no file is written.
 TEST_F(PostgresSourceTest, TheLargeObjectsARowNamesAreCopied) {
   const std::vector<std::string> schema = {"CREATE DOMAIN picture AS oid",
                                            "CREATE TABLE docs(id int PRIMARY KEY, body oid, thumb picture)"};
@@ -960,6 +961,20 @@ TEST_F(PostgresSourceTest, TheLargeObjectsARowNamesAreCopied) {
     ASSERT_EQ(Psql(file, "lob_copy"), 0) << load;
     EXPECT_EQ(TextCells("lob_copy", objects), source) << load;
   }
+  qvtest::OdbcSources::Run("lob_src", {"DO $$BEGIN CREATE ROLE lob_reader LOGIN PASSWORD 'Role-Secret-1'; EXCEPTION "
+                                       "WHEN duplicate_object THEN NULL; END$$",
+                                       "GRANT SELECT ON docs TO lob_reader"},
+                           PostgresServer::User, PostgresServer::Password);
+  const auto refused = dir_ / "lob-refused.sql";
+  std::string description;
+  EXPECT_NE(qvtest::ErrorOf([&] { clsDBDataScripter().ScriptDB(refused.string(), "lob_reader", "Role-Secret-1",
+                                                               "lob_src", {"docs"}, false); },
+                            &description),
+            0);
+  const std::string first = source.substr(source.find('|') + 1, source.find('|', 2) - source.find('|') - 1);
+  EXPECT_EQ(description.rfind("The large object " + first + " that the column body of the table docs names cannot be "
+                              "read: ", 0), 0u) << description;
+  EXPECT_FALSE(std::filesystem::exists(refused));
 }
 
 // An identity column, always or by default, and a serial one, each of a partitioned table one and

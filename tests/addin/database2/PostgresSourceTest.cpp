@@ -971,7 +971,8 @@ TEST_F(PostgresSourceTest, TheLargeObjectsARowNamesAreCopied) {
                                                                "lob_src", {"docs"}, false); },
                             &description),
             0);
-  const std::string first = source.substr(source.find('|') + 1, source.find('|', 2) - source.find('|') - 1);
+  std::string first = TextCells("lob_src", "SELECT body FROM docs WHERE id = 1");
+  first.resize(first.size() - 2);  // its "|" and line end
   EXPECT_EQ(description.rfind("The large object " + first + " that the column body of the table docs names cannot be "
                               "read: ", 0), 0u) << description;
   EXPECT_FALSE(std::filesystem::exists(refused));

@@ -27,6 +27,7 @@
 #include "HostEdge.h"
 #include "NameText.h"
 #include "Programs.h"
+#include "PageText.h"
 #include "Paths.h"
 #include "SafeWrite.h"
 #include "TempFolder.h"
@@ -328,22 +329,27 @@ std::vector<std::string> SplitCommandLine(std::string_view s) {
     if (i >= s.size()) break;
     std::string arg;
     bool quoted = false;
-    for (; i < s.size(); ++i) {
-      char c = s[i];
-      if (c == '\\' && i + 1 < s.size() && s[i + 1] == '"') {
+    // By character: the "\\" that escapes a quote is never the second byte of a double-byte
+    // character ("C:\\表" in 932 ends in 95 5C, then its closing quote).
+    const PageText text(s);
+    for (; i < text.End(); ++i) {
+      const PageChar c = text.CharAt(i);
+      const bool quoteNext = c.End() < text.End() && text.CharAt(c.End()).Is('"');
+      if (c.Is('\\') && quoteNext) {
         arg += '"';
         ++i;
-      } else if (c == '"') {
-        if (quoted && i + 1 < s.size() && s[i + 1] == '"') {
+      } else if (c.Is('"')) {
+        if (quoted && quoteNext) {
           arg += '"';
           ++i;
         } else {
           quoted = !quoted;
         }
-      } else if (!quoted && (c == ' ' || c == '\t')) {
+      } else if (!quoted && (c.Is(' ') || c.Is('\t'))) {
         break;
       } else {
-        arg += c;
+        arg += c.Bytes();
+        i = c.End() - 1;
       }
     }
     out.push_back(std::move(arg));

@@ -217,12 +217,12 @@ std::string WorkFolderFault(std::string_view setting) {
 
 std::string WorkFolder() {
   const std::string setting = Options::ReadText(KeyWorkFolder);
+  // The folder as the disk names it, so that a program started there, and a file named below it,
+  // find the folder the run writes in, whatever spelling of it the setting holds.
+  if (held && held->setting == setting) return vb::PathText(held->host) + "/";
   const Steps steps = StepsOf(setting);
   if (!steps.fault.empty()) RaiseRefusal(Refusal(setting, steps.fault));
-  std::string folder = RunFolder() + setting;
-  // A "\\" that is a character's second byte ends no folder.
-  if (!IsSeparator(folder.back()) || vb::CutNotPast(folder, folder.size() - 1) != folder.size() - 1) folder += '\\';
-  return folder;
+  return vb::PathText(steps.host) + "/";
 }
 
 WorkFolderHeld::WorkFolderHeld() {

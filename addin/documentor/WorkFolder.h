@@ -23,9 +23,10 @@ std::string RunFolder();
 // no folder; "" when it names the run folder (empty) or a folder below it.
 std::string WorkFolderFault(std::string_view setting);
 
-// RunFolder() + the work-folder setting, with a "\" at its end, read again on every call: the
-// empty setting is the run folder itself. Error 75 with WorkFolderFault's message when the
-// setting leads out.
+// The folder RunFolder() + the work-folder setting names, as the disk names it (the folder a run
+// holds, while it holds one), with a separator at its end; the setting is read again on every
+// call, and the empty one names the run folder itself. Error 75 with WorkFolderFault's message
+// when the setting leads out.
 std::string WorkFolder();
 
 // The work folder held open for one documentation run, made where missing: what the run writes

@@ -59,15 +59,18 @@ TEST_F(WorkFolderTest, ASettingThatLeadsOutIsRefusedByName) {
                                    "\\\\server\\share\\", "\\x..\\"})
     EXPECT_EQ(WorkFolderFault(setting), "") << setting;
   Options::WriteText(KeyWorkFolder, "");
-  EXPECT_EQ(WorkFolder(), RunFolder() + "\\");
+  EXPECT_EQ(WorkFolder(), RunFolder() + "/");
   Options::WriteText(KeyWorkFolder, "\\Docs");
-  EXPECT_EQ(WorkFolder(), RunFolder() + "\\Docs\\");
-  // By character: in code page 932 the second byte of 表 is a "\\", which neither ends the folder
-  // nor parts 表.. into a name and a step up.
+  EXPECT_EQ(WorkFolder(), RunFolder() + "/Docs/");
+  fs::create_directories(Run() / "deep" / "Docs");
+  Options::WriteText(KeyWorkFolder, "\\DEEP\\docs\\");
+  EXPECT_EQ(WorkFolder(), RunFolder() + "/deep/Docs/");  // as the disk names it
+  // By character: in code page 932 the second byte of 表 is a "\\", which parts 表.. into no
+  // name and a step up.
   qvtest::CodePageInForce japanese(932);
   EXPECT_EQ(WorkFolderFault("\\\x95\x5C..\\"), "");
-  Options::WriteText(KeyWorkFolder, "\\\x95\x5C");
-  EXPECT_EQ(WorkFolder(), RunFolder() + "\\\x95\x5C\\");
+  Options::WriteText(KeyWorkFolder, "\\\x95\x5C..");
+  EXPECT_EQ(WorkFolder(), RunFolder() + "/\x95\x5C../");
 }
 
 // A link or a file in the run folder where the setting needs a folder: refused, and neither a

@@ -89,7 +89,11 @@ std::string TextFault(std::string_view setting) {
     if (end == std::string_view::npos) end = setting.size();
     const std::string_view segment = setting.substr(at, end - at);
     if (segment == "..") return "'..' steps up out of the run folder";
-    if (segment.find(':') != std::string_view::npos) return vb::SingleQuoted(segment) + " names a drive";
+    const char first = segment.empty() ? 0 : segment[0];
+    if (segment.size() == 2 && ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) && segment[1] == ':')
+      return vb::SingleQuoted(segment) + " names a drive";
+    if (segment.find(':') != std::string_view::npos)
+      return vb::SingleQuoted(segment) + " holds a ':', which Windows reads as a drive or a stream";
     at = end + 1;
   }
   return {};

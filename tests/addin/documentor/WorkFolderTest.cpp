@@ -46,6 +46,7 @@ TEST_F(WorkFolderTest, ASettingThatLeadsOutIsRefusedByName) {
       {"HTML Files\\", "it does not begin with \\, so it names a folder beside the run folder"},
       {"\\C:\\x\\", "'C:' names a drive"},
       {"\\x\\D:\\", "'D:' names a drive"},
+      {"\\x:y\\", "'x:y' holds a ':', which Windows reads as a drive or a stream"},
   };
   for (const auto& [setting, why] : refused) {
     EXPECT_EQ(WorkFolderFault(setting), "The work folder '" + std::string(setting) + "' is refused: " +

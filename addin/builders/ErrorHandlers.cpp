@@ -436,8 +436,9 @@ bool Handler_Exists(vbide::CodeModule& cm, long line) {
       const std::string text = LineAt(cm, l);
       // A line number is no part of the statement.
       if (HoldsOnErrorGoTo(text)) return true;
-      const std::string head = vb::LTrim(Remove_LineNumber_From_Line(vb::Left(text, 12)));
-      if (head.starts_with("End Sub") || head == "End Property" || head == "End Function") return false;
+      // The procedure's End, however far it is indented: read past it, the scan would take the next
+      // procedure's handler for this one's, and the procedure would get none.
+      if (EndsProcedure(text)) return false;
     }
     return false;
   });

@@ -88,6 +88,8 @@ bool frmAutoDocumentor::GenerateCHMFiles() {
       for (const std::string& entry : *list)
         if (!vb::Trim(entry).empty()) files += PageFileName(entry) + kCrLf;
     hhp = Fill(Fill(hhp, "{ProjectName}", name), "{Files}", files);
+    // The template may have changed since Generate checked it.
+    if (const std::string fault = HelpProjectFault(hhp); !fault.empty()) vb::Raise(vb::vbErrPathFileAccess, {}, fault);
     erl = 5;
     WritePage(name + ".hhp", hhp);
     erl = 6;

@@ -13,6 +13,7 @@
 
 #include "core/modSettings.h"
 #include "documentor/DocumentorOptions.h"
+#include "help/HelpProjectText.h"
 #include "vbrt/CodePage.h"
 #include "vbrt/EndingSignals.h"
 #include "vbrt/HostNames.h"
@@ -71,9 +72,13 @@ class Descriptor {
   int fd_;
 };
 
+// What is refused and why, as the person is told it.
+std::string Refused(std::string_view what, std::string_view why) {
+  return std::string(what) + " is refused: " + std::string(why) + ". The Auto Documentor writes only inside its run folder.";
+}
+
 std::string Refusal(std::string_view setting, std::string_view why) {
-  return "The work folder " + vb::SingleQuoted(setting) + " is refused: " + std::string(why) +
-         ". The Auto Documentor writes only inside its run folder.";
+  return Refused("The work folder " + vb::SingleQuoted(setting), why);
 }
 
 [[noreturn]] void RaiseRefusal(const std::string& message) { vb::Raise(vb::vbErrPathFileAccess, {}, message); }
@@ -217,6 +222,13 @@ std::string WorkFolderFault(std::string_view setting) {
   if (!steps.fault.empty()) return Refusal(setting, steps.fault);
   const Entered entered = Enter(steps, false);
   return entered.fault.empty() ? std::string() : Refusal(setting, entered.fault);
+}
+
+std::string HelpProjectFault(const std::string& hhp) {
+  for (const std::string& compiled : help::ProjectOptions(hhp, "Compiled file"))
+    if (help::LeavesProjectFolder(compiled))
+      return Refused("The template 'CHM.hhp'", "its compiled file " + vb::SingleQuoted(compiled) + " lies outside the work folder");
+  return {};
 }
 
 std::string WorkFolder() {

@@ -23,6 +23,12 @@ std::string RunFolder();
 // no folder; "" when it names the run folder (empty) or a folder below it.
 std::string WorkFolderFault(std::string_view setting);
 
+// Why the help project's text (the template "CHM.hhp", or the project filled from it) cannot be
+// compiled in the work folder, as the message that names it: a "Compiled file" it gives leads
+// out of the folder as a help compiler reads it (a root, a drive, a step up), where the compiler
+// would write the file; "" when none does.
+std::string HelpProjectFault(const std::string& hhp);
+
 // The folder RunFolder() + the work-folder setting names, as the disk names it (the folder a run
 // holds, while it holds one), with a separator at its end; the setting is read again on every
 // call, and the empty one names the run folder itself. Error 75 with WorkFolderFault's message

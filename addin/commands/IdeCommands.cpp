@@ -111,8 +111,8 @@ namespace {
 // code ending on a line continuation, which would join the blank line written after it.
 std::string EventCodeBreach(std::string_view procedureText, std::string_view codeText) {
   if (std::string breach = VbLimitBreach(procedureText); !breach.empty()) return breach;
-  const std::vector<std::string> lines = vb::Split(vb::Replace(codeText, vb::vbCrLf, vb::vbLf), vb::vbLf);
-  const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return !vb::Trim(l).empty(); });
+  const std::vector<std::string_view> lines = vbide::code::InsertedLines(codeText);
+  const auto last = std::find_if(lines.rbegin(), lines.rend(), [](std::string_view l) { return !vb::Trim(l).empty(); });
   if (last != lines.rend() && vbide::code::IsContinued(*last))
     return "a line continuation at the end of the code (" + vb::Trim(*last) +
            "), which VB would join to the blank line before End Sub";

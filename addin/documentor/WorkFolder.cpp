@@ -16,6 +16,7 @@
 #include "help/HelpProjectText.h"
 #include "vbrt/CodePage.h"
 #include "vbrt/EndingSignals.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/HostNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
@@ -281,6 +282,31 @@ void WriteWorkFile(std::string_view fileName, std::string_view bytes) {
   if (failure) vb::RaiseWriteError(failure, path());
 }
 
+std::string ReadWorkFile(std::string_view fileName) {
+  const WriteFolder folder = FolderToWrite();
+  const std::string name(fileName);
+  const fs::path path = folder.host / name;
+  constexpr int kFile = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  Descriptor fd(::openat(folder.fd, name.c_str(), kFile));
+  if (!fd && errno == ENOENT) {
+    const std::string utf8 = vb::ToUtf8Side(name).bytes;
+    if (utf8 != name) fd = Descriptor(::openat(folder.fd, utf8.c_str(), kFile));
+  }
+  if (!fd && errno == ENOENT) vb::Raise(vb::vbErrFileNotFound, {}, "File not found: " + vb::ShownPath(path));
+  struct stat st {};
+  if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+    vb::Raise(vb::vbErrPathFileAccess, {}, "Path/File access error: " + vb::ShownPath(path) + " is no file of the work folder");
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) vb::Raise(vb::vbErrPathFileAccess, {}, "Path/File access error: " + vb::ShownPath(path));
+    if (n == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
 void RemoveWorkFileLinks(std::string_view fileName) {
   vb::Try([&] {
     const WriteFolder folder = FolderToWrite();
@@ -290,6 +316,11 @@ void RemoveWorkFileLinks(std::string_view fileName) {
         (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1)))
       ::unlinkat(folder.fd, name.c_str(), 0);
   });
+}
+
+long StartInWorkFolder(const std::vector<vb::ProgramArgument>& argv, int windowStyle, bool keepOutput) {
+  const WriteFolder folder = FolderToWrite();
+  return vb::RunProgramIn(folder.fd, argv, windowStyle, keepOutput);
 }
 
 void EmptyWorkFolder() {

@@ -1,6 +1,5 @@
 #include "codemodel/modCodeMaintainanceSplitting.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "codemodel/CodeReader.h"
@@ -152,7 +151,10 @@ std::string Split_If_Function_Line(std::string_view line, long width, long prefi
 }
 
 std::string Split_Collection_Add_Line(std::string_view line, long width, long prefixLength) {
-  return SplitPipeline(line, vb::InStr(WithoutLiterals(line), ".Add") + 3, {",", ","}, {}, width, prefixLength, false);
+  // An ".Add" that stands only inside a literal (MsgBox "Press .Add", ...) is no call of Add: the
+  // pieces go under the statement's first argument.
+  const long add = vb::InStr(WithoutLiterals(line), ".Add");
+  return SplitPipeline(line, add > 0 ? add + 3 : ArgumentColumn(line) - 1, {",", ","}, {}, width, prefixLength, false);
 }
 
 std::string Split_Returning_Function_Call_Line(std::string_view line, long width, long prefixLength) {

@@ -329,6 +329,9 @@ class Pass {
       if (i == 0) {
         t = vb::Space(level_ * mintTabWidth) + t;
         commentColumn_ = level_ * mintTabWidth + 2;
+        // A whole-line comment that a continued statement goes on into ends the statement: the
+        // line below starts a statement of its own.
+        mblnLineContinued = false;
       } else {
         std::string code = vb::Trim(std::string_view(t).substr(0, i));
         std::string text = vb::Trim(std::string_view(t).substr(i));

@@ -69,31 +69,17 @@ CodeReading::CodeReading(const vbide::CodeModule& cm, long first, long last) : f
   const long n = last - first + 1;
   const long shift = first - 1;
   lines_.resize(static_cast<std::size_t>(std::max(0L, n)));
-  vbide::code::ProcedureMap map =
-      vbide::code::MapProcedures(static_cast<std::size_t>(std::max(0L, n)), [&cm, first](std::size_t i) {
-        return cm.Line(first + static_cast<long>(i));
-      });
-  // Lines further down read alone: the declarations are the IDE's.
-  declLines_ = first == 1 ? map.declLines : cm.CountOfDeclarationLines();
-  for (vbide::code::ProcRange& r : map.procs) {
-    r.start += shift;
-    r.body += shift;
-    r.end += shift;
-  }
-
-  // Statements, comments and directive blocks, line by line.
-  vbide::code::DirectiveBlocks blocks;
+  // Statements, comments and directive blocks, line by line, as the map's walk meets them: the
+  // module is read once.
   std::vector<std::size_t> openBlocks;  // indexes into blocks_
   Place current;                        // the place after the line above
-  for (long i = first; i <= last;) {
-    long j = i;
-    while (j < last && vbide::code::IsContinued(cm.Line(j))) ++j;
-    const std::string_view first = cm.Line(i);
+  const auto each = [&](std::size_t from, std::size_t to, std::string_view firstLine, Directive d,
+                        const vbide::code::DirectiveBlocks& blocks) {
+    const long i = first + static_cast<long>(from), j = first + static_cast<long>(to);
     const Place before = current;  // (Where() still names a block closed on the line above)
-    const Directive d = blocks.Apply(first);
     bool commentOrBlank = false;
-    if (d == Directive::None && !StartsWithCode(first)) {
-      const CodeLine read = ReadCodeLine(first);
+    if (d == Directive::None && !StartsWithCode(firstLine)) {
+      const CodeLine read = ReadCodeLine(firstLine);
       commentOrBlank = read.statements.empty() && read.label.empty();
     }
     Place after = blocks.Where();
@@ -109,7 +95,16 @@ CodeReading::CodeReading(const vbide::CodeModule& cm, long first, long last) : f
       blocks_[openBlocks.back()].endLine = i;
       openBlocks.pop_back();
     }
-    i = j + 1;
+  };
+  vbide::code::ProcedureMap map = vbide::code::MapProcedures(
+      static_cast<std::size_t>(std::max(0L, n)), [&cm, first](std::size_t i) { return cm.LineAt(static_cast<std::size_t>(first - 1) + i); },
+      each);
+  // Lines further down read alone: the declarations are the IDE's.
+  declLines_ = first == 1 ? map.declLines : cm.CountOfDeclarationLines();
+  for (vbide::code::ProcRange& r : map.procs) {
+    r.start += shift;
+    r.body += shift;
+    r.end += shift;
   }
 
   // Each range's End statement and further titles: the walk stays inside the range. Without an

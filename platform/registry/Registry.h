@@ -48,6 +48,7 @@ inline constexpr unsigned long REG_EXPAND_SZ = 2;
 inline constexpr unsigned long REG_BINARY = 3;
 inline constexpr unsigned long REG_DWORD = 4;
 inline constexpr unsigned long REG_MULTI_SZ = 7;
+inline constexpr unsigned long REG_QWORD = 11;
 
 inline constexpr unsigned long KEY_QUERY_VALUE = 0x0001;
 inline constexpr unsigned long KEY_SET_VALUE = 0x0002;

@@ -77,6 +77,32 @@ TEST_F(Settings, GetAllSettingsGivesStoreOrderOrNothing) {
   EXPECT_EQ(vb::GetAllSettings(kApp, "ZIR95"), (Pairs{{"dbl", "dbl"}, {"int", "int"}}));
 }
 
+// A value a hand-written .reg file or another program left in another kind than text: a dword or
+// qword reads as its decimal text, as the registry editor shows it; a kind that holds no text
+// (binary, a list of texts) is refused naming the setting and its kind.
+TEST_F(Settings, ADwordOrQwordReadsAsItsDecimalTextAndABinaryValueIsRefusedByName) {
+  reg::ImportText(
+      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\Options]\r\n"
+      "\"SCM97nM164\"=dword:00000001\r\n\"CoNu11\"=dword:0000004b\r\n\"Big\"=dword:ffffffff\r\n"
+      "\"Q\"=hex(b):00,00,00,00,01,00,00,00\r\n\"Bin\"=hex:01,02\r\n\"Multi\"=hex(7):61,00,00\r\n"
+      "\"Short\"=hex(4):01,00\r\n");
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "SCM97nM164"), "1");
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "CoNu11"), "75");
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "Big"), "4294967295");
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "Q"), "4294967296");
+  for (const auto& [name, kind] : {std::pair{"Bin", "binary data (REG_BINARY)"},
+                                   {"Multi", "a list of texts (REG_MULTI_SZ)"},
+                                   {"Short", "a dword that is not 4 bytes long"}}) {
+    std::string said;
+    EXPECT_EQ(ErrorOf([&] { vb::GetSetting(kApp, "Options", name); }, &said), vb::vbErrTypeMismatch);
+    EXPECT_EQ(said, "Type mismatch: the setting \"" + std::string(name) + "\" of section \"Options\" holds " + kind +
+                        ", not a text");
+  }
+  std::string said;
+  EXPECT_EQ(ErrorOf([] { vb::GetAllSettings(kApp, "Options"); }, &said), vb::vbErrTypeMismatch);
+  EXPECT_NE(said.find("\"Bin\""), std::string::npos) << said;
+}
+
 TEST_F(Settings, DeletingWhatDoesNotExistIsError5) {
   vb::SaveSetting(kApp, "Options", "a", "1");
   vb::SaveSetting(kApp, "TT", "b", "2");

@@ -60,6 +60,8 @@ void AppendHex(std::string& out, std::string line, std::string_view bytes) {
 }
 
 void ExportValue(std::string& out, const std::string& keyText, const detail::Value& v) {
+  if (v.unspelled)
+    Refuse("The value " + Quote(v.name) + " under '" + keyText + "' " + detail::UnspelledText(v) + ".");
   if (HasLineBreak(v.name))
     Refuse("The value name " + Quote(v.name) + " under '" + keyText + "' holds a line break, which REGEDIT4 text can't carry.");
   std::string line = v.name.empty() ? "@=" : Quote(v.name) + "=";
@@ -231,9 +233,6 @@ std::string RegTextInCodePage(const std::string& bytes) {
   return bytes;
 }
 
-// A string value of hex form in a Version 5.00 text: UTF-16 little-endian, as the registry editor
-// writes REG_SZ, REG_EXPAND_SZ and REG_MULTI_SZ data; in the code page's text.
-bool HoldsText(unsigned long type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
 class Reader {
  public:
@@ -385,7 +384,8 @@ class Reader {
       if (rest.empty() || rest[0] != ':') Fail("expected : after hex");
       const int line = lineNo_;
       std::string data = HexBytes(rest.substr(1));
-      if (unicodeHex_ && HoldsText(type))
+      // The registry editor writes string data in hex form as UTF-16 in a Version 5.00 text.
+      if (unicodeHex_ && detail::HoldsText(type))
         data = FromUtf16(data, false, std::string(kVersion5) + " text, in the value's data", line, false);
       store_.SetValue(*key_, name, type, data);
       return;

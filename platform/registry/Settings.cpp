@@ -58,6 +58,10 @@ std::string KindOf(unsigned long type) {
 // it. Any other kind holds no text a setting could be: error 13 naming the setting and its kind.
 std::string Text(const reg::detail::Value& value, std::string_view section) {
   const std::string& data = value.data;
+  if (value.unspelled)
+    Raise(vbErrTypeMismatch, {},
+          "Type mismatch: the setting \"" + value.name + "\" of section \"" + std::string(section) + "\" " +
+              reg::detail::UnspelledText(value));
   if (value.type == reg::REG_SZ || value.type == reg::REG_EXPAND_SZ) return data.substr(0, data.find('\0'));
   if ((value.type == reg::REG_DWORD && data.size() == 4) || (value.type == reg::REG_QWORD && data.size() == 8)) {
     unsigned long long n = 0;

@@ -27,6 +27,7 @@
 #include "registry/Registry.h"
 #include "registry/Store.h"
 #include "registry/StoreFailureText.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/HostEdge.h"
 #include "vbrt/Paths.h"
@@ -227,6 +228,12 @@ int Get(const std::string& keyPath, const std::string& name) {
     rc = reg::RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<unsigned char*>(data.data()), &size);
   reg::RegCloseKey(key);
   if (ToldFileFailure(rc)) return 2;
+  if (rc == reg::ERROR_NO_UNICODE_TRANSLATION) {
+    std::cerr << "qvreg: the value " << (name.empty() ? "\"\" (the default value)" : Shown(name)) << " of "
+              << Shown(keyPath) << " was written in another code page and holds a character code page "
+              << vb::CodePage() << " lacks\n";
+    return 2;
+  }
   if (rc != reg::ERROR_SUCCESS) {
     std::cerr << "qvreg: " << Shown(keyPath) << " has no value "
               << (name.empty() ? "\"\" (the default value)" : Shown(name))

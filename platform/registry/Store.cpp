@@ -89,7 +89,7 @@ enum Slot {
 
 // A value as read: text written in another code page than the one in force, in the page in force.
 Value Spelled(Value value) {
-  if (!value.codePage || !HoldsText(value.type)) return value;
+  if (!value.codePage || value.codePage == vb::CodePage() || !HoldsText(value.type)) return value;
   if (auto converted = vb::FromCodePage(value.data, value.codePage, &value.unspelled)) value.data = std::move(*converted);
   return value;
 }

@@ -1,4 +1,5 @@
 #include "CodePage.h"
+#include "CodePageConversion.h"
 
 #include <iconv.h>
 #include <locale.h>

@@ -100,10 +100,6 @@ std::size_t CutAtWidth(std::string_view text, std::size_t from, std::size_t at);
 char32_t CodePointAt(std::string_view text, std::size_t at, std::size_t& length);
 // The code page's bytes for a Unicode character; none when it has no such character.
 std::optional<std::string> CodePageBytes(char32_t cp);
-// Text written in code page `from`, in the code page in force, character by character; none when
-// a character has no spelling there (`missing` then names it). Text of the page in force, of a
-// page this machine has no converter for, or of ASCII alone is returned as it is.
-std::optional<std::string> FromCodePage(std::string_view text, unsigned from, char32_t* missing = nullptr);
 
 // Case of one character (its bytes), by the code page's letters: anything else is returned as it is.
 std::string_view UpperOfChar(std::string_view character, char (&buffer)[2]);

@@ -12,6 +12,7 @@
 
 #include "Registry.h"
 #include "vbrt/CodePage.h"
+#include "vbrt/CodePageConversion.h"
 #include "vbrt/Environment.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"

@@ -87,6 +87,9 @@ class DefaultsRun {
   DefaultsRun(long storedVersion, std::vector<StoredOption> before, std::vector<std::string_view> listsSet)
       : stored_(storedVersion), before_(std::move(before)), listsSet_(std::move(listsSet)) {
     std::sort(before_.begin(), before_.end());
+    // Needed only by an upgrade: a store with no version takes no earlier default for the add-in's,
+    // and an up-to-date one runs no step.
+    if (stored_ == 0 || stored_ >= VersionNumber(AddinVersion)) return;
     for (const DefaultSettingRow& row : DefaultSettingRows()) {
       if (row.Action == DefaultAction::Set) written_.push_back({vb::UCase(Concat(row.Key, row.Suffix)), VersionNumber(row.Step), row.Value});
       if (row.Action == DefaultAction::PlacementDefaults)

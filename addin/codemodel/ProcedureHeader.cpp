@@ -71,8 +71,7 @@ void CheckHeaderFitsALine(const HeaderSettings& s) {
               "The option \"CoNu11\" (the length of a header's rule) holds " + std::to_string(s.RuleLength) +
                   "; a header needs a length of 0 or more. Set it on General Options' Headers page.");
   const std::string lead = s.Indent() + "'" + s.Comment + std::string(HeaderFields[FieldDescription].Label);
-  constexpr long kLeast = 2;  // one character of the value, two bytes in a double-byte code page
-  if (LengthWithinLine(kLeast, lead) >= kLeast) return;
+  if (LengthWithinLine(1, lead) >= 1) return;
   vb::Raise(vb::vbErrInvalidProcedureCall, {},
             "A header can't be written: an indent of " + std::to_string(s.Indent().size()) + " tabs (option \"TaHe5\") and a "
             "comment text of " + std::to_string(vb::Len(s.Comment)) + " characters (option \"" + std::string(CommentCharacterKey) +
@@ -114,7 +113,6 @@ std::string HeaderSettings::Rule(std::string_view indent) const {
 
 std::vector<std::string> HeaderFieldLines(std::string_view field, std::string_view continuation) {
   std::vector<std::string> lines;
-  const std::size_t limit = static_cast<std::size_t>(kVbMaxLineLength);
   // A cut keeps more than the lead in front of it, so that every cut shortens what is left.
   const std::size_t least = continuation.size() + 1;
   // The writers' own continuation lines come in the value already led by the mark; any other line
@@ -127,7 +125,10 @@ std::vector<std::string> HeaderFieldLines(std::string_view field, std::string_vi
     if (!first && (text == std::string::npos || !std::string_view(segment).substr(text).starts_with(mark)))
       segment = std::string(continuation) + " " + segment;
     first = false;
-    while (segment.size() > limit && limit > least) {
+    while (!FitsOnLine(segment)) {
+      // Where the line's last character VB reads ends: the limit counts characters.
+      const std::size_t limit = vb::ByteOfChar(segment, static_cast<std::size_t>(kVbMaxLineLength));
+      if (limit <= least) break;
       std::size_t cut = std::string::npos;
       if (const std::size_t comma = segment.rfind(", ", limit - 1); comma != std::string::npos && comma + 1 > least)
         cut = comma + 1;

@@ -114,16 +114,20 @@ TEST_F(ControlHooksQvide, ANewControlsNumberCountsNamesInAnyCase) {
 }
 
 // Stored event code, once filled in, is held to what VB loads: a line of exactly VB's limit is
-// written; one over it (in characters, or in bytes of the project's code page), or code that ends
-// on a line continuation, is refused with a message naming the control, the event and the rule,
-// and the form's code stays as it was.
+// written, and so is a double-byte line under it in characters though over it in bytes; one over it
+// in characters, or code that ends on a line continuation, is refused with a message naming the
+// control, the event and the rule, and the form's code stays as it was.
 TEST_F(ControlHooksQvide, StoredEventCodeThatVBWouldRefuseIsNotWritten) {
-  std::string kanji;
-  for (int i = 0; i < 600; ++i) kanji += "\x8A\xBF";  // 漢 in code page 932
+  const auto kanji = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "\x8A\xBF";  // 漢 in code page 932
+    return text;
+  };
   struct Case {
     std::string code;
     unsigned codePage;
     std::string refusal;  // empty: written
+    std::string written = "MsgBox \"" + std::string(1010, 'a') + "btn1\"";
   };
   const std::string refused = "msgbox [Qorvanette] The Control Coder's code for the Click event of btn1 changed nothing: "
                               "it would write ";
@@ -131,7 +135,8 @@ TEST_F(ControlHooksQvide, StoredEventCodeThatVBWouldRefuseIsNotWritten) {
       {"MsgBox \"" + std::string(1010, 'a') + "<Control Name>\"", 0, ""},
       {"MsgBox \"" + std::string(1011, 'a') + "<Control Name>\"", 0,
        refused + "a line of 1024 characters, and VB takes at most 1023. -> OK"},
-      {"MsgBox \"" + kanji + "\"", 932, refused + "a line of 1209 characters, and VB takes at most 1023. -> OK"},
+      {"MsgBox \"" + kanji(600) + "\"", 932, "", "MsgBox \"" + kanji(600) + "\""},
+      {"MsgBox \"" + kanji(1015) + "\"", 932, refused + "a line of 1024 characters, and VB takes at most 1023. -> OK"},
       {"Debug.Print 1\r\nMsgBox _", 0,
        refused + "a line continuation at the end of the code (MsgBox _), which VB would join to the blank line "
                  "before End Sub. -> OK"},
@@ -157,8 +162,7 @@ TEST_F(ControlHooksQvide, StoredEventCodeThatVBWouldRefuseIsNotWritten) {
       EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
       EXPECT_EQ(Saved("frmMain.frm"),
                 Form({"txtOld"}, DrawnButton("btn1"),
-                     {"Option Explicit", "", "Private Sub btn1_Click()", "",
-                      "MsgBox \"" + std::string(1010, 'a') + "btn1\"", "", "End Sub"}));
+                     {"Option Explicit", "", "Private Sub btn1_Click()", "", c.written, "", "End Sub"}));
     } else {
       EXPECT_NE(run.Err.find(c.refusal), std::string::npos) << run.Err;
       EXPECT_EQ(Saved("frmMain.frm"), Form({"txtOld"}, DrawnButton("btn1"), {"Option Explicit"}));

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "codemodel/ProcedureHeader.h"
+#include "codemodel/StandardElements.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "codemodel/modVBIDEFunctionsObjectModel.h"
@@ -91,9 +92,9 @@ void AddModuleHeader(vbide::VBComponent* component) {
   if (vb::CLng(Options::ReadText(kModuleHeadersOn, "0")) != 1) return;
   const std::string_view key = TemplateKey(target.Type());
   std::string header = key.empty() ? std::string() : Options::ReadText(key);
-  header = vb::Replace(header, "<Author>", GetCurrentUser());
+  header = FillElement(header, "<Author>", GetCurrentUser());
   header = vb::Replace(header, "<Project>", Obj(Obj(gobjVBInstance).ActiveVBProject()).Name());
-  header = vb::Replace(header, "<Date>", vb::Format(vb::Now(), setting::DateFormat.Read()));
+  header = FillElement(header, "<Date>", vb::Format(vb::Now(), setting::DateFormat.Read()));
   if (vb::Trim(header).empty()) return;
   GuardWrite(kModule, target.CodeModule().get(), "AddModuleHeader", [&] { target.CodeModule()->InsertLines(1, header); });
 }

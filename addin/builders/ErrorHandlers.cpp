@@ -25,6 +25,7 @@
 #include "host/ConnectServices.h"
 #include "vbrt/Dates.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/Format.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/StringLiteral.h"
 #include "vbrt/Strings.h"

@@ -15,6 +15,7 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/Dates.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/Format.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"

@@ -27,6 +27,7 @@
 #include "vbrt/Dates.h"
 #include "vbrt/Environment.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/Format.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Strings.h"

@@ -21,6 +21,7 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/Dates.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/Format.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/ObjectRef.h"
 #include "vbrt/Strings.h"

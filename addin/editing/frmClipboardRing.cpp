@@ -13,6 +13,7 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Files.h"
+#include "vbrt/Format.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/ObjectRef.h"
 #include "vbrt/Paths.h"

@@ -22,6 +22,7 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/Dates.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/Format.h"
 #include "vbrt/FoundPath.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/ObjectRef.h"

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "vbide/VBE.h"
-#include "vbrt/InPlaceWrite.h"
+#include "vbrt/SafeWriteInPlace.h"
 #include "vbrt/Paths.h"
 
 namespace {

@@ -86,10 +86,4 @@ bool IsNumberLiteral(std::string_view text);
 std::string Hex(long number);
 std::string Oct(long number);
 
-// Format(number, picture): "" gives CStr; named formats "General Number", "Fixed", "Standard",
-// "Percent", "Currency", "Scientific", "Yes/No", "True/False", "On/Off"; otherwise a picture of
-// 0 # . , % E+ E- with literal text ("..." or \c), in up to four sections (positive; negative;
-// zero; Null).
-std::string Format(double number, std::string_view picture = "");
-
 }  // namespace vb

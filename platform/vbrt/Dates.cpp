@@ -9,6 +9,7 @@
 
 #include "Clock.h"
 #include "DateParts.h"
+#include "Format.h"
 #include "Strings.h"
 #include "Text.h"
 #include "VbError.h"

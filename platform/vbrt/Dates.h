@@ -50,14 +50,4 @@ bool IsDate(std::string_view text);
 // CStr of a date: the short date, the time, or both ("3/5/2024 2:30:00 PM").
 std::string CStr(VbDate d);
 
-// Format(date, picture): "" gives CStr; named formats "General Date", "Long Date", "Medium Date",
-// "Short Date", "Long Time", "Medium Time", "Short Time"; otherwise the picture letters
-// d dd ddd dddd ddddd dddddd, w ww, m mm mmm mmmm (minutes right after h/hh or right before s/ss),
-// q, y, yy yyyy, h hh, n nn, s ss, ttttt, c, AM/PM am/pm A/P a/p AMPM, with / and : and other
-// characters as they stand, "quoted text" and \c as literals. Letters are read in any case.
-std::string Format(VbDate d, std::string_view picture = "");
-// Format of a text: a number is formatted as a number, a date as a date, anything else is
-// returned as it is.
-std::string Format(std::string_view text, std::string_view picture = "");
-
 }  // namespace vb

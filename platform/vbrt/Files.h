@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Dates.h"
 #include "Paths.h"
 
 namespace vb {

@@ -1,5 +1,7 @@
 // Format: one function for numbers and dates, as VB has it. A number given a date picture is
 // read as a date serial, as VB reads it.
+#include "Format.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

@@ -14,8 +14,9 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
-#include "Paths.h"
+#include "HostNames.h"
 #include "Text.h"
 
 namespace vb {

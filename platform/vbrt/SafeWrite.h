@@ -1,9 +1,9 @@
 // Writing a user's file: the one safe writer every tool saves through, what it leaves should a
 // crash cut a write short, and the recovery that finishes such a write at the next open. Reading
 // and the path rules are Paths.h's. The writer takes one of two methods for each file, as the file
-// stands: a file with one name is replaced by rename (ReplacingWrite.cpp), a file with more than
-// one name (hard links) is written in place under a record (InPlaceWrite.cpp); the open's recovery
-// is LeftWrites.cpp's.
+// stands: a file with one name is replaced by rename (SafeWrite.cpp), a file with more than one
+// name (hard links) is written in place under a record (SafeWriteInPlace.cpp); the open's
+// recovery is SafeWriteRecovery.cpp's, and the steps they share SafeWriteSteps.h's.
 #pragma once
 
 #include <cerrno>

@@ -10,6 +10,7 @@
 #include "registry/Registry.h"
 #include "registry/Settings.h"
 #include "vbrt/Dates.h"
+#include "vbrt/Format.h"
 #include "vbrt/Strings.h"
 
 namespace qvide::testing {

@@ -6,6 +6,7 @@
 #include "vbrt/Clipboard.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Dates.h"
+#include "vbrt/Format.h"
 #include "support/ErrorOf.h"
 #include "support/JumpingClock.h"
 

@@ -7,6 +7,7 @@
 
 #include "vbrt/Conversions.h"
 #include "vbrt/Dates.h"
+#include "vbrt/Format.h"
 #include "vbrt/VbError.h"
 #include "support/ErrorOf.h"
 

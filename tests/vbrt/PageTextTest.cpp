@@ -9,6 +9,7 @@
 #include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/Dates.h"
+#include "vbrt/Format.h"
 #include "vbrt/PageText.h"
 #include "vbrt/Shell.h"
 #include "vbrt/Text.h"

@@ -25,7 +25,7 @@
 #include "support/SessionHalfWay.h"
 #include "support/Writable.h"
 #include "vbrt/FileNames.h"
-#include "vbrt/InPlaceWrite.h"
+#include "vbrt/SafeWriteInPlace.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 

@@ -14,6 +14,7 @@
 #include "host/ConnectServices.h"
 #include "vbrt/Clipboard.h"
 #include "vbrt/Dates.h"
+#include "vbrt/Format.h"
 
 namespace qv::test {
 namespace {

@@ -5,6 +5,7 @@
 #include "builders/ErrorHandlers.h"
 #include "codemodel/modGeneralCode.h"
 #include "vbrt/Dates.h"
+#include "vbrt/Format.h"
 
 namespace qv::test {
 namespace {

@@ -19,6 +19,7 @@
 #include "support/TrailByteNames.h"
 #include "vbrt/CodePage.h"
 #include "vbrt/Dates.h"
+#include "vbrt/Format.h"
 
 namespace qv::test {
 namespace {

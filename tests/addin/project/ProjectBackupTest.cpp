@@ -12,6 +12,7 @@
 #include "forms/Automation.h"
 #include "project/frmProjectBackupSetup.h"
 #include "project/modProjectBackup.h"
+#include "vbrt/Format.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
 

@@ -1,6 +1,6 @@
 // The writers of SafeWrite.h: each write's method chosen per file (a file with more than one name
-// goes to the writer in place, InPlaceWrite.h), the replacing writer (written aside, then renamed
-// into place) and the batch that defers its renames to one Commit.
+// goes to the writer in place, SafeWriteInPlace.h), the replacing writer (written aside, then
+// renamed into place) and the batch that defers its renames to one Commit.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,10 +17,10 @@
 
 #include "EndingSignals.h"
 #include "FileNames.h"
-#include "InPlaceWrite.h"
+#include "SafeWriteInPlace.h"
 #include "Links.h"
 #include "SafeWrite.h"
-#include "WriteSteps.h"
+#include "SafeWriteSteps.h"
 
 namespace vb {
 
@@ -82,7 +82,7 @@ enum class WriteMethod {
   // WriteBatch, only at its Commit): the file is replaced whole, or not at all.
   kReplaceByRename,
   // A file with more than one name (hard links): its own bytes are rewritten, at once (inside a
-  // batch too), so that every name still shows it, under a record until done (InPlaceWrite.h).
+  // batch too), so that every name still shows it, under a record until done (SafeWriteInPlace.h).
   kWriteInPlace,
 };
 

@@ -1,4 +1,5 @@
-#include "InPlaceWrite.h"
+// The writer in place of SafeWrite.h (SafeWriteInPlace.h tells how it works).
+#include "SafeWriteInPlace.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,7 +27,7 @@
 #include "Environment.h"
 #include "FileNames.h"
 #include "SafeWrite.h"
-#include "WriteSteps.h"
+#include "SafeWriteSteps.h"
 
 namespace vb {
 

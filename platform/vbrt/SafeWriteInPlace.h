@@ -1,6 +1,6 @@
 // The writer in place: how a file with more than one name (hard links) gets its new text so that
 // every name shows it, and the record each such write leaves in the user's folder until it is
-// done, which the open's recovery (LeftWrites.cpp) reads (not part of the run time's face:
+// done, which the open's recovery (SafeWriteRecovery.cpp) reads (not part of the run time's face:
 // SafeWrite.h is).
 #pragma once
 
@@ -144,7 +144,7 @@ bool LeftByCut(std::string_view now, std::string_view old, std::string_view text
 // each write in place of it holds (see DropRecordsOfFilesGone).
 void KnowName(const Identity& id, const fs::path& name);
 // The records of files that are gone, dropped, looking at no more than `most` files' folders (an
-// open pays that, however many there are): see the rule in InPlaceWrite.cpp.
+// open pays that, however many there are): see the rule in SafeWriteInPlace.cpp.
 void DropRecordsOfFilesGone(std::size_t most);
 
 }  // namespace vb::detail

@@ -1,7 +1,7 @@
-// The steps both writers of the user's files (ReplacingWrite.cpp, InPlaceWrite.cpp) and the open's
-// recovery (LeftWrites.cpp) take: writing and syncing, each with its test seam, the locks on what a
-// write leaves should it be cut short, and the name of a text written aside (not part of the run
-// time's face: SafeWrite.h is).
+// The steps both writers of the user's files (SafeWrite.cpp, SafeWriteInPlace.cpp) and the open's
+// recovery (SafeWriteRecovery.cpp) take: writing and syncing, each with its test seam, the locks on
+// what a write leaves should it be cut short, and the name of a text written aside (not part of
+// the run time's face: SafeWrite.h is).
 #pragma once
 
 #include <sys/stat.h>

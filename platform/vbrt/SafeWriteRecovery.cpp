@@ -20,9 +20,9 @@
 
 #include "FileLock.h"
 #include "FileNames.h"
-#include "InPlaceWrite.h"
+#include "SafeWriteInPlace.h"
 #include "SafeWrite.h"
-#include "WriteSteps.h"
+#include "SafeWriteSteps.h"
 
 namespace vb {
 

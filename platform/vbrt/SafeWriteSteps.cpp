@@ -1,4 +1,5 @@
-#include "WriteSteps.h"
+// The steps SafeWrite.h's writers and recovery share, and the error every file writer reports.
+#include "SafeWriteSteps.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "vbrt/FileNames.h"
-#include "vbrt/Paths.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Paths.h"
 
 namespace qvide {
 

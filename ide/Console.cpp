@@ -15,12 +15,12 @@
 #include <streambuf>
 
 #include "forms/Automation.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/EndingSignals.h"
-#include "vbrt/Environment.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/HostEdge.h"
-#include "vbrt/Text.h"
+#include "vbrt/edge/EndingSignals.h"
+#include "vbrt/edge/Environment.h"
+#include "vbrt/edge/HostEdge.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace qvide {
 

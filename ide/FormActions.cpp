@@ -6,7 +6,7 @@
 
 #include "ScriptDriver.h"
 #include "forms/Automation.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace qvide {
 

@@ -13,12 +13,12 @@
 #include "forms/Controls.h"
 #include "forms/DisplayWatcher.h"
 #include "forms/Form.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Environment.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/HostEdge.h"
-#include "vbrt/ShownText.h"
-#include "vbrt/Unicode.h"
+#include "vbrt/edge/Environment.h"
+#include "vbrt/edge/HostEdge.h"
+#include "vbrt/edge/ShownText.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Unicode.h"
 
 namespace qvide {
 

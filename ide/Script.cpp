@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "vbrt/CodePage.h"
-#include "vbrt/Environment.h"
-#include "vbrt/HostEdge.h"
-#include "vbrt/StringLiteral.h"
-#include "vbrt/Text.h"
+#include "vbrt/edge/Environment.h"
+#include "vbrt/edge/HostEdge.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/StringLiteral.h"
+#include "vbrt/text/Text.h"
 
 namespace qvide {
 
@@ -33,7 +33,7 @@ std::vector<std::string> SplitWords(std::string_view line) {
 
 std::vector<ScriptLine> ParseScript(std::string_view text, bool fromTerminal) {
   // A script is text in the user's character set, and what it types reaches the projects as the
-  // code page's characters, as typed at the terminal (vbrt/HostEdge.h). Editors that save UTF-8
+  // code page's characters, as typed at the terminal (vbrt/edge/HostEdge.h). Editors that save UTF-8
   // often put a byte-order mark first; the text is then UTF-8 whatever the locale says.
   // Bytes that are no whole character, or a character the code page cannot hold, are refused
   // where the script names them (a comment may hold any).

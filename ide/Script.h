@@ -16,7 +16,7 @@ struct ScriptLine {
 
 // Splits the script into its action lines (blank and comment lines dropped). A script that starts
 // with a UTF-8 byte-order mark is read as UTF-8 (the mark dropped), any script as the terminal's
-// text when `fromTerminal` says it is converted (vbrt/HostEdge.h), each word into the code page;
+// text when `fromTerminal` says it is converted (vbrt/edge/HostEdge.h), each word into the code page;
 // any other is taken byte for byte. A line with an unterminated quote, bytes that are no whole
 // character or a character the code page lacks throw std::runtime_error naming the line.
 std::vector<ScriptLine> ParseScript(std::string_view text, bool fromTerminal = false);

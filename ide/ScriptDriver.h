@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Script.h"
-#include "vbrt/UserDriver.h"
-#include "vbrt/VbError.h"
+#include "vbrt/edge/UserDriver.h"
+#include "vbrt/errors/VbError.h"
 
 namespace qvide {
 

@@ -22,14 +22,14 @@
 #include "win32/HotKeys.h"
 #include "win32/Types.h"
 #include "win32/Window.h"
-#include "vbrt/Clipboard.h"
-#include "vbrt/Clock.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/runtime/Clipboard.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qvide {
 

@@ -1,8 +1,8 @@
 #include "frmRegister.h"
 
 #include "modRegistry.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
 
 namespace qvregister {
 

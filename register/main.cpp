@@ -16,12 +16,12 @@
 #include "ScriptDriver.h"
 #include "frmRegister.h"
 #include "registry/Registry.h"
-#include "vbrt/App.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/StandardOutput.h"
-#include "vbrt/Text.h"
-#include "vbrt/UserDriver.h"
-#include "vbrt/VbError.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/edge/StandardOutput.h"
+#include "vbrt/edge/UserDriver.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/text/Text.h"
 #include "win32/Window.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "vbrt/Conversions.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/Conversions.h"
 
 namespace qvregister {
 

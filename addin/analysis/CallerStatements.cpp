@@ -8,9 +8,9 @@
 #include "vbide/VBComponent.h"
 #include "vbide/VBProject.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

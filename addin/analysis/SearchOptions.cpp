@@ -1,6 +1,6 @@
 #include "analysis/SearchOptions.h"
 
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

@@ -2,9 +2,9 @@
 
 #include "analysis/modVBIDEFunctionsCallers.h"
 #include "host/ConnectGlobals.h"
-#include "vbrt/App.h"
-#include "vbrt/Clock.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

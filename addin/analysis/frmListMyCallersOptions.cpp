@@ -5,9 +5,9 @@
 #include "core/OptionKeys.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -14,11 +14,11 @@
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "vbide/VBProject.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/App.h"
-#include "vbrt/Clock.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

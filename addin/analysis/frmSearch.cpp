@@ -11,9 +11,9 @@
 #include "core/modSettings.h"
 #include "host/ConnectGlobals.h"
 #include "vbide/VBE.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -16,7 +16,7 @@
 #include "forms/FlexGrid.h"
 #include "forms/Form.h"
 #include "forms/ListControls.h"
-#include "vbrt/RegExp.h"
+#include "vbrt/runtime/RegExp.h"
 
 namespace vbide {
 class VBE;

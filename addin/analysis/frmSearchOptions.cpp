@@ -5,8 +5,8 @@
 #include "analysis/SearchOptions.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

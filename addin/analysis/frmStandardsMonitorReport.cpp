@@ -10,9 +10,9 @@
 #include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "vbide/VBE.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/App.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
 
 namespace qv {
 

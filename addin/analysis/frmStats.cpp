@@ -10,12 +10,12 @@
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
 #include "vbide/VBE.h"
-#include "vbrt/App.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Files.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/files/Files.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -14,13 +14,13 @@
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbide/VBComponent.h"
-#include "vbrt/App.h"
-#include "vbrt/Clock.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

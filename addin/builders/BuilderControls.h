@@ -10,9 +10,9 @@
 #include "core/OptionKeys.h"
 #include "forms/Controls.h"
 #include "forms/ListControls.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
 
 namespace qv {
 

@@ -3,8 +3,8 @@
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "registry/Registry.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

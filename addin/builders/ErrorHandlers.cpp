@@ -23,13 +23,13 @@
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "host/ConnectServices.h"
-#include "vbrt/Dates.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Format.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/StringLiteral.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/Dates.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Format.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/StringLiteral.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

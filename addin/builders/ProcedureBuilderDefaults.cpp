@@ -4,8 +4,8 @@
 
 #include "builders/BuilderDefaults.h"
 #include "core/modSettings.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

@@ -13,11 +13,11 @@
 #include "codemodel/modVBIDEFunctionsPrefixes.h"
 #include "core/modSettings.h"
 #include "vbide/VBComponent.h"
-#include "vbrt/NameText.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/NameText.h"
 
 namespace qv {
 

@@ -8,10 +8,10 @@
 #include "core/modGeneralEnvironment.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

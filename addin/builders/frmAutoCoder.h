@@ -13,7 +13,7 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/ListControls.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 #include "vbide/VBE.h"
 
 namespace qv {

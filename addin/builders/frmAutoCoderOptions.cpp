@@ -4,8 +4,8 @@
 #include "core/modGeneralWindows.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

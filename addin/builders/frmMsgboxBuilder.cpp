@@ -12,13 +12,13 @@
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
-#include "vbrt/App.h"
-#include "vbrt/Clipboard.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/StringLiteral.h"
-#include "vbrt/Strings.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/runtime/Clipboard.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/StringLiteral.h"
 
 namespace qv {
 

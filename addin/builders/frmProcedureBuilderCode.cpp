@@ -16,13 +16,13 @@
 #include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/Dates.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Format.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/Dates.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Format.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

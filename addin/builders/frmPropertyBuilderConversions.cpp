@@ -11,11 +11,11 @@
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "codemodel/modVBIDEFunctionsPrefixes.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "vbrt/CodePage.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

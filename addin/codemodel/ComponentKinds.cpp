@@ -1,6 +1,6 @@
 #include "codemodel/ComponentKinds.h"
 
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -5,8 +5,8 @@
 #include <tuple>
 
 #include "vbide/VBProject.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

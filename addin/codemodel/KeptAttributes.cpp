@@ -4,8 +4,8 @@
 #include <set>
 #include <utility>
 
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "vbrt/Collection.h"
+#include "vbrt/runtime/Collection.h"
 
 namespace qv {
 

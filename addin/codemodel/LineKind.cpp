@@ -2,8 +2,8 @@
 
 #include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "vbide/Statements.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

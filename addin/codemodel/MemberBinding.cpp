@@ -5,9 +5,9 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/modVBIDEFunctionsDeclaration.h"
 #include "codemodel/modVBIDEFunctionsLineKinds.h"
-#include "vbrt/Strings.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

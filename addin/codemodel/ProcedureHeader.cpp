@@ -8,10 +8,10 @@
 #include "core/NumberOptions.h"
 #include "core/OptionKeys.h"
 #include "core/modSettings.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "vbide/Statements.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

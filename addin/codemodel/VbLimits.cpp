@@ -1,9 +1,9 @@
 #include "codemodel/VbLimits.h"
 
 #include "vbide/Statements.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/PageText.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/PageText.h"
 
 namespace qv {
 

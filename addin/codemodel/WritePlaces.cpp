@@ -6,11 +6,11 @@
 
 #include "codemodel/VbLimits.h"
 #include "vbide/VBComponent.h"
-#include "vbrt/VbError.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Text.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

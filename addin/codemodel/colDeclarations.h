@@ -5,7 +5,7 @@
 #include <string>
 
 #include "codemodel/clsDeclaration.h"
-#include "vbrt/Collection.h"
+#include "vbrt/runtime/Collection.h"
 
 namespace qv {
 

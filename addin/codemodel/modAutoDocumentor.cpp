@@ -17,8 +17,8 @@
 #include "core/modGeneral.h"
 #include "core/modSettings.h"
 #include "forms/ListView.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

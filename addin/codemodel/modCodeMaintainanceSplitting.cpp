@@ -5,8 +5,8 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/modGeneralCode.h"
 #include "core/AutoDocErrorRoute.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

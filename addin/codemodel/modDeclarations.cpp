@@ -6,10 +6,10 @@
 #include "codemodel/ActiveProject.h"
 #include "codemodel/Declarations.h"
 #include "vbide/VBE.h"
-#include "vbrt/NameText.h"
-#include "vbrt/Clock.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/NameText.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 #include "codemodel/CodeReader.h"
 #include "codemodel/KeptAttributes.h"
 #include "codemodel/VbLimits.h"
@@ -17,12 +17,12 @@
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "registry/Settings.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/StringLiteral.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/StringLiteral.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

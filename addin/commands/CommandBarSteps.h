@@ -4,8 +4,8 @@
 #pragma once
 
 #include "office/CommandBars.h"
-#include "vbrt/Clock.h"
-#include "vbrt/VbError.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/errors/VbError.h"
 
 namespace qv {
 

@@ -6,8 +6,8 @@
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "registry/Registry.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/Conversions.h"
 
 namespace qv {
 

@@ -4,13 +4,13 @@
 #include "core/modSettings.h"
 #include "host/Connect.h"
 #include "vbide/VBE.h"
-#include "vbrt/App.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/ObjectRef.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/ObjectRef.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

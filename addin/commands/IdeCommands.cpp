@@ -13,14 +13,14 @@
 #include "core/modSettings.h"
 #include "host/ConnectServices.h"
 #include "vbide/Statements.h"
-#include "vbrt/Clock.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/Dates.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Format.h"
-#include "vbrt/ObjectRef.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/Dates.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Format.h"
+#include "vbrt/runtime/ObjectRef.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

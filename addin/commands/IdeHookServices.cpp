@@ -4,7 +4,7 @@
 #include "core/ToolIdentity.h"
 #include "host/Connect.h"
 #include "host/ConnectServices.h"
-#include "vbrt/ObjectRef.h"
+#include "vbrt/runtime/ObjectRef.h"
 
 namespace qv {
 

@@ -16,9 +16,9 @@
 #include "host/ConnectGlobals.h"
 #include "office/CommandBars.h"
 #include "vbide/VBE.h"
-#include "vbrt/Clock.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

@@ -2,8 +2,8 @@
 
 #include "core/modRegistry.h"
 #include "registry/Registry.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

@@ -10,8 +10,8 @@
 #include "host/ConnectServices.h"
 #include "host/frmTimerForm.h"
 #include "vbide/VBE.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/ObjectRef.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/ObjectRef.h"
 
 namespace qv {
 

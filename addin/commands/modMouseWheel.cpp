@@ -8,10 +8,10 @@
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "vbide/VBE.h"
-#include "vbrt/Clock.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/ObjectRef.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/ObjectRef.h"
 #include "win32/Window.h"
 
 namespace qv {

@@ -3,14 +3,14 @@
 
 #include "codemodel/ProcedureHeader.h"
 #include "codemodel/VbLimits.h"
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modSettings.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

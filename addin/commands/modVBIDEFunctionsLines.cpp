@@ -17,10 +17,10 @@
 #include "codemodel/modVBIDEFunctionsLineText.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modGeneral.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

@@ -7,9 +7,9 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "host/ConnectServices.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

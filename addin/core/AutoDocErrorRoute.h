@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 
 #include "core/ToolIdentity.h"
 #include "core/ToolKeys.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

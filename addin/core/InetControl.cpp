@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 
 namespace qv {
 

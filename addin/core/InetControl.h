@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 
 namespace qv {
 

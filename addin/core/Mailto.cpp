@@ -1,8 +1,8 @@
 #include "core/Mailto.h"
 
-#include "vbrt/MsgBox.h"
-#include "vbrt/Shell.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Shell.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "core/MakerAddresses.h"
 
 #include "core/modSettings.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

@@ -6,10 +6,10 @@
 #include "core/Mailto.h"
 #include "core/MakerAddresses.h"
 #include "core/frmAbout.h"
-#include "vbrt/App.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Shell.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Shell.h"
 
 namespace qv {
 

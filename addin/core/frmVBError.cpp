@@ -7,12 +7,12 @@
 #include "core/MakerAddresses.h"
 #include "core/Mailto.h"
 #include "core/modSettings.h"
-#include "vbrt/App.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -9,8 +9,8 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/RichTextBox.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/modSettings.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

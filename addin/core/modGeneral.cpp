@@ -16,8 +16,8 @@
 #include "core/modSettings.h"
 #include "registry/Registry.h"
 #include "registry/Settings.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "core/modGeneral.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Math.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Math.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

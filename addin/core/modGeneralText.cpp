@@ -7,13 +7,13 @@
 
 #include "core/AutoDocErrorRoute.h"
 #include "core/modGeneral.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/Math.h"
-#include "vbrt/NameText.h"
-#include "vbrt/Strings.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Math.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/NameText.h"
 #include "win32/System.h"
 
 namespace qv {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
 #include "win32/System.h"
 
 namespace qv {

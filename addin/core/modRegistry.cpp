@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/modSettings.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/text/CodePage.h"
 
 namespace qv {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "registry/Registry.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "database/CaselessNames.h"
 
-#include "vbrt/CodePage.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 namespace {

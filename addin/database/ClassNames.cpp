@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <limits>
 
-#include "vbrt/CodePage.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/Dates.h"
-#include "vbrt/Format.h"
-#include "vbrt/StringLiteral.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/Dates.h"
+#include "vbrt/runtime/Format.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/StringLiteral.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 namespace {

@@ -1,7 +1,7 @@
 #include "database/DBScripterShared.h"
 
 #include "core/modGeneral.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

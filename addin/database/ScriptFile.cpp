@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "vbrt/SafeWrite.h"
+#include "vbrt/files/SafeWrite.h"
 
 namespace qv {
 

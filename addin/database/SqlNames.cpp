@@ -6,7 +6,7 @@
 
 #include "ado/Ado.h"
 #include "database/ReservedWords.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 namespace {

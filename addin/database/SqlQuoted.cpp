@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "vbrt/CodePage.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 namespace {

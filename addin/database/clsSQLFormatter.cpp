@@ -7,18 +7,18 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 #include "codemodel/VbLimits.h"
 #include "core/modGeneral.h"
 #include "database/CaselessNames.h"
 #include "database/SqlQuoted.h"
 #include "database/SqlWords.h"
-#include "vbrt/Clipboard.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/StringLiteral.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/Clipboard.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/StringLiteral.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 namespace {

@@ -12,7 +12,7 @@
 #include "forms/ImageList.h"
 #include "forms/ListView.h"
 #include "vbide/VBE.h"
-#include "vbrt/HostEdge.h"
+#include "vbrt/edge/HostEdge.h"
 
 namespace qv {
 

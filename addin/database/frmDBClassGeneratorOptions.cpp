@@ -6,8 +6,8 @@
 #include "core/modSettings.h"
 #include "database/StoredPassword.h"
 #include "database/frmDBScripterOptions.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 namespace {

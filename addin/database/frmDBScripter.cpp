@@ -11,11 +11,11 @@
 #include "database/DBScripterShared.h"
 #include "database/StoredPassword.h"
 #include "database/frmDBScripterOptions.h"
-#include "vbrt/App.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 namespace {

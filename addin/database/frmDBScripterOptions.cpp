@@ -6,9 +6,9 @@
 #include "core/modSettings.h"
 #include "database/DBScripterShared.h"
 #include "database/StoredPassword.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 namespace {

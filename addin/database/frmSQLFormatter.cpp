@@ -11,10 +11,10 @@
 #include "database/SqlWords.h"
 #include "database/frmSQLFormatterOptions.h"
 #include "host/frmTimerForm.h"
-#include "vbrt/App.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 namespace {

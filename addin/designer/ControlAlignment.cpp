@@ -10,9 +10,9 @@
 #include "vbide/VBComponent.h"
 #include "vbide/VBE.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/ObjectRef.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/ObjectRef.h"
 
 namespace qv {
 

@@ -14,10 +14,10 @@
 #include "vbide/CodeModule.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBE.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/ObjectRef.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/ObjectRef.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

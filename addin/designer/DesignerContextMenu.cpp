@@ -8,10 +8,10 @@
 #include "host/ConnectServices.h"
 #include "host/ConnectGlobals.h"
 #include "vbide/VBE.h"
-#include "vbrt/Clipboard.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/ObjectRef.h"
+#include "vbrt/runtime/Clipboard.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/ObjectRef.h"
 
 #include <stdexcept>
 

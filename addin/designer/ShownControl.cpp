@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "vbrt/Conversions.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -12,7 +12,7 @@
 #include "core/modGeneralWindows.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

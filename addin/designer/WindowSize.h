@@ -2,7 +2,7 @@
 #pragma once
 
 #include "forms/Form.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

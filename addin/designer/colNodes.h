@@ -6,7 +6,7 @@
 #include <string>
 
 #include "designer/clsNode.h"
-#include "vbrt/Collection.h"
+#include "vbrt/runtime/Collection.h"
 
 namespace qv {
 

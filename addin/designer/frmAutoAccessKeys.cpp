@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 #include "builders/BuilderControls.h"
 #include "codemodel/modVBIDEFunctionsControls.h"
 #include "codemodel/modVBIDEFunctionsObjectModel.h"
@@ -16,13 +16,13 @@
 #include "designer/DesignerCommands.h"
 #include "designer/frmAutoAccessKeysOptions.h"
 #include "generators/WaitPointer.h"
-#include "vbrt/Conversions.h"
+#include "vbrt/runtime/Conversions.h"
 #include "designer/ShownControl.h"
 #include "designer/WindowSize.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/ObjectRef.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/ObjectRef.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

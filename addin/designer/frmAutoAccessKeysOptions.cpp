@@ -6,11 +6,11 @@
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "registry/Settings.h"
-#include "vbrt/Conversions.h"
+#include "vbrt/runtime/Conversions.h"
 #include "designer/WindowSize.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

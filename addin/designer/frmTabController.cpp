@@ -13,15 +13,15 @@
 #include "designer/ControlIcons.h"
 #include "designer/colNodes.h"
 #include "designer/frmTabControllerOptions.h"
-#include "vbrt/App.h"
-#include "vbrt/Clipboard.h"
-#include "vbrt/Conversions.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/runtime/Clipboard.h"
+#include "vbrt/runtime/Conversions.h"
 #include "designer/ShownControl.h"
 #include "designer/WindowSize.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/ObjectRef.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/ObjectRef.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

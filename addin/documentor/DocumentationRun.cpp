@@ -11,12 +11,12 @@
 #include "documentor/SectionSupport.h"
 #include "documentor/Templates.h"
 #include "documentor/frmAutoDocumentor.h"
-#include "vbrt/App.h"
-#include "vbrt/Clock.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/Strings.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -11,14 +11,14 @@
 #include "documentor/SectionSupport.h"
 #include "documentor/Templates.h"
 #include "documentor/frmAutoDocumentor.h"
-#include "vbrt/App.h"
-#include "vbrt/Clock.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/EndingSignals.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Paths.h"
-#include "vbrt/Shell.h"
-#include "vbrt/Strings.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/edge/EndingSignals.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Shell.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -16,7 +16,7 @@
 #include "documentor/SectionSupport.h"
 #include "documentor/Templates.h"
 #include "documentor/frmAutoDocumentor.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

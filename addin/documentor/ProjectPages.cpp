@@ -6,7 +6,7 @@
 #include "documentor/SectionSupport.h"
 #include "documentor/Templates.h"
 #include "documentor/frmAutoDocumentor.h"
-#include "vbrt/Conversions.h"
+#include "vbrt/runtime/Conversions.h"
 
 namespace qv {
 

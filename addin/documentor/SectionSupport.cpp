@@ -1,7 +1,7 @@
 #include "documentor/SectionSupport.h"
 
 #include "documentor/Templates.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv::documentor {
 

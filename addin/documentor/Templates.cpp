@@ -7,12 +7,12 @@
 #include "core/modSettings.h"
 #include "documentor/DocumentorOptions.h"
 #include "documentor/WorkFolder.h"
-#include "vbrt/App.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Files.h"
-#include "vbrt/Paths.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Files.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace qv::documentor {
 

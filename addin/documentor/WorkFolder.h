@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vbrt/Shell.h"
+#include "vbrt/runtime/Shell.h"
 
 namespace qv::documentor {
 

@@ -5,12 +5,12 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/UserDriver.h"
+#include "vbrt/edge/UserDriver.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
 
 namespace qv {
 

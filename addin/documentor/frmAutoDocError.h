@@ -10,7 +10,7 @@
 #include "core/AutoDocErrorRoute.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 
 namespace qv {
 

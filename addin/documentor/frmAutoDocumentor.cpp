@@ -12,10 +12,10 @@
 #include "documentor/DocumentorOptions.h"
 #include "documentor/Templates.h"
 #include "registry/Registry.h"
-#include "vbrt/App.h"
-#include "vbrt/Clock.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -19,7 +19,7 @@
 #include "forms/ListControls.h"
 #include "forms/ListView.h"
 #include "vbide/VBE.h"
-#include "vbrt/Files.h"
+#include "vbrt/files/Files.h"
 
 namespace qv {
 

@@ -8,9 +8,9 @@
 
 #include "host/ConnectGlobals.h"
 #include "office/CommandBars.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/ObjectRef.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/ObjectRef.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 #include "core/modGeneralWindows.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

@@ -12,10 +12,10 @@
 #include "host/ButtonFaces.h"
 #include "host/ConnectGlobals.h"
 #include "registry/Settings.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
 #include "win32/HotKeys.h"
 
 namespace qv {

@@ -11,10 +11,10 @@
 #include "host/ConnectServices.h"
 #include "registry/Settings.h"
 #include "vbide/VBProject.h"
-#include "vbrt/ObjectRef.h"
-#include "vbrt/Paths.h"
-#include "vbrt/Shell.h"
-#include "vbrt/Strings.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/runtime/ObjectRef.h"
+#include "vbrt/runtime/Shell.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

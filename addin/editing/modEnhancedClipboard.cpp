@@ -16,9 +16,9 @@
 #include "editing/CodeMenuSteps.h"
 #include "host/Connect.h"
 #include "vbide/VBE.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

@@ -11,8 +11,8 @@
 #include "host/ConnectServices.h"
 #include "host/ToolDispatch.h"
 #include "host/ConnectGlobals.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/ObjectRef.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/ObjectRef.h"
 #include "win32/Window.h"
 
 namespace qv {

@@ -10,9 +10,9 @@
 #include "editing/frmClipboardRing.h"
 #include "host/Connect.h"
 #include "vbide/VBE.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -14,13 +14,13 @@
 #include "core/modSettings.h"
 #include "forms/FlexGrid.h"
 #include "registry/Settings.h"
-#include "vbrt/Dates.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Format.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/ObjectRef.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/Dates.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Format.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/ObjectRef.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

@@ -7,8 +7,8 @@
 #include "forms/Control.h"
 #include "forms/ImageList.h"
 #include "forms/RichTextBox.h"
-#include "vbrt/Clipboard.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/Clipboard.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 // The wait pointer for the length of an operation, restored on every path out of it.
 #pragma once
 
-#include "vbrt/App.h"
+#include "vbrt/edge/App.h"
 
 namespace qv {
 

@@ -14,9 +14,9 @@
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "generators/frmAutoEnumsOptions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -5,8 +5,8 @@
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "generators/frmAutoEnums.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

@@ -16,9 +16,9 @@
 #include "generators/CodeBoxEditing.h"
 #include "generators/WaitPointer.h"
 #include "generators/frmControlCoderOptions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "generators/frmControlCoder.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

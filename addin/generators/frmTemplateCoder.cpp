@@ -8,9 +8,9 @@
 #include "commands/Launchers.h"
 #include "core/modGeneralWindows.h"
 #include "generators/WaitPointer.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -15,7 +15,7 @@
 #include "office/CommandBarEvents.h"
 #include "office/CommandBars.h"
 #include "vbide/AddinInstance.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 #include "vbide/Events.h"
 #include "vbide/designer/VBControl.h"
 

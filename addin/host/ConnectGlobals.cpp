@@ -11,13 +11,13 @@
 #include "host/ButtonFaces.h"
 #include "host/frmTimerForm.h"
 #include "vbide/VBE.h"
-#include "vbrt/App.h"
-#include "vbrt/Clock.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/Paths.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

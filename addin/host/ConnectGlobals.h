@@ -6,7 +6,7 @@
 #include <string>
 
 #include "office/CommandBars.h"
-#include "vbrt/Clipboard.h"
+#include "vbrt/runtime/Clipboard.h"
 
 namespace vbide {
 class VBE;

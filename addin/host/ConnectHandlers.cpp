@@ -15,10 +15,10 @@
 #include "host/ToolDispatch.h"
 #include "host/ConnectGlobals.h"
 #include "vbide/VBE.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/ObjectRef.h"
-#include "vbrt/Shell.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/ObjectRef.h"
+#include "vbrt/runtime/Shell.h"
 
 namespace qv {
 

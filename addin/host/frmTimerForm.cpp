@@ -3,13 +3,13 @@
 #include "host/ButtonFaces.h"
 #include "host/ConnectGlobals.h"
 #include "vbide/VBE.h"
-#include "vbrt/Clipboard.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/ObjectRef.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/Clipboard.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/ObjectRef.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include "codemodel/ComponentKinds.h"
 #include "codemodel/modGeneralCode.h"
 #include "core/modGeneralEnvironment.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 #include "maintenance/MaintenanceOperations.h"
 
 #include "core/modSettings.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

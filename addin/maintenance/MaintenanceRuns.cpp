@@ -19,9 +19,9 @@
 #include "maintenance/modVBIDEFunctionsLineNumbers.h"
 #include "maintenance/modVBIDEFunctionsReports.h"
 #include "vbide/VBProject.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "maintenance/ModuleRewrite.h"
 
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -11,13 +11,13 @@
 #include "designer/frmAutoAccessKeys.h"
 #include "vbide/VBProject.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/App.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/ObjectRef.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/ObjectRef.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

@@ -10,7 +10,7 @@
 #include "forms/Form.h"
 #include "forms/ListControls.h"
 #include "vbide/VBE.h"
-#include "vbrt/Files.h"
+#include "vbrt/files/Files.h"
 
 namespace qv {
 

@@ -14,10 +14,10 @@
 #include "maintenance/ModuleRewrite.h"
 #include "maintenance/modCodeMaintainance.h"
 #include "maintenance/modIndentCode.h"
-#include "vbrt/App.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

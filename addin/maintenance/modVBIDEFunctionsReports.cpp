@@ -16,9 +16,9 @@
 #include "codemodel/modVBIDEFunctionsDeclaration.h"
 #include "vbide/VBComponent.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/NameText.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/NameText.h"
 
 namespace qv {
 

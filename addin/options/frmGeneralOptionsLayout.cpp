@@ -1,9 +1,9 @@
 // frmGeneralOptions: how the pages follow the window's size, and what every page routine does when
 // its page comes to the front or leaves it.
 #include "options/frmGeneralOptions.h"
-#include "vbrt/Clock.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

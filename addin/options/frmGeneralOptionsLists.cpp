@@ -6,7 +6,7 @@
 #include "core/modSettings.h"
 #include "options/frmGeneralOptions.h"
 #include "registry/Settings.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

@@ -7,8 +7,8 @@
 #include "forms/DataLink.h"
 #include "options/frmGeneralOptions.h"
 #include "options/modConvertNumbers.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

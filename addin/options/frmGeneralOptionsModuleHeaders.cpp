@@ -4,8 +4,8 @@
 
 #include "core/modSettings.h"
 #include "options/frmGeneralOptions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -5,11 +5,11 @@
 #include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"
 #include "vbide/VBProject.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/Paths.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

@@ -12,7 +12,7 @@
 
 #include "codemodel/KeyedRecords.h"
 #include "vbide/VBE.h"
-#include "vbrt/FileNames.h"
+#include "vbrt/files/FileNames.h"
 
 namespace qv {
 

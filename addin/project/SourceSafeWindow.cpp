@@ -5,11 +5,11 @@
 #include "core/modGeneralEnvironment.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
-#include "vbrt/Clock.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

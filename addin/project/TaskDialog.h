@@ -5,7 +5,7 @@
 #include <string>
 
 #include "forms/Form.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

@@ -9,10 +9,10 @@
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "project/SourceSafeProjects.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/Strings.h"
 #include "vss/SourceSafe.h"
 
 namespace qv {

@@ -4,10 +4,10 @@
 #include "commands/Launchers.h"
 #include "core/modSettings.h"
 #include "vbide/VBProject.h"
-#include "vbrt/Clock.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "project/modTasks.h"
 #include "vbide/VBE.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
 

@@ -15,13 +15,13 @@
 #include "project/frmTaskResources.h"
 #include "project/modTasks.h"
 #include "vbide/VBE.h"
-#include "vbrt/Clock.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/Files.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/ObjectRef.h"
-#include "vbrt/Paths.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Files.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/ObjectRef.h"
 
 namespace qv {
 

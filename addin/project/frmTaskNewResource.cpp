@@ -1,8 +1,8 @@
 #include "project/frmTaskNewResource.h"
 
 #include "core/modGeneralWindows.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 

@@ -2,8 +2,8 @@
 
 #include "project/frmTaskNewResource.h"
 #include "project/modTasks.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <unordered_set>
 
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/frmProgress.h"
 #include "core/modGeneral.h"
@@ -18,17 +18,17 @@
 #include "host/ConnectGlobals.h"
 #include "project/frmProjectBackupSetup.h"
 #include "vbide/VBE.h"
-#include "vbrt/Clock.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/Dates.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Format.h"
-#include "vbrt/FoundPath.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/ObjectRef.h"
-#include "vbrt/Paths.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/files/FoundPath.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/Dates.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Format.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/ObjectRef.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "vbrt/Collection.h"
-#include "vbrt/Files.h"
+#include "vbrt/files/Files.h"
+#include "vbrt/runtime/Collection.h"
 
 namespace qv {
 

@@ -2,8 +2,8 @@
 
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
-#include "vbrt/NameText.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/NameText.h"
 
 namespace qv {
 

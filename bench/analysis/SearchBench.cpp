@@ -18,7 +18,7 @@
 #include "registry/Registry.h"
 #include "registry/Settings.h"
 #include "vbide/VBE.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace {
 

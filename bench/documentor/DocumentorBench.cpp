@@ -21,9 +21,9 @@
 #include "forms/Form.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
-#include "vbrt/App.h"
-#include "vbrt/Paths.h"
-#include "vbrt/VbError.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Paths.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "generators/frmAutoEnums.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace {
 

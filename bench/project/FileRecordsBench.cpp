@@ -9,7 +9,7 @@
 #include <string>
 
 #include "project/SourceSafeProjects.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "project/frmGetLatestVersions.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
-#include "vbrt/Paths.h"
+#include "vbrt/files/Paths.h"
 #include "vss/Store.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "vbide/Statements.h"
 #include "vbide/VBE.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
 
 namespace {
 

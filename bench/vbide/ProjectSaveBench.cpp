@@ -13,8 +13,8 @@
 #include <string>
 
 #include "vbide/VBE.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
 
 extern char** environ;
 

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "vbide/VBE.h"
-#include "vbrt/SafeWriteInPlace.h"
-#include "vbrt/Paths.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWriteInPlace.h"
 
 namespace {
 

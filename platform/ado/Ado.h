@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "vbrt/Dates.h"
-#include "vbrt/HostEdge.h"
+#include "vbrt/edge/HostEdge.h"
+#include "vbrt/runtime/Dates.h"
 
 namespace ado {
 

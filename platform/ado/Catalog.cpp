@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "ado/Ado.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/HostEdge.h"
-#include "vbrt/Text.h"
+#include "vbrt/edge/HostEdge.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace ado::catalog {
 namespace {

@@ -12,12 +12,12 @@
 
 #include "ado/Ado.h"
 #include "ado/Catalog.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/HostEdge.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/edge/HostEdge.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace ado {
 namespace {
@@ -305,7 +305,7 @@ const Field& Fields::Item(std::string_view name) const {
 
 // The drivers' text is UTF-8 (SQLite's own, and psqlODBC's client encoding, which Open sets):
 // SQL goes to them in UTF-8 (what is UTF-8 already, a value read back, as it is) and the messages
-// come back into the code page, here at the driver's edge (vbrt/HostEdge.h). Values and the names
+// come back into the code page, here at the driver's edge (vbrt/edge/HostEdge.h). Values and the names
 // of a result's columns leave as the driver's text (vb::Utf8Text): a data script is written from
 // them in the source's own encoding, and what shows them crosses to the code page itself. A PostgreSQL database of SQL_ASCII holds bytes of no encoding it
 // knows: they go and come as they are.

@@ -6,7 +6,7 @@
 #include "forms/Controls.h"
 #include "forms/Internal.h"
 #include "forms/NoItem.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace vb::automation {
 

@@ -1,9 +1,9 @@
 #include "forms/CommonDialog.h"
 
-#include "vbrt/MsgBox.h"
-#include "vbrt/NameText.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/text/NameText.h"
 #include "forms/Internal.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace vb {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "forms/Control.h"
-#include "vbrt/UserDriver.h"
-#include "vbrt/VbError.h"
+#include "vbrt/edge/UserDriver.h"
+#include "vbrt/errors/VbError.h"
 
 namespace vb {
 

@@ -9,11 +9,11 @@
 #include "forms/Form.h"
 #include "forms/NoItem.h"
 #include "forms/Internal.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/StringLiteral.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/StringLiteral.h"
+#include "vbrt/text/Text.h"
 
 namespace vb {
 

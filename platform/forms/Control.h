@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "forms/Event.h"
-#include "vbrt/Clipboard.h"
-#include "vbrt/CodePage.h"
+#include "vbrt/runtime/Clipboard.h"
+#include "vbrt/text/CodePage.h"
 
 namespace vb {
 
@@ -53,7 +53,7 @@ struct KeyStroke {
   int Ascii = 0;
 };
 
-// A keystroke's Ascii and the text it types: KeyAsciiOf, KeyAsciiText and TypesText (vbrt/CodePage.h).
+// A keystroke's Ascii and the text it types: KeyAsciiOf, KeyAsciiText and TypesText (vbrt/text/CodePage.h).
 
 struct StdFont {
   std::string Name = "MS Sans Serif";

@@ -3,9 +3,9 @@
 #include "forms/Form.h"
 #include "forms/DisplayWatcher.h"
 #include "forms/Internal.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace vb {
 

@@ -8,7 +8,7 @@
 
 #include "forms/Control.h"
 #include "forms/KeyedItems.h"
-#include "vbrt/Clock.h"
+#include "vbrt/clock/Clock.h"
 
 namespace vb {
 

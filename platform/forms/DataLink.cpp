@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "vbrt/HostEdge.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
-#include "vbrt/UserDriver.h"
+#include "vbrt/edge/HostEdge.h"
+#include "vbrt/edge/UserDriver.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace vb {
 

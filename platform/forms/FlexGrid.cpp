@@ -4,7 +4,7 @@
 
 #include "forms/Form.h"
 #include "forms/Internal.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace vb {
 

@@ -5,10 +5,10 @@
 
 #include "forms/Controls.h"
 #include "forms/Internal.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
-#include "vbrt/UserDriver.h"
+#include "vbrt/edge/UserDriver.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace vb {
 

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "forms/Control.h"
-#include "vbrt/Files.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Files.h"
+#include "vbrt/text/Text.h"
 
 namespace vb {
 

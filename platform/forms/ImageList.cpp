@@ -5,7 +5,7 @@
 #include "forms/Form.h"
 #include "forms/Internal.h"
 #include "forms/NoItem.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace vb {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace vb::detail {
 

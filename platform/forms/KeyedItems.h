@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 
 namespace vb {
 

@@ -8,11 +8,11 @@
 #include "forms/Form.h"
 #include "forms/Internal.h"
 #include "forms/NoItem.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Files.h"
-#include "vbrt/NameText.h"
-#include "vbrt/Paths.h"
-#include "vbrt/Text.h"
+#include "vbrt/files/Files.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/NameText.h"
+#include "vbrt/text/Text.h"
 
 namespace vb {
 

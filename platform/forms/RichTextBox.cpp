@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "forms/Internal.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace vb {
 

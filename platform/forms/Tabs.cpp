@@ -3,7 +3,7 @@
 #include "forms/Form.h"
 #include "forms/KeyedItems.h"
 #include "forms/NoItem.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace vb {
 

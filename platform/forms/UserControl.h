@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "forms/Control.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace vb {
 

@@ -28,14 +28,14 @@
 
 #include "ChmDirectory.h"
 #include "help/HelpProjectText.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/EndingSignals.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/HostEdge.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/StandardOutput.h"
-#include "vbrt/Text.h"
+#include "vbrt/edge/EndingSignals.h"
+#include "vbrt/edge/HostEdge.h"
+#include "vbrt/edge/StandardOutput.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace help {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "vbrt/Clock.h"
-#include "vbrt/VbError.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/errors/VbError.h"
 
 namespace office {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/text/Text.h"
 
 namespace office {
 

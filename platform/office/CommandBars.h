@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "vbrt/Clipboard.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/Clipboard.h"
 
 namespace office {
 

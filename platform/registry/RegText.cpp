@@ -12,10 +12,10 @@
 
 #include "Registry.h"
 #include "Store.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Text.h"
-#include "vbrt/Unicode.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
+#include "vbrt/text/Unicode.h"
 
 namespace reg {
 

@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <string>
 
-#include "vbrt/NamesOnDisk.h"
+#include "vbrt/edge/NamesOnDisk.h"
 
 namespace reg {
 

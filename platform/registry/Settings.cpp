@@ -5,7 +5,7 @@
 
 #include "Registry.h"
 #include "Store.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 
 namespace vb {
 

@@ -11,12 +11,12 @@
 #include <memory>
 
 #include "Registry.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/CodePageConversion.h"
-#include "vbrt/Environment.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/Paths.h"
-#include "vbrt/Text.h"
+#include "vbrt/edge/Environment.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/CodePageConversion.h"
+#include "vbrt/text/Text.h"
 
 namespace reg::detail {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -7,15 +7,15 @@
 #include <type_traits>
 #include <unordered_set>
 
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 #include "vbide/SourceText.h"
 #include "vbide/Statements.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBE.h"
-#include "vbrt/PageText.h"
-#include "vbrt/Paths.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/text/PageText.h"
+#include "vbrt/text/Text.h"
 
 namespace vbide {
 

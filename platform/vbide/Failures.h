@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "vbrt/FileNames.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/FileNames.h"
 
 namespace vbide::detail {
 

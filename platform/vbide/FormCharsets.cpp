@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "vbrt/CodePage.h"
-#include "vbrt/Paths.h"
-#include "vbrt/Text.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace vbide {
 

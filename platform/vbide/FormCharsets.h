@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "vbrt/NamesOnDisk.h"
+#include "vbrt/edge/NamesOnDisk.h"
 
 namespace vbide {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "vbrt/SourceLines.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/text/SourceLines.h"
 
 namespace vbide::detail {
 

@@ -4,7 +4,7 @@
 
 #include "VBComponent.h"
 #include "VBProject.h"
-#include "vbrt/FileNames.h"
+#include "vbrt/files/FileNames.h"
 
 namespace vbide::detail {
 

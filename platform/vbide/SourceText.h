@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "vbrt/SourceLines.h"
+#include "vbrt/text/SourceLines.h"
 
 namespace vbide::detail {
 
-// The terminator a physical line had on disk, and where a line ends (vbrt/SourceLines.h). A file
+// The terminator a physical line had on disk, and where a line ends (vbrt/text/SourceLines.h). A file
 // keeps its own convention: lines we did not touch keep theirs, and new lines take the file's (the
 // first terminator it holds; CR LF when none).
 using vb::EndCr;

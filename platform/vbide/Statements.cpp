@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "vbide/SourceText.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace vbide::code {
 

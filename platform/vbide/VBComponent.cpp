@@ -9,13 +9,13 @@
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/Clock.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/SourceLines.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/text/SourceLines.h"
+#include "vbrt/text/Text.h"
 
 namespace vbide {
 

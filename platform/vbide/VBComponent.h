@@ -14,7 +14,7 @@
 
 #include "vbide/CodeModule.h"
 #include "vbide/designer/CompanionText.h"
-#include "vbrt/Paths.h"
+#include "vbrt/files/Paths.h"
 
 namespace vbide {
 

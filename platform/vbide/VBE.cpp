@@ -8,9 +8,9 @@
 #include "vbide/SharedFiles.h"
 #include "vbide/SourceText.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/Text.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/text/Text.h"
 #include "win32/Window.h"
 
 namespace vbide {

@@ -16,10 +16,10 @@
 #include "vbide/SharedFiles.h"
 #include "vbide/SourceText.h"
 #include "vbide/VBE.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/Text.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/text/Text.h"
 
 namespace vbide {
 

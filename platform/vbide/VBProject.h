@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "vbide/VBComponent.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/SafeWrite.h"
 
 namespace vbide {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "vbide/VBE.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/text/CodePage.h"
 #include "win32/Window.h"
 
 namespace vbide {

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "registry/Registry.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/Text.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/text/Text.h"
 #include "vss/Store.h"
 
 namespace vss {

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 
 namespace vss {
 

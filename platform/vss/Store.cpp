@@ -17,15 +17,15 @@
 #include <mutex>
 #include <sstream>
 
-#include "vbrt/Clock.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/FileLock.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/FileLock.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 #include "vss/SourceSafe.h"
 
 namespace vss {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Internal.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 #include "win32/System.h"
 #include "win32/Window.h"
 

@@ -10,9 +10,9 @@
 #include <map>
 #include <random>
 
-#include "vbrt/Conversions.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/text/Text.h"
 
 namespace win32 {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Internal.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 #include "win32/System.h"
 
 namespace win32 {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "vbrt/HostEdge.h"
-#include "vbrt/VbError.h"
+#include "vbrt/edge/HostEdge.h"
+#include "vbrt/errors/VbError.h"
 
 namespace vbzip {
 
@@ -24,7 +24,7 @@ struct Entry {
 // The stored form of a path, in UTF-8: relative, "/" between folders, no drive, no leading
 // separator, no "." segments, each ".." taking the folder before it away and dropped at the top
 // ("C:\Work\Shop\Form1.frm" -> "Work/Shop/Form1.frm", "/a/App/../b.bas" -> "a/b.bas"). The path's
-// type says which side of the edge it is on (vbrt/HostEdge.h):
+// type says which side of the edge it is on (vbrt/edge/HostEdge.h):
 //  - VB text: the code page, whatever its bytes look like; "\" and "/" separate, a drive letter
 //    is dropped, and a "\" that is the second byte of a double-byte character belongs to it;
 //  - a path naming its file as it stands on disk: "/" separates, and each name is UTF-8 where its

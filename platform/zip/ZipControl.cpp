@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "registry/Registry.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/FoundPath.h"
-#include "vbrt/HostEdge.h"
-#include "vbrt/Paths.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/edge/HostEdge.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/FoundPath.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/text/Text.h"
 #include "zip/ZipArchive.h"
 
 namespace vb {

@@ -13,7 +13,7 @@
 
 #include "forms/Control.h"
 #include "forms/Event.h"
-#include "vbrt/Collection.h"
+#include "vbrt/runtime/Collection.h"
 
 namespace vb {
 

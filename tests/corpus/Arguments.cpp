@@ -4,8 +4,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "vbrt/FileNames.h"
-#include "vbrt/StandardOutput.h"
+#include "vbrt/edge/StandardOutput.h"
+#include "vbrt/files/FileNames.h"
 
 namespace corpus {
 

@@ -8,7 +8,7 @@
 #include "StillCompiles.h"
 #include "support/ShellQuote.h"
 #include "support/Writable.h"
-#include "vbrt/FileNames.h"
+#include "vbrt/files/FileNames.h"
 
 namespace corpus {
 

@@ -24,8 +24,8 @@
 #include "Programs.h"
 #include "Report.h"
 #include "VbCode.h"
-#include "vbrt/EndingSignals.h"
-#include "vbrt/FileNames.h"
+#include "vbrt/edge/EndingSignals.h"
+#include "vbrt/files/FileNames.h"
 
 namespace fs = std::filesystem;
 using namespace corpus;

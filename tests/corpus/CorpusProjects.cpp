@@ -6,8 +6,8 @@
 #include "CheckText.h"
 #include "QvideConsole.h"
 #include "VbCode.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/Text.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/text/Text.h"
 
 namespace corpus {
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "DesignerTexts.h"
-#include "vbrt/FileNames.h"
+#include "vbrt/files/FileNames.h"
 
 namespace corpus {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "vbide/designer/CompanionText.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 
 namespace qvtest::frx {
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <thread>
 
-#include "vbrt/EndingSignals.h"
+#include "vbrt/edge/EndingSignals.h"
 
 extern char** environ;
 

@@ -12,7 +12,7 @@
 #include <locale.h>
 
 #include "Programs.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace corpus {
 namespace {

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "FormTexts.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/FileNames.h"
 
 namespace corpus {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "RecordCheck.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/StandardOutput.h"
+#include "vbrt/edge/StandardOutput.h"
+#include "vbrt/files/FileNames.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "vbide/designer/CompanionText.h"
 #include "vbide/designer/PropertyValue.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace corpus {
 namespace {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <set>
 
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 
 namespace corpus {
 namespace {

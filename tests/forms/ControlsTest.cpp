@@ -9,9 +9,9 @@
 
 #include "SampleForm.h"
 
-#include "vbrt/Clipboard.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/HostEdge.h"
+#include "vbrt/edge/HostEdge.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/runtime/Clipboard.h"
 #include "support/CodePageInForce.h"
 #include "support/ErrorOf.h"
 

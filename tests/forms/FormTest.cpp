@@ -2,7 +2,7 @@
 // focus, tab order, keyboard routing.
 #include "SampleForm.h"
 
-#include "vbrt/Clock.h"
+#include "vbrt/clock/Clock.h"
 #include "support/ErrorOf.h"
 
 namespace sample {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "forms/AllForms.h"
-#include "vbrt/UserDriver.h"
+#include "vbrt/edge/UserDriver.h"
 
 namespace sample {
 

@@ -9,9 +9,9 @@
 #include "QvideRun.h"
 #include "registry/Registry.h"
 #include "registry/Settings.h"
-#include "vbrt/Dates.h"
-#include "vbrt/Format.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Dates.h"
+#include "vbrt/runtime/Format.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qvide::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "QvideRun.h"
 #include "QvideSettings.h"
 #include "support/OdbcSources.h"
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 
 namespace qvide::testing {
 namespace {

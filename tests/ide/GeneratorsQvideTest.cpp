@@ -11,7 +11,7 @@
 #include "QvideRun.h"
 #include "QvideSettings.h"
 #include "registry/Registry.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qvide::testing {
 namespace {

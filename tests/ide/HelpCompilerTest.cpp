@@ -18,7 +18,7 @@
 #include "support/NoCoreFiles.h"
 #include "support/Processes.h"
 #include "support/WriteLimits.h"
-#include "vbrt/Shell.h"
+#include "vbrt/runtime/Shell.h"
 #include "support/ShellQuote.h"
 
 namespace qvide::testing {

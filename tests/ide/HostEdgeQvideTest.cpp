@@ -22,7 +22,7 @@
 #include "registry/Registry.h"
 #include "support/ShellQuote.h"
 #include "support/Terminal.h"
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 #include "support/CodePageInForce.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "QvideRun.h"
 #include "registry/Registry.h"
 #include "registry/Settings.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qvide::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include "QvideRun.h"
 #include "corpus/FormTexts.h"
 #include "support/ShellQuote.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace {
 

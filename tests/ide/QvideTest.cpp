@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "QvideRun.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
 #include "support/NoCoreFiles.h"
 #include "support/ShellQuote.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "QvideRun.h"
-#include "vbrt/Paths.h"
+#include "vbrt/files/Paths.h"
 #include "support/ShellQuote.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "Script.h"
 #include "ScriptDriver.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 
 namespace {
 

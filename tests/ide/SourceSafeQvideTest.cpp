@@ -15,7 +15,7 @@
 #include "QvideSettings.h"
 #include "support/WriteLimits.h"
 #include "support/ShellQuote.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace {
 

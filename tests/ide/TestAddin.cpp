@@ -10,10 +10,10 @@
 #include "vbide/AddinInstance.h"
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
-#include "vbrt/HostNames.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/UserDriver.h"
+#include "vbrt/edge/HostNames.h"
+#include "vbrt/edge/UserDriver.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
 #include "win32/Window.h"
 
 namespace {

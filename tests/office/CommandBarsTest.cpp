@@ -2,8 +2,8 @@
 
 #include "office/CommandBarEvents.h"
 #include "office/CommandBars.h"
-#include "vbrt/Clipboard.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/Clipboard.h"
 #include "support/ErrorOf.h"
 
 namespace {

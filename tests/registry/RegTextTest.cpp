@@ -4,9 +4,9 @@
 #include "RegistryFixture.h"
 #include "registry/Store.h"
 #include "registry/Settings.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/text/Text.h"
 #include "support/CodePageInForce.h"
 #include "support/ShellQuote.h"
 

@@ -8,12 +8,12 @@
 
 #include "RegistryFixture.h"
 #include "registry/Settings.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 #include "support/CodePageInForce.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Paths.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/runtime/ErrorConvention.h"
 #include "support/ErrorOf.h"
 #include "support/ShellQuote.h"
 

@@ -1,7 +1,7 @@
 // A code page set for one test's scope, put back to the environment's when it ends, passed or failed.
 #pragma once
 
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 
 namespace qvtest {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 
 namespace qvtest {
 

@@ -5,9 +5,9 @@
 // time server: the time since 1970 itself jumps, the zone stays).
 #pragma once
 
-#include "vbrt/Clock.h"
-#include "vbrt/DateParts.h"
-#include "vbrt/Dates.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/clock/DateParts.h"
+#include "vbrt/runtime/Dates.h"
 
 namespace qvtest {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ado/Ado.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace qvtest {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "vbrt/SafeWrite.h"
+#include "vbrt/files/SafeWrite.h"
 
 namespace qvtest {
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <utility>
 
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 
 namespace qvtest {
 

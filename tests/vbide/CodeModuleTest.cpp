@@ -12,12 +12,12 @@
 #include "support/CodePageInForce.h"
 #include "vbide/Statements.h"
 #include "vbide/VBE.h"
-#include "vbrt/Clock.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/ScriptedDriver.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/ScriptedDriver.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 #include "support/ErrorOf.h"
 
 using qvtest::ErrorOf;

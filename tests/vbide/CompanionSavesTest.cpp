@@ -21,9 +21,9 @@
 #include "vbide/designer/CompanionText.h"
 #include "vbide/designer/PropertyValue.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
 
 namespace vbide {
 namespace {

@@ -10,9 +10,9 @@
 #include "TempCopy.h"
 #include "vbide/VBE.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
 #include "support/BytesRead.h"
 #include "support/ErrorOf.h"
 

@@ -12,9 +12,9 @@
 #include "TempCopy.h"
 #include "vbide/VBE.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/Paths.h"
-#include "vbrt/Strings.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace vbide {
 namespace {

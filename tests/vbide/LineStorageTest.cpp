@@ -12,11 +12,11 @@
 #include "TempCopy.h"
 #include "support/CrLfLines.h"
 #include "vbide/VBE.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Strings.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace vbide {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "TempCopy.h"
 #include "vbide/VBE.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 
 namespace vbide {
 namespace {

@@ -15,10 +15,10 @@
 #include "support/ErrorOf.h"
 #include "vbide/FormCharsets.h"
 #include "vbide/VBE.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/text/CodePage.h"
 
 namespace vbide {
 namespace {

@@ -23,9 +23,9 @@
 #include "vbide/VBE.h"
 #include "vbide/designer/PropertyValue.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
 
 namespace vbide {
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "vbrt/Paths.h"
+#include "vbrt/files/Paths.h"
 #include "support/Writable.h"
 
 namespace vbide::testing {

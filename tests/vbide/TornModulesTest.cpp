@@ -22,8 +22,8 @@
 
 #include "support/SessionHalfWay.h"
 #include "vbide/VBE.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
 
 namespace vbide {
 namespace {

@@ -9,8 +9,8 @@
 #include "TempCopy.h"
 #include "support/CodePageInForce.h"
 #include "vbide/VBE.h"
-#include "vbrt/Paths.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Paths.h"
 #include "win32/Window.h"
 
 namespace vbide {

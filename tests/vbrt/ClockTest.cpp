@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "vbrt/Clipboard.h"
-#include "vbrt/Clock.h"
-#include "vbrt/Dates.h"
-#include "vbrt/Format.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/runtime/Clipboard.h"
+#include "vbrt/runtime/Dates.h"
+#include "vbrt/runtime/Format.h"
 #include "support/ErrorOf.h"
 #include "support/JumpingClock.h"
 

@@ -9,12 +9,12 @@
 #include <locale.h>
 #include <string>
 
-#include "vbrt/CodePage.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/RegExp.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Unicode.h"
-#include "vbrt/Text.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/runtime/RegExp.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
+#include "vbrt/text/Unicode.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "vbrt/Collection.h"
+#include "vbrt/runtime/Collection.h"
 #include "support/ErrorOf.h"
 
 namespace {

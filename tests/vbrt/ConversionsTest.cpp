@@ -5,10 +5,10 @@
 #include <functional>
 #include <limits>
 
-#include "vbrt/Conversions.h"
-#include "vbrt/Dates.h"
-#include "vbrt/Format.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/Dates.h"
+#include "vbrt/runtime/Format.h"
 #include "support/ErrorOf.h"
 
 namespace {

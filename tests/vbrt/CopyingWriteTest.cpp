@@ -11,8 +11,8 @@
 
 #include "support/BytesRead.h"
 #include "support/ErrorOf.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "support/Processes.h"
-#include "vbrt/EndingSignals.h"
-#include "vbrt/Shell.h"
+#include "vbrt/edge/EndingSignals.h"
+#include "vbrt/runtime/Shell.h"
 
 namespace {
 

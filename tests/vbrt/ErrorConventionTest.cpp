@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/UserDriver.h"
+#include "vbrt/edge/UserDriver.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace {
 

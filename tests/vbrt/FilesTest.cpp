@@ -5,11 +5,11 @@
 #include <functional>
 #include <optional>
 
-#include "vbrt/Files.h"
-#include "vbrt/Ini.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Files.h"
+#include "vbrt/files/Ini.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
 #include "support/CodePageInForce.h"
 #include "support/ErrorOf.h"
 #include "support/ScopedEnv.h"

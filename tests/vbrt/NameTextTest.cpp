@@ -6,9 +6,9 @@
 
 #include "support/CodePageInForce.h"
 #include "support/TrailByteNames.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/NameText.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/NameText.h"
+#include "vbrt/text/Text.h"
 
 namespace {
 

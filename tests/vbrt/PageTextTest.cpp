@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "../support/CodePageInForce.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/Dates.h"
-#include "vbrt/Format.h"
-#include "vbrt/PageText.h"
-#include "vbrt/Shell.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/runtime/Dates.h"
+#include "vbrt/runtime/Format.h"
+#include "vbrt/runtime/Shell.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/PageText.h"
+#include "vbrt/text/Text.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <optional>
 #include <vector>
 
-#include "vbrt/CodePage.h"
-#include "vbrt/Environment.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/HostEdge.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
+#include "vbrt/edge/Environment.h"
+#include "vbrt/edge/HostEdge.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/text/CodePage.h"
 
 namespace {
 

@@ -140,7 +140,7 @@ TEST(PathTextInMessages, NoMessageOfTheSystemIsBuiltFromPathText) {
         continue;
       const std::string rel = fs::relative(file, root).generic_string();
       // ShownPath itself makes the shown form from it.
-      if (rel == "platform/vbrt/FileNames.cpp") continue;
+      if (rel == "platform/vbrt/files/FileNames.cpp") continue;
       std::ifstream in(file, std::ios::binary);
       std::stringstream text;
       text << in.rdbuf();

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "support/ErrorOf.h"
-#include "vbrt/RegExp.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/RegExp.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include "support/ErrorOf.h"
 #include "support/SessionHalfWay.h"
 #include "support/Writable.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/SafeWriteInPlace.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/files/SafeWriteInPlace.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 #include "support/ErrorOf.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "vbrt/TextPrint.h"
+#include "vbrt/files/TextPrint.h"
 
 namespace {
 

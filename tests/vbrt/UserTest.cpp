@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "support/Processes.h"
-#include "vbrt/App.h"
-#include "vbrt/Clock.h"
-#include "vbrt/Environment.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/Math.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/ScriptedDriver.h"
-#include "vbrt/Shell.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/edge/Environment.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/Math.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/ScriptedDriver.h"
+#include "vbrt/runtime/Shell.h"
+#include "vbrt/text/Text.h"
 
 namespace {
 

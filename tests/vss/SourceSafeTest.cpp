@@ -25,10 +25,10 @@
 #include "support/ScopedEnv.h"
 #include "support/ShellQuote.h"
 #include "support/Writable.h"
-#include "vbrt/Clock.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/Paths.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/text/CodePage.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "vbrt/Conversions.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/text/Text.h"
 #include "win32/System.h"
 
 namespace {

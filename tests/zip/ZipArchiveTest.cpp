@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "support/CodePageInForce.h"
-#include "vbrt/EndingSignals.h"
-#include "vbrt/Paths.h"
-#include "vbrt/VbError.h"
+#include "vbrt/edge/EndingSignals.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Paths.h"
 #include "zip/ZipArchive.h"
 
 namespace {

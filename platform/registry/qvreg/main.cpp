@@ -10,7 +10,7 @@
 //   qvreg [--registry FILE] set KEYPATH NAME TEXT   writes a REG_SZ value
 // KEYPATH is "HKEY_CURRENT_USER\Software\..." or starts with HKCU, HKLM, HKCR or HKU.
 // NAME "" is the key's default value. The store holds the code page's text, as the add-in writes
-// it (vbrt/HostEdge.h): KEYPATH, NAME and TEXT are typed in the terminal's character set and
+// it (vbrt/edge/HostEdge.h): KEYPATH, NAME and TEXT are typed in the terminal's character set and
 // converted, and what get prints is converted back; REGEDIT4 text (export, import) is the code
 // page's bytes, as a .reg file holds them. Exit 2 on a usage error or a failure, a standard output
 // that did not take what was printed (a full disk, a closed output) among them.
@@ -27,14 +27,14 @@
 #include "registry/Registry.h"
 #include "registry/Store.h"
 #include "registry/StoreFailureText.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/HostEdge.h"
-#include "vbrt/Paths.h"
-#include "vbrt/StandardOutput.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/edge/HostEdge.h"
+#include "vbrt/edge/StandardOutput.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "vbrt/CodePage.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SourceLines.h"
-#include "vbrt/Text.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/SourceLines.h"
+#include "vbrt/text/Text.h"
 
 namespace vbide::companion {
 namespace {

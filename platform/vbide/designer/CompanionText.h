@@ -49,7 +49,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vbrt/NamesOnDisk.h"
+#include "vbrt/edge/NamesOnDisk.h"
 
 namespace vbide::companion {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 
 namespace vbide {
 namespace {

@@ -5,10 +5,10 @@
 #include "vbide/designer/CompanionText.h"
 #include "vbide/designer/DesignerSyntax.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/SourceLines.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/text/SourceLines.h"
+#include "vbrt/text/Text.h"
 
 namespace vbide {
 

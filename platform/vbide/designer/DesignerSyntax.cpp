@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "vbrt/Conversions.h"
-#include "vbrt/StringLiteral.h"
-#include "vbrt/Text.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/text/StringLiteral.h"
+#include "vbrt/text/Text.h"
 
 namespace vbide::syntax {
 

@@ -6,9 +6,9 @@
 
 #include "vbide/designer/DesignerSyntax.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/StringLiteral.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/text/StringLiteral.h"
+#include "vbrt/text/Text.h"
 
 namespace vbide {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "vbide/designer/CompanionText.h"
 #include "vbide/designer/DesignerSyntax.h"
-#include "vbrt/SourceLines.h"
-#include "vbrt/StringLiteral.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/text/SourceLines.h"
+#include "vbrt/text/StringLiteral.h"
+#include "vbrt/text/Text.h"
 
 namespace vbide {
 namespace {

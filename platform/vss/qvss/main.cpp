@@ -14,7 +14,7 @@
 // taken from the command line, where other users could read it.
 // Item and project names at every level may not hold "/", "\" or ":", nor be "." or "..".
 // USER, NAME, $/PATH and passwords are typed in the terminal's character set and reach the store
-// in the project's code page, as the add-in names them (vbrt/HostEdge.h); what qvss prints is
+// in the project's code page, as the add-in names them (vbrt/edge/HostEdge.h); what qvss prints is
 // converted back. Folders and files are the host's paths; the names of the files addproject takes
 // in, a working folder and a check-in's FROMFILE reach the store, and mssccprj.scc, as VB text
 // names them (PathText): in the code page's spelling where it has one.
@@ -37,14 +37,14 @@
 #include <string>
 #include <vector>
 
-#include "vbrt/EndingSignals.h"
-#include "vbrt/FileNames.h"
-#include "vbrt/HostEdge.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/StandardOutput.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/edge/EndingSignals.h"
+#include "vbrt/edge/HostEdge.h"
+#include "vbrt/edge/StandardOutput.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/text/Text.h"
 #include "vss/SourceSafe.h"
 #include "vss/Store.h"
 

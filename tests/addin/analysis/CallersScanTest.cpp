@@ -9,7 +9,7 @@
 #include "../../vbide/TempCopy.h"
 #include "CallersTest.h"
 #include "analysis/modVBIDEFunctionsCallers.h"
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 
 namespace qv::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "SearchTest.h"
 #include "codemodel/modVBIDEFunctions.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Strings.h"
 #include "analysis/ListMyCallers.h"
 #include "analysis/frmReport.h"
 #include "vbide/VBProject.h"

@@ -5,7 +5,7 @@
 #include "SearchTest.h"
 #include "analysis/SearchOptions.h"
 #include "registry/Registry.h"
-#include "vbrt/RegExp.h"
+#include "vbrt/runtime/RegExp.h"
 
 namespace qv::test {
 namespace {

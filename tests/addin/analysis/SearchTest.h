@@ -21,10 +21,10 @@
 #include "registry/Registry.h"
 #include "registry/Settings.h"
 #include "vbide/VBE.h"
-#include "vbrt/App.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/ScriptedDriver.h"
-#include "vbrt/UserDriver.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/edge/UserDriver.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/ScriptedDriver.h"
 
 namespace qv::test {
 

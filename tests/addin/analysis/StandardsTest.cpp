@@ -16,10 +16,10 @@
 #include "vbide/VBE.h"
 #include "vbide/designer/VBControl.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/MsgBox.h"
-#include "vbrt/ScriptedDriver.h"
-#include "vbrt/UserDriver.h"
+#include "vbrt/edge/UserDriver.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/MsgBox.h"
+#include "vbrt/runtime/ScriptedDriver.h"
 #include "support/Writable.h"
 
 namespace qv {

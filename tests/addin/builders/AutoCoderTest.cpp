@@ -8,13 +8,13 @@
 #include "builders/frmAutoCoder.h"
 #include "builders/frmAutoCoderOptions.h"
 #include "codemodel/ProcedureHeader.h"
-#include "vbrt/Clock.h"
+#include "vbrt/clock/Clock.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralEnvironment.h"
 #include "host/ConnectServices.h"
-#include "vbrt/Clipboard.h"
-#include "vbrt/Dates.h"
-#include "vbrt/Format.h"
+#include "vbrt/runtime/Clipboard.h"
+#include "vbrt/runtime/Dates.h"
+#include "vbrt/runtime/Format.h"
 
 namespace qv::test {
 namespace {

@@ -15,10 +15,10 @@
 #include "core/modSettings.h"
 #include "support/CodePageInForce.h"
 #include "vbide/VBE.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 
 namespace qv::test {
 

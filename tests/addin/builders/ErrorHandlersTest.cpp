@@ -4,8 +4,8 @@
 #include "BuildersTest.h"
 #include "builders/ErrorHandlers.h"
 #include "codemodel/modGeneralCode.h"
-#include "vbrt/Dates.h"
-#include "vbrt/Format.h"
+#include "vbrt/runtime/Dates.h"
+#include "vbrt/runtime/Format.h"
 
 namespace qv::test {
 namespace {

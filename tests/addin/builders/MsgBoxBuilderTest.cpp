@@ -5,7 +5,7 @@
 #include "builders/frmMsgboxBuilder.h"
 #include "core/modGeneral.h"
 #include "forms/Automation.h"
-#include "vbrt/Clipboard.h"
+#include "vbrt/runtime/Clipboard.h"
 
 namespace qv::test {
 namespace {

@@ -17,9 +17,9 @@
 #include "registry/Settings.h"
 #include "support/CodePageInForce.h"
 #include "support/TrailByteNames.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Dates.h"
-#include "vbrt/Format.h"
+#include "vbrt/runtime/Dates.h"
+#include "vbrt/runtime/Format.h"
+#include "vbrt/text/CodePage.h"
 
 namespace qv::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "forms/Automation.h"
 #include "registry/Registry.h"
 #include "support/CodePageInForce.h"
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 
 namespace qv::test {
 namespace {

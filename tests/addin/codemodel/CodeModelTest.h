@@ -6,9 +6,9 @@
 
 #include "core/CoreTest.h"
 #include "vbide/VBE.h"
-#include "vbrt/ScriptedDriver.h"
-#include "vbrt/Strings.h"
-#include "vbrt/UserDriver.h"
+#include "vbrt/edge/UserDriver.h"
+#include "vbrt/runtime/ScriptedDriver.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv::test {
 

@@ -3,7 +3,7 @@
 
 #include "codemodel/CodeModelTest.h"
 #include "codemodel/Declarations.h"
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 
 namespace qv::test {
 namespace {

@@ -13,11 +13,11 @@
 #include "codemodel/modVBIDEFunctionsPrefixes.h"
 #include "codemodel/modVBIDEFunctionsProperties.h"
 #include "core/modRegistry.h"
-#include "vbrt/App.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/Paths.h"
-#include "vbrt/Text.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/runtime/Conversions.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace qv::test {
 namespace {

@@ -13,9 +13,9 @@
 #include "../../vbide/TempCopy.h"
 #include "registry/Settings.h"
 #include "support/ErrorOf.h"
-#include "vbrt/Clock.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Paths.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/text/CodePage.h"
 
 namespace qv::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "codemodel/CodeModelTest.h"
 #include "codemodel/Declarations.h"
 #include "codemodel/MemberBinding.h"
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 
 namespace qv::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "codemodel/CodeModelTest.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modGeneralCode.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 
 namespace qv::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "codemodel/colProperties.h"
 #include "codemodel/colReferences.h"
 #include "codemodel/colUDTs.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 #include "support/ErrorOf.h"
 
 namespace qv {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RecoderTest.h"
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 
 namespace qv::test {
 namespace {

@@ -21,8 +21,8 @@
 #include "registry/Registry.h"
 #include "registry/Settings.h"
 #include "vbide/VBE.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/UserDriver.h"
+#include "vbrt/edge/UserDriver.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv::test {
 

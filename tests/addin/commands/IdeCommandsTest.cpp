@@ -3,8 +3,8 @@
 #include "CommandsTest.h"
 #include "commands/IdeCommands.h"
 #include "core/modGeneralEnvironment.h"
-#include "vbrt/Clock.h"
-#include "vbrt/Dates.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/runtime/Dates.h"
 
 namespace qv::test {
 namespace {

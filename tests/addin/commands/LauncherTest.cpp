@@ -4,7 +4,7 @@
 #include "core/ToolIdentity.h"
 
 #include "CommandsTest.h"
-#include "vbrt/App.h"
+#include "vbrt/edge/App.h"
 
 namespace qv::test {
 namespace {

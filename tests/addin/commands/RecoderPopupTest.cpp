@@ -10,7 +10,7 @@
 #include "core/modRegistry.h"
 #include "host/HostTest.h"
 #include "office/CommandBarEvents.h"
-#include "vbrt/Clock.h"
+#include "vbrt/clock/Clock.h"
 
 namespace qv::test {
 namespace {

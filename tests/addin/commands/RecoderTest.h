@@ -12,8 +12,8 @@
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modGeneral.h"
 #include "host/ConnectServices.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
 
 namespace qv::test {
 

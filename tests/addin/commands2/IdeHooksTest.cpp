@@ -14,8 +14,8 @@
 #include "host/ButtonFaces.h"
 #include "host/HostTest.h"
 #include "host/frmTimerForm.h"
-#include "vbrt/App.h"
-#include "vbrt/Clock.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/edge/App.h"
 #include "win32/Window.h"
 
 namespace qv::test {

@@ -14,7 +14,7 @@
 #include "core/modSettings.h"
 #include "registry/Registry.h"
 #include "registry/Settings.h"
-#include "vbrt/ErrorConvention.h"
+#include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv::test {
 

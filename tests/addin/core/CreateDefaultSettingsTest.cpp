@@ -15,7 +15,7 @@
 #include "core/ToolIdentity.h"
 #include "core/modGeneral.h"
 #include "core/modRegistry.h"
-#include "vbrt/Conversions.h"
+#include "vbrt/runtime/Conversions.h"
 
 namespace qv::test {
 namespace {

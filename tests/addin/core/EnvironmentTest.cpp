@@ -9,8 +9,8 @@
 #include "core/modOSVersion.h"
 #include "core/modRegistry.h"
 #include "forms/ImageList.h"
-#include "vbrt/Conversions.h"
-#include "vbrt/Paths.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/runtime/Conversions.h"
 #include "win32/System.h"
 
 namespace qv::test {

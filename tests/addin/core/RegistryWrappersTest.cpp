@@ -3,7 +3,7 @@
 
 #include "CoreTest.h"
 #include "core/modRegistry.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 #include "support/ErrorOf.h"
 
 namespace qv::test {

@@ -1,6 +1,6 @@
 #include "CoreTest.h"
 #include "core/modSettings.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
 #include "support/ErrorOf.h"
 
 namespace qv::test {

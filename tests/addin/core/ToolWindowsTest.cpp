@@ -8,7 +8,7 @@
 #include "core/modGeneralWindows.h"
 #include "forms/Automation.h"
 #include "support/CodePageInForce.h"
-#include "vbrt/Paths.h"
+#include "vbrt/files/Paths.h"
 
 namespace qv::test {
 namespace {

@@ -10,8 +10,8 @@
 #include "core/modGeneral.h"
 #include "support/CodePageInForce.h"
 #include "support/TrailByteNames.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Math.h"
+#include "vbrt/runtime/Math.h"
+#include "vbrt/text/CodePage.h"
 #include "win32/System.h"
 
 namespace qv::test {

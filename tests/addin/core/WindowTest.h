@@ -7,10 +7,10 @@
 
 #include "CoreTest.h"
 #include "forms/Form.h"
-#include "vbrt/App.h"
-#include "vbrt/ScriptedDriver.h"
-#include "vbrt/Shell.h"
-#include "vbrt/UserDriver.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/edge/UserDriver.h"
+#include "vbrt/runtime/ScriptedDriver.h"
+#include "vbrt/runtime/Shell.h"
 
 namespace qv::test {
 

@@ -12,7 +12,7 @@
 #include "vbide/VBProject.h"
 #include "support/CodePageInForce.h"
 #include "support/TrailByteNames.h"
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 
 namespace qv::test {
 namespace {

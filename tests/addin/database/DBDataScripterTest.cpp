@@ -22,9 +22,9 @@
 #include "support/OdbcSources.h"
 #include "support/PeakMemory.h"
 #include "support/ScriptStatements.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Paths.h"
-#include "vbrt/Text.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 
 namespace qv::test {
 namespace {

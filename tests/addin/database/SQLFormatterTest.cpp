@@ -9,9 +9,9 @@
 #include "codemodel/VbLimits.h"
 #include "database/SqlQuoted.h"
 #include "database/clsSQLFormatter.h"
-#include "vbrt/Clipboard.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Clipboard.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/CodePage.h"
 
 namespace qv::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "database/frmSQLFormatterOptions.h"
 #include "forms/Automation.h"
 #include "host/frmTimerForm.h"
-#include "vbrt/Clipboard.h"
+#include "vbrt/runtime/Clipboard.h"
 
 namespace qv::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "database/ScriptFile.h"
-#include "vbrt/EndingSignals.h"
+#include "vbrt/edge/EndingSignals.h"
 
 namespace {
 

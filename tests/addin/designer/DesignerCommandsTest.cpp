@@ -14,7 +14,7 @@
 #include "vbide/VBComponent.h"
 #include "vbide/VBProject.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/Conversions.h"
+#include "vbrt/runtime/Conversions.h"
 
 namespace qv::test {
 namespace {

@@ -12,8 +12,8 @@
 #include "vbide/VBComponent.h"
 #include "vbide/VBProject.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/Clipboard.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Clipboard.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv::test {
 

@@ -8,7 +8,7 @@
 
 #include "designer/frmMassPropertyUpdater.h"
 #include "vbide/VBComponent.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv {
 namespace {

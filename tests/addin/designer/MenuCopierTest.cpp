@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "designer/frmMenuCopier.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv::test {
 namespace {

@@ -23,11 +23,11 @@
 #include "forms/Form.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
-#include "vbrt/App.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/ScriptedDriver.h"
-#include "vbrt/Shell.h"
-#include "vbrt/UserDriver.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/edge/UserDriver.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/ScriptedDriver.h"
+#include "vbrt/runtime/Shell.h"
 #include "support/Writable.h"
 
 namespace qv::test {

@@ -2,7 +2,7 @@
 #include "DocumentorTest.h"
 #include "documentor/frmAutoDocError.h"
 #include "forms/Automation.h"
-#include "vbrt/FileNames.h"
+#include "vbrt/files/FileNames.h"
 
 namespace qv::test {
 namespace {

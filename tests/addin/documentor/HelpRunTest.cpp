@@ -6,7 +6,7 @@
 #include "documentor/DocumentorOptions.h"
 #include "documentor/Templates.h"
 #include "support/WriteLimits.h"
-#include "vbrt/Clock.h"
+#include "vbrt/clock/Clock.h"
 
 namespace qv::test {
 namespace {

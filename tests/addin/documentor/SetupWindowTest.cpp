@@ -5,7 +5,7 @@
 #include "documentor/frmAutoDocumentorOptions.h"
 #include "forms/Automation.h"
 #include "registry/Settings.h"
-#include "vbrt/Clipboard.h"
+#include "vbrt/runtime/Clipboard.h"
 
 namespace qv::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "documentor/Templates.h"
 #include "support/ErrorOf.h"
-#include "vbrt/CodePage.h"
+#include "vbrt/text/CodePage.h"
 
 namespace qv::documentor {
 namespace {

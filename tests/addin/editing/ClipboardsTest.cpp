@@ -12,7 +12,7 @@
 #include "editing/modMultiClipboard.h"
 #include "forms/Automation.h"
 #include "registry/Settings.h"
-#include "vbrt/Shell.h"
+#include "vbrt/runtime/Shell.h"
 
 namespace qv::test {
 namespace {

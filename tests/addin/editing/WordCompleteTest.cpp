@@ -13,7 +13,7 @@
 #include "forms/Automation.h"
 #include "registry/Settings.h"
 #include "support/CodePageInForce.h"
-#include "vbrt/Clipboard.h"
+#include "vbrt/runtime/Clipboard.h"
 
 namespace qv::test {
 namespace {

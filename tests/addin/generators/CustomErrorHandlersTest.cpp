@@ -5,7 +5,7 @@
 #include "core/modGeneralWindows.h"
 #include "forms/Automation.h"
 #include "generators/frmCustomErrorHandlers.h"
-#include "vbrt/Clipboard.h"
+#include "vbrt/runtime/Clipboard.h"
 
 namespace qv::test {
 namespace {

@@ -5,9 +5,9 @@
 #include "core/ToolKeys.h"
 #include "core/modGeneral.h"
 #include "core/modRegistry.h"
-#include "vbrt/Shell.h"
+#include "vbrt/runtime/Shell.h"
 #include "vbide/Events.h"
-#include "vbrt/Text.h"
+#include "vbrt/text/Text.h"
 #include "forms/Automation.h"
 
 namespace qv::test {

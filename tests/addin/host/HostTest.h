@@ -21,9 +21,9 @@
 #include "registry/Registry.h"
 #include "registry/Settings.h"
 #include "vbide/VBE.h"
-#include "vbrt/Clipboard.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/ScriptedDriver.h"
+#include "vbrt/runtime/Clipboard.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/ScriptedDriver.h"
 #include "win32/System.h"
 
 namespace qv::test {

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "HostTest.h"
-#include "vbrt/Paths.h"
+#include "vbrt/files/Paths.h"
 
 namespace qv::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "MaintenanceTest.h"
 #include "maintenance/modCodeMaintainance.h"
-#include "vbrt/Paths.h"
+#include "vbrt/files/Paths.h"
 
 namespace qv::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/frmProgress.h"
 #include "maintenance/modIndentCode.h"
-#include "vbrt/Paths.h"
+#include "vbrt/files/Paths.h"
 
 namespace qv::test {
 namespace {

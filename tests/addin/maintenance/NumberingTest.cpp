@@ -6,7 +6,7 @@
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modRegistry.h"
 #include "maintenance/modVBIDEFunctionsLineNumbers.h"
-#include "vbrt/Paths.h"
+#include "vbrt/files/Paths.h"
 
 namespace qv::test {
 namespace {

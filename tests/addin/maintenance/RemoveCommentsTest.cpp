@@ -4,8 +4,8 @@
 
 #include "MaintenanceTest.h"
 #include "maintenance/modVBIDEFunctionsLineNumbers.h"
-#include "vbrt/App.h"
-#include "vbrt/Paths.h"
+#include "vbrt/edge/App.h"
+#include "vbrt/files/Paths.h"
 
 namespace qv::test {
 namespace {

@@ -10,10 +10,10 @@
 #include "maintenance/modVBIDEFunctionsReports.h"
 #include "support/CodePageInForce.h"
 #include "support/TrailByteNames.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/text/Text.h"
 
 namespace qv::test {
 namespace {

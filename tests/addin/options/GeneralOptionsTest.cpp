@@ -6,7 +6,7 @@
 #include "core/OptionKeys.h"
 #include "core/modGeneralWindows.h"
 #include "registry/Settings.h"
-#include "vbrt/Strings.h"
+#include "vbrt/runtime/Strings.h"
 
 namespace qv::test {
 namespace {

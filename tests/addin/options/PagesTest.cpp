@@ -4,7 +4,7 @@
 #include "RefusingStore.h"
 #include "core/RecoderPopupLayout.h"
 #include "registry/Settings.h"
-#include "vbrt/Clipboard.h"
+#include "vbrt/runtime/Clipboard.h"
 
 namespace qv::test {
 namespace {

@@ -12,9 +12,9 @@
 #include "forms/Automation.h"
 #include "project/frmProjectBackupSetup.h"
 #include "project/modProjectBackup.h"
-#include "vbrt/Format.h"
-#include "vbrt/Paths.h"
-#include "vbrt/Text.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/runtime/Format.h"
+#include "vbrt/text/Text.h"
 
 namespace qv::test {
 namespace {

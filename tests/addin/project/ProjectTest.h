@@ -17,11 +17,11 @@
 #include "host/ConnectGlobals.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
-#include "vbrt/Clock.h"
-#include "vbrt/Dates.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/ScriptedDriver.h"
-#include "vbrt/UserDriver.h"
+#include "vbrt/clock/Clock.h"
+#include "vbrt/edge/UserDriver.h"
+#include "vbrt/runtime/Dates.h"
+#include "vbrt/runtime/ErrorConvention.h"
+#include "vbrt/runtime/ScriptedDriver.h"
 #include "support/Writable.h"
 
 namespace qv::test {

@@ -13,8 +13,8 @@
 #include "project/modTasks.h"
 #include "registry/Settings.h"
 #include "support/JumpingClock.h"
-#include "vbrt/Clipboard.h"
-#include "vbrt/Paths.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/runtime/Clipboard.h"
 
 namespace qv::test {
 namespace {

@@ -12,8 +12,8 @@
 #include "database/clsDBDataScripter.h"
 #include "project/modProjectBackup.h"
 #include "support/OdbcSources.h"
-#include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
+#include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
 
 namespace qv::test {
 namespace {

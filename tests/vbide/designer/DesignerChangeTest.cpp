@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "DesignerTestSupport.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/text/Text.h"
 #include "support/ErrorOf.h"
 
 using namespace vbide;

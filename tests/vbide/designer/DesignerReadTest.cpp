@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "DesignerTestSupport.h"
-#include "vbrt/CodePage.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Text.h"
 #include "support/ErrorOf.h"
 
 using namespace vbide;

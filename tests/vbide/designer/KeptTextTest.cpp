@@ -11,9 +11,9 @@
 #include "support/CodePageInForce.h"
 #include "support/ErrorOf.h"
 #include "support/TrailByteNames.h"
-#include "vbrt/Strings.h"
-#include "vbrt/Text.h"
-#include "vbrt/VbError.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Text.h"
 #include "vbide/designer/CompanionText.h"
 #include "vbide/designer/VBForm.h"
 

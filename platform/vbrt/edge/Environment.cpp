@@ -1,0 +1,117 @@
+#include "vbrt/edge/Environment.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <pwd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "vbrt/errors/VbError.h"
+#include "vbrt/text/Text.h"
+
+extern char** environ;
+
+namespace vb {
+
+std::filesystem::path UserDataFolder() {
+  std::filesystem::path data;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+    data = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      const passwd* pw = getpwuid(getuid());
+      home = pw ? pw->pw_dir : "/tmp";
+    }
+    data = std::filesystem::path(home) / ".local" / "share";
+  }
+  return data / "qorvanette";
+}
+
+std::string UserName() {
+  for (const char* var : {"USER", "LOGNAME"})
+    if (const char* v = std::getenv(var); v && *v) return v;
+  struct passwd pw {};
+  struct passwd* found = nullptr;
+  char buf[1024];
+  if (::getpwuid_r(::geteuid(), &pw, buf, sizeof buf, &found) == 0 && found) return found->pw_name;
+  return {};
+}
+
+std::string ComputerName() {
+  char buf[256] = {};
+  if (::gethostname(buf, sizeof buf - 1) != 0) return {};
+  std::string name(buf);
+  name = name.substr(0, name.find('.'));
+  return UCase(name.substr(0, 15));
+}
+
+int TerminalColumns(int fd) {
+  winsize size{};
+  return ::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+}
+
+bool TerminalTakesEscapes() {
+  const char* term = std::getenv("TERM");
+  return !(term && std::string_view(term) == "dumb");
+}
+
+std::string ClearTerminalLine(int fd) {
+  if (!::isatty(fd)) return {};
+  if (TerminalTakesEscapes()) return "\r\x1b[K";
+  // The last column stays empty: writing into it can wrap the line on some terminals.
+  return "\r" + std::string(static_cast<std::size_t>(TerminalColumns(fd) - 1), ' ') + "\r";
+}
+
+namespace {
+
+bool NamesUtf8(std::string_view charset) { return IEquals(charset, "UTF-8") || IEquals(charset, "utf8"); }
+
+// The character set a locale's name gives ("en_US.UTF-8@euro": "UTF-8"), for a locale the system
+// does not have installed: the user asked for it, and the terminal shows what it names.
+std::string_view CharsetOfName(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return {};
+  const std::string_view charset = name.substr(dot + 1);
+  return charset.substr(0, charset.find('@'));
+}
+
+}  // namespace
+
+const std::string& LocaleCharset() {
+  // Asked of a locale object of its own, so that no thread's locale changes for it.
+  static const std::string charset = []() -> std::string {
+    const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (!user) {
+      for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* name = std::getenv(var); name && *name) return std::string(CharsetOfName(name));
+      return {};
+    }
+    const char* named = ::nl_langinfo_l(CODESET, user);
+    std::string set = named ? named : "";
+    ::freelocale(user);
+    return set;
+  }();
+  return charset;
+}
+
+bool LocaleIsUtf8() {
+  static const bool utf8 = NamesUtf8(LocaleCharset());
+  return utf8;
+}
+
+std::string Environ(std::string_view name) {
+  const char* v = std::getenv(std::string(name).c_str());
+  return v ? v : "";
+}
+
+std::string Environ(long index) {
+  if (index < 1) Raise(vbErrInvalidProcedureCall);
+  for (long i = 1; environ && environ[i - 1]; ++i)
+    if (i == index) return environ[i - 1];
+  return {};
+}
+
+}  // namespace vb

@@ -1,0 +1,98 @@
+// The one path policy. The add-in speaks Windows paths ("C:\Projects\App\frmMain.frm",
+// App.Path & "\Events\" & name); this maps them onto the host's file system:
+//  - "\" and "/" both separate;
+//  - a drive letter maps onto a configured root (SetDriveRoot, or the environment variable
+//    QORVANETTE_DRIVE_C=/some/dir for drive C:); an unconfigured drive maps onto a folder of the
+//    user's own, drive_c ... drive_z in UserDataFolder();
+//  - a file is known by what the file system finds, in any case, form or encoding, and where two
+//    spellings meet each is followed until the whole path is found (FileNames.h tells how); a
+//    name that does not exist is kept as written (so new files are created as named);
+//  - names are spelled as the host spells them. VB text is the code page (Windows-1252) and so are
+//    the names VB writes into its files, while the host's names are UTF-8. So a new name of VB
+//    text is made in its UTF-8 spelling, in every locale (a name that is UTF-8 already, a host
+//    name the code page cannot spell, is kept); and a host path or name comes into VB text in its
+//    code-page spelling where it has one (PathText, HostText). Messages name paths through
+//    ShownPath (FileNames.h). Names of the code page's bytes already on disk are found as they are.
+// Read-only is the owner-write bit of the mode, and it is honoured even when running as root,
+// as Windows honours the read-only attribute for an administrator.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vbrt/edge/HostNames.h"
+#include "vbrt/errors/VbError.h"
+#include "vbrt/files/Links.h"
+#include "vbrt/files/TextPrint.h"
+
+struct stat;
+
+namespace vb {
+
+namespace fs = std::filesystem;
+
+// An empty root puts the drive back to its default.
+void SetDriveRoot(char drive, const fs::path& root);
+
+// A Windows (or host) path as the host path it names. Relative paths stay relative to the
+// current directory unless a base is given.
+fs::path HostPath(std::string_view windowsPath);
+fs::path HostPath(std::string_view windowsPath, const fs::path& base);
+// A path whose text is known to be the code page's own (a name the person gave a new module, never
+// one brought back from the disk): found as HostPath finds it, but what is not on disk is made in
+// its UTF-8 spelling whatever its bytes, even where they would read as UTF-8 too (ﾃｽ in 932 is the
+// bytes C3 BD, "ý" in UTF-8), where HostPath keeps bytes that are UTF-8 as a host name's.
+fs::path HostPathOfCodePage(std::string_view windowsPath, const fs::path& base);
+
+// How many times a folder was listed to find a name in another spelling, for tests and benches
+// that bound it: each folder once while what changes it is reported (see Paths.cpp).
+std::size_t FolderListings();
+// For tests: folders listed from here on are watched for changes (the default) or not, as where
+// the system reports none (no watch left, a file system that reports nothing).
+void WatchListedFolders(bool watch);
+
+bool IsReadOnly(const fs::path& path);
+void SetReadOnly(const fs::path& path, bool readOnly);
+void IsReadOnly(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
+void SetReadOnly(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
+
+// One state of a file on disk, told from another without reading it: which file (device and
+// inode, so that two names of one file have one stamp), its size, when it was last written and
+// when it last changed in any way (its ctime, which no program can set back, as one can the time
+// it was written: `touch -r`, a copy keeping times). A file written or replaced since has another
+// stamp; so has one renamed or whose mode changed, which a reader tells from a change by its
+// bytes.
+struct FileStamp {
+  unsigned long long Device = 0, Inode = 0;
+  long long Size = 0, Modified = 0, Changed = 0;  // the times in nanoseconds
+  bool SameFile(const FileStamp& other) const { return Device == other.Device && Inode == other.Inode; }
+  bool operator==(const FileStamp&) const = default;
+};
+// The file's stamp after following links; none when it is missing.
+std::optional<FileStamp> StampOf(const fs::path& path);
+void StampOf(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
+
+// The stamp of a file's status as the system gave it.
+FileStamp StampOfStat(const struct stat& st);
+
+// The whole file as bytes; error 53 when missing, 75 when unreadable or not a regular file (a
+// folder, device or pipe, after following links). The stamp, when asked for, is that of the
+// file as it was opened for the read.
+std::string ReadFileBytes(const fs::path& path);
+std::string ReadFileBytes(const fs::path& path, FileStamp& stamp);
+void ReadFileBytes(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
+// Raises what ReadFileBytes would, without reading: whether the file can be read.
+void CheckReadable(const fs::path& path);
+void CheckReadable(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
+// Up to `count` bytes of the file from `at` (fewer at its end), reading only those; the errors
+// of ReadFileBytes.
+std::string ReadFileRange(const fs::path& path, unsigned long long at, std::size_t count);
+void ReadFileRange(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
+
+}  // namespace vb

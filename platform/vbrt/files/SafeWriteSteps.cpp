@@ -1,0 +1,234 @@
+// The steps SafeWrite.h's writers and recovery share, and the error every file writer reports.
+#include "vbrt/files/SafeWriteSteps.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <random>
+
+#include "vbrt/files/FileNames.h"
+#include "vbrt/files/SafeWrite.h"
+#include "vbrt/text/Text.h"
+
+namespace vb {
+
+VbError WriteError(int systemError, const fs::path& file) {
+  const std::string name = ShownPath(file);
+  switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return VbError(vbErrDiskFull, {}, "Disk full: " + name);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return VbError(vbErrPermissionDenied, {}, "Permission denied: " + name);
+    case ENOENT:
+    case ENOTDIR:
+      return VbError(vbErrPathNotFound, {}, "Path not found: " + name);
+    case EIO:
+      return VbError(vbErrDeviceIO, {}, "Device I/O error: " + name);
+    default:
+      return VbError(vbErrPathFileAccess, {}, "Path/File access error: " + name);
+  }
+}
+
+void RaiseWriteError(int systemError, const fs::path& file) { throw WriteError(systemError, file); }
+
+namespace {
+
+// The seam of FailSyncsOf: the file it is armed for, and how many of its syncs fail.
+std::mutex syncSeamGuard;
+std::optional<fs::path> failingSync;
+int failingSyncs = 0;
+std::atomic<bool> syncSeamArmed{false};
+
+fs::path SeamKey(const fs::path& path) {
+  std::error_code ec;
+  fs::path key = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  return ec ? path.lexically_normal() : key;
+}
+
+// The seam of FailWritesInto: the file it is armed for, and how far its writes go.
+struct WriteFault {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::size_t after = 0;
+  int times = 0;
+  int error = EIO;
+};
+std::mutex faultGuard;
+std::optional<WriteFault> fault;
+std::atomic<bool> faultArmed{false};
+
+// How many of `size` bytes go into the file open as fd before the seam fails the write.
+std::size_t BytesBeforeFault(int fd, std::size_t size, int& error) {
+  if (!faultArmed.load(std::memory_order_relaxed)) return size;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return size;
+  std::lock_guard<std::mutex> lock(faultGuard);
+  if (!fault || fault->device != st.st_dev || fault->inode != st.st_ino || size <= fault->after) return size;
+  const std::size_t allowed = fault->after;
+  error = fault->error;
+  if (--fault->times <= 0) {
+    fault.reset();
+    faultArmed = false;
+  }
+  return allowed;
+}
+
+// Past this many locks held at once (a batch of a great many files), a text written aside goes
+// unlocked rather than take the process's files: each lock is one open file kept.
+constexpr int kMostHeldLocks = 256;
+std::atomic<int> heldLocks{0};
+
+}  // namespace
+
+void FailSyncsOf(const fs::path& path, int times) {
+  std::lock_guard<std::mutex> lock(syncSeamGuard);
+  failingSync.reset();
+  syncSeamArmed = false;
+  if (times <= 0) return;
+  failingSync = SeamKey(path);
+  failingSyncs = times;
+  syncSeamArmed = true;
+}
+
+int SyncToDisk(const fs::path& path, const fs::path& writtenFor) {
+  if (detail::SyncFailsFor(writtenFor.empty() ? path : writtenFor)) return EIO;
+  struct stat st {};
+  const bool folder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return folder ? 0 : errno;
+  const int failure = ::fsync(fd) == 0 || (folder && errno == EINVAL) ? 0 : errno;
+  ::close(fd);
+  return failure;
+}
+
+void FailWritesInto(const fs::path& path, std::size_t bytes, int times, int error) {
+  std::lock_guard<std::mutex> lock(faultGuard);
+  fault.reset();
+  faultArmed = false;
+  struct stat st {};
+  if (times <= 0 || ::stat(path.c_str(), &st) != 0) return;
+  fault = WriteFault{st.st_dev, st.st_ino, bytes, times, error};
+  faultArmed = true;
+}
+
+namespace detail {
+
+fs::path FolderOf(const fs::path& path) { return path.parent_path().empty() ? fs::path(".") : path.parent_path(); }
+
+bool SyncFailsFor(const fs::path& path, bool take) {
+  if (!syncSeamArmed.load(std::memory_order_relaxed)) return false;
+  const fs::path key = SeamKey(path);
+  std::lock_guard<std::mutex> lock(syncSeamGuard);
+  if (!failingSync || *failingSync != key) return false;
+  if (take && --failingSyncs <= 0) {
+    failingSync.reset();
+    syncSeamArmed = false;
+  }
+  return true;
+}
+
+int SyncData(int fd, const fs::path& writtenFor) {
+  if (SyncFailsFor(writtenFor)) return EIO;
+  return ::fdatasync(fd) == 0 ? 0 : errno;
+}
+
+int SyncFolder(const fs::path& folder) { return SyncToDisk(folder); }
+
+int WriteAll(int fd, std::string_view bytes) {
+  int error = EIO;
+  const std::size_t allowed = BytesBeforeFault(fd, bytes.size(), error);
+  const char* data = bytes.data();
+  size_t left = allowed;
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  return allowed < bytes.size() ? error : 0;
+}
+
+int ReadWhole(int fd, std::string& bytes, std::uint64_t most) {
+  bytes.clear();
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (bytes.size() + static_cast<std::size_t>(n) > most) return EFBIG;
+    bytes.append(buffer, static_cast<size_t>(n));
+    at += n;
+  }
+}
+
+int HoldLock(int fd) {
+  if (heldLocks.fetch_add(1) >= kMostHeldLocks || ::flock(fd, LOCK_EX) != 0) {
+    heldLocks.fetch_sub(1);
+    return -1;
+  }
+  const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (held < 0) heldLocks.fetch_sub(1);
+  return held;
+}
+void Release(int& held) {
+  if (held < 0) return;
+  ::close(held);
+  heldLocks.fetch_sub(1);
+  held = -1;
+}
+
+int TakeLeftover(const fs::path& path, struct stat& st) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat named {};
+  if (::fstat(fd, &st) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::lstat(path.c_str(), &named) != 0 ||
+      named.st_dev != st.st_dev || named.st_ino != st.st_ino) {
+    const int why = errno == EWOULDBLOCK ? EWOULDBLOCK : ENOENT;
+    ::close(fd);
+    errno = why;
+    return -1;
+  }
+  return fd;
+}
+
+std::optional<std::string> LeftoverOf(std::string_view name) {
+  constexpr std::string_view kEnd = ".tmp";
+  if (name.size() < 2 || name[0] != '.' || !name.ends_with(kEnd)) return std::nullopt;
+  name.remove_suffix(kEnd.size());
+  const std::size_t qv = name.rfind(".qv");
+  if (qv == std::string_view::npos || qv < 2 || qv + 3 == name.size()) return std::nullopt;
+  if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(qv) + 3, name.end(),
+                   IsDigit))
+    return std::nullopt;
+  return std::string(name.substr(1, qv - 1));
+}
+
+}  // namespace detail
+
+fs::path TemporaryName(const fs::path& target) {
+  std::random_device rd;
+  const std::string tail = ".qv" + std::to_string(rd()) + ".tmp";
+  std::string name = target.filename().string();
+  // A name as long as the system allows leaves no room: it is cut to fit, before a character
+  // whose bytes would not all fit (LeftoverOf knows such a name for the file's).
+  if (1 + name.size() + tail.size() > detail::kLongestName) {
+    const std::size_t fits = detail::kLongestName - 1 - tail.size();
+    std::size_t cut = fits;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return detail::FolderOf(target) / ("." + name + tail);
+}
+
+}  // namespace vb

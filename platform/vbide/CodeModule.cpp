@@ -256,6 +256,20 @@ bool StatementTitle(const Lines& lines, std::size_t first, std::size_t at, std::
   }
 }
 
+// Whether the statement of lines first to last, line `at` read as atText, ends a procedure: its
+// lines together can (an End and its word on two lines, a title's last line ending ": End Sub")
+// where none of them does alone, and the other way.
+template <class Lines>
+bool StatementEnds(const Lines& lines, std::size_t first, std::size_t last, std::size_t at, std::string_view atText) {
+  struct {
+    const Lines& lines;
+    std::size_t at;
+    std::string_view text;
+    std::string_view operator[](std::size_t i) const { return i == at ? text : std::string_view(lines[i]); }
+  } read{lines, at, atText};
+  return code::EndsProcedure(JoinContinued(read, first, last));
+}
+
 }  // namespace
 
 // ---- Members -------------------------------------------------------------------------------
@@ -589,8 +603,7 @@ void CodeModule::ReadDirty() const {
       // After the end only the last procedure may hold more, and no title.
       if (!lastProc || (!IsBlankOrComment(firstLine) && ParseTitle(stmt, title))) ok = false;
     } else if (titleLine == 0) {
-      if (IsBlankOrComment(firstLine)) {
-      } else if (ParseTitle(stmt, title)) {
+      if (!IsBlankOrComment(firstLine) && ParseTitle(stmt, title)) {
         ok = ProcKey(title.name, KindOf(title.type)) == ProcKey(p.name, p.kind) && !code::EndsProcedure(stmt);
         titleLine = static_cast<long>(i + 1);
         if (ok) {
@@ -599,7 +612,9 @@ void CodeModule::ReadDirty() const {
           p.scope = title.scope;
           p.isStatic = title.isStatic;
         }
-      } else if (k == 0) {
+      } else if (k == 0 ? !IsBlankOrComment(firstLine) : !procs_[k - 1].closed) {
+        // Above the title: code above the first is the declarations'; and a procedure above
+        // that no End closed reaches down to the title, comments and all.
         ok = false;
       }
     } else if (ParseTitle(stmt, title)) {
@@ -654,11 +669,12 @@ void CodeModule::SettleMap() const {
   }
 }
 
-// The map reads a statement only for whether its first line ends a procedure or is blank or a
-// comment, what title the joined statement parses to, and how far its continuations reach. A
-// title is read from its first words: a line further down a long statement leaves the answer as
-// it was without the statement being joined at all, and a line near its start joins only what
-// the title reading looks at.
+// The map reads a statement only for whether its first line is blank or a comment, whether the
+// joined statement ends a procedure, what title it parses to, and how far its continuations
+// reach. A title is read from its first words: a line further down a long statement leaves the
+// answer as it was without the statement being joined at all, and a line near its start joins
+// only what the title reading looks at. Whether a statement of several lines ends a procedure is
+// read joined, unless only the line's indentation changed, which no reading looks at.
 bool CodeModule::SameStructure(std::size_t at, std::string_view text, std::size_t& first) const {
   const std::string_view old = lines_[at];
   if (IsContinued(old) != IsContinued(text) || code::EndsProcedure(old) != code::EndsProcedure(text) ||
@@ -666,6 +682,11 @@ bool CodeModule::SameStructure(std::size_t at, std::string_view text, std::size_
     return false;
   first = StatementStart(at);
   if (first == at && IsBlankOrComment(old) != IsBlankOrComment(text))
+    return false;
+  std::size_t last = at;
+  while (last + 1 < lines_.size() && IsContinued(last == at ? text : lines_[last])) ++last;
+  if ((first < at || last > at) && TrimLeft(old) != TrimLeft(text) &&
+      StatementEnds(lines_, first, last, at, old) != StatementEnds(lines_, first, last, at, text))
     return false;
   ProcTitle before, after;
   bool readsLine = false;

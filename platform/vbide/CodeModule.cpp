@@ -250,7 +250,9 @@ bool StatementTitle(const Lines& lines, std::size_t first, std::size_t at, std::
     const bool isTitle = ParseTitle(joined, title, seen);
     parsed = joined.size();
     if (!goesOn || seen < joined.size()) {
-      readsLine = atOffset != npos && seen > atOffset;
+      // A reading that ran to the statement's end would read on into text put at its end (an
+      // empty last line replaced).
+      readsLine = atOffset != npos && (seen > atOffset || seen == joined.size());
       return isTitle;
     }
   }
@@ -540,6 +542,12 @@ CodeModule::MapEdit CodeModule::MapKeeps(std::size_t at, std::size_t count,
   // title that closed the previous procedure (no End there) join that procedure.
   if (first == start && at > 0 && IsContinued(lines_[at - 1])) return {npos, false};
   if (first == start && k > 0 && !procs_[k - 1].closed) return {npos, false};
+  // A directive taken out or put in changes the #If blocks of every line below it, which decide
+  // whether a title further down is another branch's copy of one above.
+  const auto directive = [](std::string_view line) { return code::DirectiveOf(line) != code::Directive::None; };
+  if (std::any_of(lines.begin(), lines.end(), directive)) return {npos, false};
+  for (std::size_t i = at; i < at + count; ++i)
+    if (directive(lines_[i])) return {npos, false};
   if (dirty_ != npos && dirty_ != k) {
     ReadDirty();
     if (!mapValid_) return {npos, false};

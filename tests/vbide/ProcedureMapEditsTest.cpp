@@ -304,7 +304,7 @@ TEST(ProcedureMapEdits, EditsThatChangeWhatARangeHolds) {
     std::vector<std::string> lines;
     long line;
     std::string text;
-    bool insert = false;
+    bool insert = false;  // else a replacement, or with no text the line deleted
   };
   const std::vector<Case> cases = {
       // A one-line procedure no more: its End is the next line's; and the other way.
@@ -317,9 +317,14 @@ TEST(ProcedureMapEdits, EditsThatChangeWhatARangeHolds) {
       {{"Sub A()", "x = 1 _", "Sub", "' note", "Sub B()", "End Sub"}, 2, "End _"},
       // Indented anew: nothing changes.
       {{"Sub A()", "End _", "Sub", "' note", "Sub B()", "End Sub"}, 3, "    Sub"},
+      // An empty line a lone "_" goes on to, replaced by a title.
+      {{"Sub A()", "End Sub", " _", "", "Sub B()", "End Sub"}, 4, "Public Sub C()"},
       // Code between a lone "_" and the title it went on to: A, never closed, reaches down to B.
       {{"Sub A()", "x = 1", "_", "Sub B()", "End Sub"}, 4, "Dim y As Long", true},
       {{"Sub A()", "x = 1", "_", "10 Public Sub B()", "End Sub"}, 4, "Retry:\r\n' note", true},
+      // The #If taken out of A: the title below it in an #Else is another procedure's, no longer
+      // another branch's copy of Hook's.
+      {{"Sub A()", "#If X Then", "End Sub", "Sub Hook(h As LongPtr)", "#Else", "Sub Hook(h As Long)", "End Sub"}, 2, ""},
   };
   TempCopy copy(OwnFixtures());
   VBE vbe;
@@ -332,6 +337,8 @@ TEST(ProcedureMapEdits, EditsThatChangeWhatARangeHolds) {
     cm.Members();  // the map made, then mended by the edit
     if (c.insert)
       cm.InsertLines(c.line, c.text);
+    else if (c.text.empty())
+      cm.DeleteLines(c.line);
     else
       cm.ReplaceLine(c.line, c.text);
     auto fresh = components.Add(vbext_ct_StdModule);

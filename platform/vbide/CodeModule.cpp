@@ -691,11 +691,18 @@ bool CodeModule::SameStructure(std::size_t at, std::string_view text, std::size_
   first = StatementStart(at);
   if (first == at && IsBlankOrComment(old) != IsBlankOrComment(text))
     return false;
-  std::size_t last = at;
-  while (last + 1 < lines_.size() && IsContinued(last == at ? text : lines_[last])) ++last;
-  if ((first < at || last > at) && TrimLeft(old) != TrimLeft(text) &&
-      StatementEnds(lines_, first, last, at, old) != StatementEnds(lines_, first, last, at, text))
-    return false;
+  if (TrimLeft(old) != TrimLeft(text)) {
+    // A statement longer than VB compiles (24 continuations; only damaged or generated files
+    // have more) is not joined at each of its lines: the map is read again instead.
+    constexpr std::size_t kContinuations = 24;
+    std::size_t last = at;
+    while (last + 1 < lines_.size() && last - at <= kContinuations && IsContinued(last == at ? text : lines_[last]))
+      ++last;
+    if (at - first > kContinuations || last - at > kContinuations) return false;
+    if ((first < at || last > at) &&
+        StatementEnds(lines_, first, last, at, old) != StatementEnds(lines_, first, last, at, text))
+      return false;
+  }
   ProcTitle before, after;
   bool readsLine = false;
   const bool wasTitle = StatementTitle(lines_, first, at, old, before, readsLine);

@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "core/RowChecks.h"
 #include "core/ToolIdentity.h"
 #include "core/ToolKeys.h"
 
@@ -14,6 +15,11 @@ namespace qv {
 namespace {
 
 using enum DefaultAction;
+
+// A tool's own value under its key: whether the tool is shown.
+constexpr DefaultSettingRow Shown(std::string_view step, std::string_view toolKey, std::string_view value) {
+  return {step, Set, toolKey, {}, value, true};
+}
 
 // A key that two steps write ends with the later step's value when both run (oght200, SN25 ...).
 // The first-run width and height of several windows are "1" and "2" twips: they are what has
@@ -61,7 +67,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "SN32", "", "False"},
   {"1.2", Set, "SH33", "", "False"},
   // Procedure Builder
-  {"1.2", Set, ProcedureBuilderKey, "", "True"},
+  Shown("1.2", ProcedureBuilderKey, "True"),
   {"1.2", Set, "PBDS37", "", "0"},
   {"1.2", Set, "PBDT38", "", "0"},
   {"1.2", Set, "PBDR39", "", "String"},
@@ -78,7 +84,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "PBOWT51", "", "1000"},
   {"1.2", Set, "PBOWL50", "", "2000"},
   // Property Builder
-  {"1.2", Set, PropertyBuilderKey, "", "True"},
+  Shown("1.2", PropertyBuilderKey, "True"),
   {"1.2", Set, "PrBUEH57", "", "0"},
   {"1.2", Set, "PrBDS58", "", "0"},
   {"1.2", Set, "PrBDT59", "", "0"},
@@ -92,7 +98,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "Proth175", "", "3150"},
   {"1.2", Set, "PWH176t", "", "3195"},
   // Auto Coder
-  {"1.2", Set, AutoCoderKey, "", "True"},
+  Shown("1.2", AutoCoderKey, "True"),
   {"1.2", Set, "ACSE64", "", "True"},
   {"1.2", Set, "ACDE65", "", "True"},
   {"1.2", Set, "ACDPH66", "", "True"},
@@ -106,19 +112,19 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "Auth183", "", "1"},
   {"1.2", Set, "Auht184", "", "2"},
   // Clear Immediate Window
-  {"1.2", Set, ClearImmediateWindowKey, "", "True"},
+  Shown("1.2", ClearImmediateWindowKey, "True"),
   // Close Inactive Windows
-  {"1.2", Set, CloseInactiveWindowsKey, "", "True"},
+  Shown("1.2", CloseInactiveWindowsKey, "True"),
   // the procedure recoder's code-window command
-  {"1.2", Set, ProcRecoderKey, "", "True"},
+  Shown("1.2", ProcRecoderKey, "True"),
   // List My Callers' code-window command
-  {"1.2", Set, ListMyCallersKey, "", "True"},
+  Shown("1.2", ListMyCallersKey, "True"),
   // Word Complete and Word Complete Setup
-  {"1.2", Set, WordCompleteKey, "", "True"},
-  {"1.2", Set, WordCompleteSetupKey, "", "True"},
+  Shown("1.2", WordCompleteKey, "True"),
+  Shown("1.2", WordCompleteSetupKey, "True"),
   {"1.2", WordCompleteDefaults},
   // Code Maintenance
-  {"1.2", Set, CodeMaintenanceKey, "", "True"},
+  Shown("1.2", CodeMaintenanceKey, "True"),
   {"1.2", Set, "CMDT99", "", "0"},
   {"1.2", Set, "CMMIC104", "", "1"},
   {"1.2", Set, "CMMFC100", "", "1"},
@@ -139,7 +145,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "tnh199", "", "3735"},
   {"1.2", Set, "oght200", "", "5415"},
   // Search
-  {"1.2", Set, SearchToolKey, "", "True"},
+  Shown("1.2", SearchToolKey, "True"),
   {"1.2", Set, "SDS68", "", "0"},
   {"1.2", Set, "SPS69", "", "1"},
   {"1.2", Set, "Seap186", "", "1000"},
@@ -151,7 +157,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "Seth191", "", "3210"},
   {"1.2", Set, "Seat192", "", "2265"},
   // DB Data Scriptier
-  {"1.2", Set, DbDataScripterKey, "", "True"},
+  Shown("1.2", DbDataScripterKey, "True"),
   {"1.2", Set, "DDaScDF113", "", "C:\\DBScript.sql"},
   {"1.2", Set, "DDaScOA114", "", "1"},
   {"1.2", Set, "DDaScDU115", "", "sa"},
@@ -164,7 +170,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "Dth207", "", "1"},
   {"1.2", Set, "reit208", "", "2"},
   // SQL Formatter
-  {"1.2", Set, SqlFormatterKey, "", "True"},
+  Shown("1.2", SqlFormatterKey, "True"),
   {"1.2", Set, "SFLL122", "", "50"},
   {"1.2", Set, "SFVN123", "", "strSql"},
   {"1.2", Set, "SFUV124", "", "1"},
@@ -179,16 +185,16 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "S219omah", "", "3810"},
   {"1.2", Set, "S220QWHt", "", "2925"},
   // Control Defaulter
-  {"1.2", Set, ControlDefaulterKey, "", "True"},
+  Shown("1.2", ControlDefaulterKey, "True"),
   {"1.2", Set, "Co229op", "", "1000"},
   {"1.2", Set, "Co228ft", "", "2000"},
   {"1.2", Set, "Cn230h", "", "1"},
   {"1.2", Set, "Ctr231ht", "", "2"},
   // Auto Declare
-  {"1.2", Set, AutoDeclareKey, "", "True"},
+  Shown("1.2", AutoDeclareKey, "True"),
   {"1.2", VariablePrefixDefaults},
   // Control Coder
-  {"1.2", Set, ControlCoderKey, "", "True"},
+  Shown("1.2", ControlCoderKey, "True"),
   {"1.2", Set, "CoCoErH130", "", ""},
   {"1.2", Set, "CoCoUHe131", "", "1"},
   {"1.2", Set, "C221op", "", "1000"},
@@ -200,15 +206,15 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "swCon226th", "", "3600"},
   {"1.2", Set, "sdfgCo227ght", "", "2325"},
   // Template Coder
-  {"1.2", Set, TemplateCoderKey, "", "True"},
+  Shown("1.2", TemplateCoderKey, "True"),
   {"1.2", Set, "eT233p", "", "1000"},
   {"1.2", Set, "Te232ft", "", "2000"},
   {"1.2", Set, "Tm234dh", "", "1"},
   {"1.2", Set, "T235ht", "", "2"},
   // Get Latest Versions
-  {"1.2", Set, GetLatestVersionsKey, "", "False"},
+  Shown("1.2", GetLatestVersionsKey, "False"),
   // MS Sourcesafe Options
-  {"1.2", Set, SourceSafeOptionsKey, "", "False"},
+  Shown("1.2", SourceSafeOptionsKey, "False"),
   {"1.2", Set, "GLVSSDB140", "", ""},
   {"1.2", Set, "GLVSSUCU141", "", "0"},
   {"1.2", Set, "GeLaVnSSUs142", "", ""},
@@ -223,7 +229,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "Ge242th", "", "1000"},
   {"1.2", Set, "Get243ght", "", "1000"},
   // Multi Check in
-  {"1.2", Set, MultiCheckInKey, "", "False"},
+  Shown("1.2", MultiCheckInKey, "False"),
   {"1.2", Set, "3Mu245p", "", "1000"},
   {"1.2", Set, "M244ft", "", "2000"},
   {"1.2", Set, "wMu246h", "", "1000"},
@@ -234,21 +240,21 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "hMa254h", "", "1"},
   {"1.2", Set, "Mg255ht", "", "2"},
   // Standards Monitor
-  {"1.2", Set, StandardsMonitorKey, "", "True"},
+  Shown("1.2", StandardsMonitorKey, "True"),
   {"1.2", Set, "Std257op", "", "1000"},
   {"1.2", Set, "St256eft", "", "2000"},
   {"1.2", Set, "St259ht", "", "1"},
   {"1.2", Set, "Sn258th", "", "2"},
   // Set Tab Order's form-designer command
-  {"1.2", Set, SetTabOrderKey, "", "True"},
+  Shown("1.2", SetTabOrderKey, "True"),
   // Strings Writer
-  {"1.2", Set, StringsWriterKey, "", "True"},
+  Shown("1.2", StringsWriterKey, "True"),
   {"1.2", Set, "Stt209", "", "2000"},
   {"1.2", Set, "r w 210", "", "2000"},
   {"1.2", Set, "Strin211", "", "4140"},
   {"1.2", Set, "wSr212ht", "", "3450"},
   // General Options
-  {"1.2", Set, GeneralOptionsKey, "", "True"},
+  Shown("1.2", GeneralOptionsKey, "True"),
   {"1.2", Set, "Ge261p", "", "1000"},
   {"1.2", Set, "Gn260t", "", "2000"},
   {"1.2", Set, "Gn262h", "", "7050"},
@@ -287,7 +293,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"2.1", Set, "gSgh306dfhe", "", "Group"},
   {"2.1", Set, "Csghfgs308pdate", "", "0"},
   // Tab Controller
-  {"2.1", Set, TabControllerKey, "", "True"},
+  Shown("2.1", TabControllerKey, "True"),
   {"2.1", Set, "xdSt302rdyt", "", "5025"},
   {"2.1", Set, "dhbStd305op", "", "4260"},
   {"2.1", Set, "esdgSn310th", "", "5300"},
@@ -296,27 +302,27 @@ constexpr DefaultSettingRow kRows[] = {
 
   // Version 2.2
   // Clipboard Ring
-  {"2.2", Set, ClipboardRingKey, "", "True"},
+  Shown("2.2", ClipboardRingKey, "True"),
   {"2.2", Set, "ergsg336esrgsgr", "", "1000"},
   {"2.2", Set, "340esrhgbserg", "", "2000"},
   {"2.2", Set, "esfg343sdfg", "", "1000"},
   {"2.2", Set, "ergrdh326erhtdf", "", "2000"},
   // Menu Copier
-  {"2.2", Set, MenuCopierKey, "", "True"},
+  Shown("2.2", MenuCopierKey, "True"),
   {"2.2", Set, "aewf325td3fkjty", "", "1000"},
   {"2.2", Set, "ergse43rgesrg338esrge", "", "2000"},
   {"2.2", Set, "dfgsdfgb332selfhbg", "", "1000"},
   {"2.2", Set, "sdfgsdffg344sfdgsdfg", "", "2000"},
   // Auto Access Keys
-  {"2.2", Set, AutoAccessKeysKey, "", "True"},
+  Shown("2.2", AutoAccessKeysKey, "True"),
   {"2.2", Set, "srhdfhg337", "", "1000"},
   {"2.2", Set, "sdfgsdfg339sergserg32", "", "2000"},
   {"2.2", Set, "sregs3dgdg330dfgsgrf", "", "1000"},
   {"2.2", Set, "sfdgfd342serg45sergseg", "", "2000"},
   // Dirty Project
-  {"2.2", Set, DirtyProjectKey, "", "True"},
+  Shown("2.2", DirtyProjectKey, "True"),
   // Swap Controls' form-designer command
-  {"2.2", Set, SwapControlsKey, "", "True"},
+  Shown("2.2", SwapControlsKey, "True"),
   // General Options
   {"2.2", Set, OptionRecoderProperCase, "", "False"},
   {"2.2", Set, OptionRecoderAutoWith, "", "False"},
@@ -340,14 +346,14 @@ constexpr DefaultSettingRow kRows[] = {
 
   // Version 2.3
   // Project Backup and Project Backup Setup
-  {"2.3", Set, ProjectBackupKey, "", "True"},
-  {"2.3", Set, ProjectBackupSetupKey, "", "True"},
+  Shown("2.3", ProjectBackupKey, "True"),
+  Shown("2.3", ProjectBackupSetupKey, "True"),
   {"2.3", Set, "wrettcrt366wertertcxc", "", "1000"},
   {"2.3", Set, "segerg4wer371ejdgjfghnfg", "", "2000"},
   {"2.3", Set, "sdfgfgsdfg386rrrrrrrrrrsd", "", "1000"},
   {"2.3", Set, "adsfsdfadsa381earfsdfsdaf", "", "2000"},
   // MsgBox Builder
-  {"2.3", Set, MsgBoxBuilderKey, "", "True"},
+  Shown("2.3", MsgBoxBuilderKey, "True"),
   {"2.3", Set, "asdfsdfsdfsdf378asdfdfsdf", "", "intMsgBox"},
   {"2.3", Set, "rewf361wertewrg1", "", "4455"},
   {"2.3", Set, "rqazqazsegf374efgf", "", "1000"},
@@ -368,9 +374,9 @@ constexpr DefaultSettingRow kRows[] = {
   {"2.4", Set, "dsfas43dfdsfasdf", "", "0"},
   {"2.4", VariablePrefix, "col", "", "Collection"},
   // Auto Declare
-  {"2.4", Set, AutoDeclareKey, "", "True"},
+  Shown("2.4", AutoDeclareKey, "True"),
   // DB Class Generator
-  {"2.4", Set, DbClassGeneratorKey, "", "True"},
+  Shown("2.4", DbClassGeneratorKey, "True"),
   {"2.4", Set, "re487tewertwrtert", "", "SA"},
   {"2.4", Set, "slkxdnmrsdfgre456", "", ""},
   {"2.4", Set, "sdfgsdfg723djfgnsdfg", "", "1"},
@@ -409,7 +415,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"2.4", Set, OptionRecoderSplitLine, "", "False"},
   {"2.4", Set, OptionRecoderJoinLines, "", "False"},
   // Mass Property Updater
-  {"2.4", Set, MassPropertyUpdaterKey, "", "False"},
+  Shown("2.4", MassPropertyUpdaterKey, "False"),
   {"2.4", Set, "sdf456hgsdfhdfh", "", "2000"},
   {"2.4", Set, "jusd3456fhsdhdfsh", "", "2000"},
   {"2.4", Set, "fshgsw45rth", "", "3840"},
@@ -419,7 +425,7 @@ constexpr DefaultSettingRow kRows[] = {
 
   // Version 3.0
   // Auto Documentor
-  {"3.0", Set, AutoDocumentorKey, "", "True"},
+  Shown("3.0", AutoDocumentorKey, "True"),
   {"3.0", Set, "sdff460gsdfgdf", "", "1000"},
   {"3.0", Set, "dsfgsdfg470sdffg", "", "2000"},
   {"3.0", Set, "sdfgsdfgdf480", "", "7050"},
@@ -450,38 +456,38 @@ constexpr DefaultSettingRow kRows[] = {
   // Search
   {"3.0", Set, "sldfg464hdg", "", "0"},
   // Hot Key Setup
-  {"3.0", Set, HotKeySetupKey, "", "True"},
+  Shown("3.0", HotKeySetupKey, "True"),
   {"3.0", HotKeyDefaults},
   // Custom Error Handlers
-  {"3.0", Set, CustomErrorHandlersKey, "", "True"},
+  Shown("3.0", CustomErrorHandlersKey, "True"),
   // Code Maintenance options
   {"3.0", Set, "gnfdv454sadfsdfs", "", "0"},
   {"3.0", Set, "xsjbsfd456bvsbv", "", "0"},
   // Auto Access Keys options
   {"3.0", Set, "rthg5sdfgdfgsd", "", "0"},
   // the Enhanced Clipboard's code-window command
-  {"3.0", Set, EnhancedClipboardKey, "", "True"},
+  Shown("3.0", EnhancedClipboardKey, "True"),
   // General Options
   {"3.0", Set, "sfdSGRT45frsdfgstr", "", "1"},
   {"3.0", Set, "ergrb4345cF4c", "", "1"},
   {"3.0", ToolOrder},
   // Add Module Header
-  {"3.0", Set, AddModuleHeaderKey, "", "True"},
+  Shown("3.0", AddModuleHeaderKey, "True"),
   // Project Stats
-  {"3.0", Set, ProjectStatsKey, "", "True"},
+  Shown("3.0", ProjectStatsKey, "True"),
   // Module Stats
-  {"3.0", Set, ModuleStatsKey, "", "True"},
+  Shown("3.0", ModuleStatsKey, "True"),
   {"3.0", PlacementDefaults},
 
   // Version 3.1
   // Custom Utilities
-  {"3.1", Set, CustomUtilitiesKey, "", "True"},
+  Shown("3.1", CustomUtilitiesKey, "True"),
   {"3.1", Set, "sdfhs8dhg3bjsa3dghdfg", "", "1000"},
   {"3.1", Set, "gfrhdf34htldhd4tyhj", "", "2000"},
   {"3.1", Set, "sdfjbgysdfyvg", "", "7050"},
   {"3.1", Set, "dfgjs536rgvserdtrh", "", "3480"},
   // the Multi Clipboard's code-window command and window
-  {"3.1", Set, MultiClipboardKey, "", "True"},
+  Shown("3.1", MultiClipboardKey, "True"),
   {"3.1", Set, "sdfusdfbvgsdfuigsdfg", "", "1000"},
   {"3.1", Set, "sdrgjsgusdfgsdfgsdfgs", "", "2000"},
   {"3.1", Set, "ergeruglwiergwerg", "", "7050"},
@@ -498,7 +504,7 @@ constexpr DefaultSettingRow kRows[] = {
   // Auto Coder
   {"3.1", Set, "fhsdfgsdfgsdfhgsdfgsdfg", "", "False"},
   // Auto Enums
-  {"3.1", Set, AutoEnumsKey, "", "True"},
+  Shown("3.1", AutoEnumsKey, "True"),
   {"3.1", Set, "dfnhdfghdtynjdnsdgf", "", "1000"},
   {"3.1", Set, "sdhsghkasdfngsndfigh", "", "2000"},
   {"3.1", Set, "sfhdhjdrsghjdghg", "", "7050"},
@@ -523,7 +529,7 @@ constexpr DefaultSettingRow kRows[] = {
   // Version 3.2
   {"3.2", ToolOrder},
   // Task List
-  {"3.2", Set, TaskListKey, "", "True"},
+  Shown("3.2", TaskListKey, "True"),
   {"3.2", Set, "jilyuj47kdghnsbg", "", "1000"},
   {"3.2", Set, "sdw45ygsdfgsdfgsdfg", "", "2000"},
   {"3.2", Set, "jkl569gsdrfhghk", "", "2210"},
@@ -532,7 +538,7 @@ constexpr DefaultSettingRow kRows[] = {
 
   // Version 3.3
   // Task Tracker
-  {"3.3", Set, TaskTrackerKey, "", "True"},
+  Shown("3.3", TaskTrackerKey, "True"),
   {"3.3", Set, "sdgpimdf$segdf3", "", "1000"},
   {"3.3", Set, "sdvsdfvoiidb35gbd", "", "2000"},
   {"3.3", ToolOrder},
@@ -565,6 +571,25 @@ constexpr std::array<PlacementFlagRow, 9> kForcedPlacements{{
     {ModuleStatsKey, SuffixToolbar, "True"},
     {SetTabOrderKey, SuffixFormDesigner, "True"},
 }};
+
+// A tool's own values go by its key; a setting never goes by a tool's key or placement flag, so
+// that a tool and a setting never read and write one value.
+static_assert(EachRow(kRows, [](const DefaultSettingRow& row) { return !row.ToolsOwn || IsToolKey(row.Key); }),
+              "a tool's own value under a key no tool has in kToolKeys (ToolKeys.h)");
+static_assert(EachRow(kRows,
+                      [](const DefaultSettingRow& row) {
+                        return row.Action != Set || row.Suffix.empty() || IsToolKey(row.Key);
+                      }),
+              "a placement flag of a key no tool has in kToolKeys (ToolKeys.h)");
+static_assert(EachRow(kRows,
+                      [](const DefaultSettingRow& row) {
+                        return row.Action != Set || row.ToolsOwn || !row.Suffix.empty() || !IsToolName(row.Key);
+                      }),
+              "a first-run setting of Options is named as a tool key or a placement flag; write a tool's own "
+              "value with Shown");
+static_assert(EachRow(kMsgBoxBuilderConversion, [](const PlacementFlagRow& row) { return IsToolKey(row.Key); }) &&
+                  EachRow(kForcedPlacements, [](const PlacementFlagRow& row) { return IsToolKey(row.Key); }),
+              "a placement flag of a key no tool has in kToolKeys (ToolKeys.h)");
 
 }  // namespace
 

@@ -6,15 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "core/ToolKeys.h"
 #include "core/modSettings.h"
 
 namespace qv {
 
 // Each setting holds its key and the text read when the key was never set (empty where a missing
-// key has always failed the read, as VB's conversion of "" does).
+// key has always failed the read, as VB's conversion of "" does). A key a tool goes by, as its own
+// or as a placement flag, does not compile (SettingKey, ToolKeys.h).
 
 // A text, as stored.
 struct TextSetting {
+  consteval TextSetting(std::string_view key, std::string_view missing) : Key(SettingKey(key)), Default(missing) {}
   std::string_view Key;
   std::string_view Default;
   std::string Read() const { return Options::ReadText(Key, Default); }
@@ -23,6 +26,7 @@ struct TextSetting {
 // A flag: VB's CBool of the stored text, so "True"/"False" in any case and "1"/"0" both read; a text
 // that is neither raises error 13.
 struct FlagSetting {
+  consteval FlagSetting(std::string_view key, std::string_view missing) : Key(SettingKey(key)), Default(missing) {}
   std::string_view Key;
   std::string_view Default;
   bool Read() const;
@@ -31,6 +35,7 @@ struct FlagSetting {
 // A check box's state ("1" checked, "0" not): on when the text's leading number is not 0, so a text
 // typed into the store by hand reads as off rather than failing the tool.
 struct StateSetting {
+  consteval StateSetting(std::string_view key, std::string_view missing) : Key(SettingKey(key)), Default(missing) {}
   std::string_view Key;
   std::string_view Default;
   bool Read() const;
@@ -38,6 +43,7 @@ struct StateSetting {
 
 // A whole number: VB's CLng of the stored text; a text that is no number raises error 13.
 struct NumberSetting {
+  consteval NumberSetting(std::string_view key, std::string_view missing) : Key(SettingKey(key)), Default(missing) {}
   std::string_view Key;
   std::string_view Default;
   long Read() const;

@@ -6,6 +6,7 @@
 #include "core/OptionKeys.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
+#include "core/OneLineSetting.h"
 #include "core/modSettings.h"
 #include "database/SQLFormatterBoxes.h"
 #include "database/SqlQuoted.h"
@@ -211,7 +212,7 @@ void frmSQLFormatter::Form_Resize() {
 void frmSQLFormatter::SetUpForm() {
   vb::Guard(kModule, "SetupForm", [&] {
     txtLineLen.Text(setting::SqlLineLength.Read());
-    txtVar.Text(setting::SqlVariableName.Read());
+    txtVar.Text(OneLineSetting(setting::SqlVariableName.Read()));
     chkDeclareVariable.Value(setting::SqlUseVariable.Read());
     chkQuotes.Value(setting::SqlDoubleQuotes.Read());
     chkContinuations.Value(setting::SqlContinuations.Read());

@@ -4,6 +4,7 @@
 
 #include "core/OptionKeys.h"
 #include "core/modGeneralWindows.h"
+#include "core/OneLineSetting.h"
 #include "core/modSettings.h"
 #include "database/SQLFormatterBoxes.h"
 #include "vbrt/Conversions.h"
@@ -109,7 +110,7 @@ void frmSQLFormatterOptions::cboTableName_Click() {
 void frmSQLFormatterOptions::Set_Options() {
   vb::Guard(kModule, "Set_Options", [&] {
     txtLineLen.Text(setting::SqlLineLength.Read());
-    txtVariableName.Text(setting::SqlVariableName.Read());
+    txtVariableName.Text(OneLineSetting(setting::SqlVariableName.Read()));
     chkContinuation.Value(CheckValue(setting::SqlContinuations));
     chkDoubleQuotes.Value(CheckValue(setting::SqlDoubleQuotes));
     chkUseVariable.Value(CheckValue(setting::SqlUseVariable));

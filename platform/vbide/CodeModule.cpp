@@ -863,6 +863,8 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
         if (p < from || p + foldedTarget.size() > limit || hay.compare(p, foldedTarget.size(), foldedTarget) != 0)
           continue;
         const std::size_t stop = p + foldedTarget.size();
+        // A hit ends where a letter does: ｶ before a half-width voiced sound mark is ｶﾞ, another letter.
+        if (vb::ExtendsCharacterAt(text, stop)) continue;
         const bool nameCharBefore = before != npos && vb::IsNameChar(text[before]);
         if (wholeWord && (nameCharBefore || (stop < text.size() && vb::NameEnd(text, stop) > stop))) continue;
         startLine = endLine = line;

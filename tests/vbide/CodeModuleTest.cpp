@@ -514,7 +514,7 @@ TEST_F(CodeModuleTest, ANameWithCombiningMarksIsOneName) {
 // its base and marks (a Windows Vietnamese keyboard writes khách as kha, an acute, ch in 1258), the
 // marks of one letter in typing or canonical order (a dagesh before a patah, a shadda before a
 // fatha). Typed text reaches Find through the terminal (composed there), as a person types it; a
-// hit never ends between a letter and its mark (Tiê is in none of tiền, tiện, tiến).
+// hit never ends between a letter and its mark (Tiê is in none of tiền, tiện, tiến; ｶ is not in ｶﾞ).
 TEST_F(CodeModuleTest, FindTakesEverySpellingOfALetter) {
   const struct {
     unsigned codePage;
@@ -529,6 +529,7 @@ TEST_F(CodeModuleTest, FindTakesEverySpellingOfALetter) {
       {1256, "' \xE3\xCD\xE3\xF8\xF3\xCF", {"\u0645\u062D\u0645\u064E\u0651\u062F", "\u0645\u062D\u0645\u0651\u064E\u062F"}, 1},
       {1258, "ti\xEA\xCCn = ti\xEA\xF2n + ti\xEA\xECn", {"Tiê", "Tie\u0302"}, 0},
       {1258, "ti\xEA\xCCn = ti\xEA\xF2n + ti\xEA\xECn", {"tiền", "tiê\u0300n", "tie\u0302\u0300n"}, 1},
+      {932, "s = \"\xB6\xDE\" & \xB6", {"ｶ"}, 1},  // ｶ before a half-width voiced sound mark is ｶﾞ, no hit
   };
   auto rules = Module("modRules");
   for (const auto& c : cases) {

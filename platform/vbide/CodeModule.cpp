@@ -35,7 +35,7 @@ vbext_ProcKind KindOf(ProcType t) {
 }
 
 std::string ProcKey(std::string_view name, int kind) {
-  std::string key = vb::LCase(name);
+  std::string key = vb::NameKey(name);
   key.push_back(static_cast<char>('0' + kind));
   return key;
 }

@@ -81,6 +81,26 @@ int ICompare(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+std::string NameKey(std::string_view name) {
+  if (!ActiveTables().canonical || !HasHighBytes(name)) return LCase(name);
+  // The canonical key's code points as UTF-8: an ASCII name's key stays its LCase, and a name of
+  // the page's own letters holds one above ASCII, so the two kinds never meet.
+  std::string key;
+  for (const char32_t cp : CanonicalKey(name, CaseRule::Lower)) {
+    if (cp < 0x80) {
+      key += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      key += static_cast<char>(0xC0 | (cp >> 6));
+      key += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      key += static_cast<char>(0xE0 | (cp >> 12));
+      key += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      key += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return key;
+}
+
 bool IEquals(std::string_view a, std::string_view b) {
   // Two spellings of one text differ in length only where both hold a letter of the page's own: a
   // letter above ASCII decomposes into its base and a mark, which is no ASCII either.

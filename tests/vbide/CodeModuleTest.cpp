@@ -508,6 +508,12 @@ TEST_F(CodeModuleTest, ANameWithCombiningMarksIsOneName) {
     long sl = 1, sc = 1, el = -1, ec = -1;
     EXPECT_FALSE(rules->Find(c.within, sl, sc, el, ec, true, false, false));
   }
+  // One name however its letters are spelled: xóa with ó whole names Xóa written o and an acute.
+  const CodePageInForce vietnamese(1258);
+  auto rules = Module("modRules");
+  const long at = rules->CountOfLines() + 1;
+  rules->InsertLines(at, "Public Sub Xo\xEC" "a()\r\nEnd Sub");
+  EXPECT_EQ(rules->ProcBodyLine("x\xF3" "a", vbext_pk_Proc), at);
 }
 
 // Search finds a word however the module spells it and however it was typed: a letter whole or as

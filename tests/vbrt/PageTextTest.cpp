@@ -99,6 +99,7 @@ TEST(PageText, SpellingsOfOneLetterCompareEqual) {
     SCOPED_TRACE(c.page);
     EXPECT_TRUE(IEquals(c.a, c.b));
     EXPECT_EQ(ICompare(c.a, c.b), 0);
+    EXPECT_EQ(NameKey(c.a), NameKey(c.b));  // one key in a hashed index of names
     EXPECT_EQ(SpellingIn("x = " + c.b + " + 1", c.a) == c.b, CanonicallyEqual(c.a, c.b, CaseRule::AsIs));
   }
   const qvtest::CodePageInForce vietnamese(1258);

@@ -121,8 +121,26 @@ std::optional<PageHit> FindCanonical(std::string_view text, std::string_view fin
 
 std::string SpellingIn(std::string_view text, std::string_view name) {
   if (!HasCanonicalSpellings() || !HasHighBytes(name)) return std::string(name);
-  const auto hit = FindCanonical(text, name, 0, text.size(), CaseRule::AsIs, true);
-  return hit ? std::string(text.substr(hit->start, hit->end - hit->start)) : std::string(name);
+  const auto hit = FindCanonical(text, name, 0, text.size(), CaseRule::Folded, true);
+  if (!hit) return std::string(name);
+  // The module's letters, each in the case it was typed in: the two spellings are one text without
+  // regard to case, so their letters pair one to one.
+  std::string out;
+  const PageText typed(name);
+  auto t = typed.Letters().begin();
+  for (const PageChar held : PageText(text.substr(hit->start, hit->end - hit->start)).Letters()) {
+    if (t == typed.Letters().end()) return std::string(name);
+    const std::string_view want = (*t).Bytes();
+    std::string letter(held.Bytes());
+    for (const std::string& cased : {letter, UCase(letter), LCase(letter)})
+      if (CanonicallyEqual(cased, want, CaseRule::AsIs)) {
+        letter = cased;
+        break;
+      }
+    out += letter;
+    ++t;
+  }
+  return t == typed.Letters().end() ? out : std::string(name);
 }
 
 }  // namespace vb

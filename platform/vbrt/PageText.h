@@ -127,9 +127,10 @@ struct PageHit {
 std::optional<PageHit> FindCanonical(std::string_view text, std::string_view find, std::size_t from,
                                      std::size_t limit, CaseRule rule, bool wholeWord = false);
 
-// The spelling `text` already gives a name: the first whole word of it that is `name`
-// canonically (its case as typed), or `name` itself when there is none. What a tool writes from
-// typed text takes it, so that one name is not written two ways.
+// The spelling `text` already gives a name: the letters of the first whole word of it that is
+// `name` canonically without regard to case, each in the case `name` has it, or `name` itself
+// when there is none. What a tool writes from typed text takes it, so that one name is not
+// written two ways.
 std::string SpellingIn(std::string_view text, std::string_view name);
 
 }  // namespace vb

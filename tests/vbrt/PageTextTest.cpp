@@ -113,6 +113,26 @@ TEST(PageText, SpellingsOfOneLetterCompareEqual) {
   EXPECT_EQ(held.substr(hit->start, hit->end - hit->start), "ti\xEA\xECn");
 }
 
+// A name typed for a module takes the module's spelling of its letters in whatever case it is
+// written there (VB habitually holds a call typed in lower case before its procedure exists), and
+// keeps the case it was typed in, as VB then gives it to every use.
+TEST(PageText, ANameTakesTheModulesSpellingInTheCaseTyped) {
+  const qvtest::CodePageInForce vietnamese(1258);
+  const struct {
+    std::string module, typed, written;
+  } cases[] = {
+      {"x = kha\xEC" "ch", "Kh\xE1" "ch", "Kha\xEC" "ch"},
+      {"x = KHA\xEC" "CH", "kh\xE1" "ch", "kha\xEC" "ch"},
+      {"x = kh\xE1" "ch", "KHa\xEC" "ch", "KH\xE1" "ch"},
+      {"x = Kha\xEC" "ch", "Kh\xE1" "ch", "Kha\xEC" "ch"},
+      {"x = kha\xEC" "chs", "Kh\xE1" "ch", "Kh\xE1" "ch"},  // no whole word of it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.module + " / " + c.typed);
+    EXPECT_EQ(SpellingIn(c.module, c.typed), c.written);
+  }
+}
+
 // A command line is split by character: the "\" second byte of 表 (95 5C in 932) before a closing
 // quote escapes nothing; a "\" of its own still escapes the quote after it.
 TEST(PageText, ACommandLineIsSplitByCharacter) {

@@ -10,8 +10,12 @@
 
 namespace vb {
 
+PageText::PageText(std::string_view text) : text_(text), doubleByte_(IsDoubleByteCodePage()) {}
+
+std::size_t PageText::CharLength(std::size_t at) const { return CharLengthAt(text_, at); }
+
 std::size_t PageText::Walk::iterator::Next() const {
-  std::size_t next = at_ + CharLengthAt(text_, at_);
+  std::size_t next = at_ + (doubleByte_ ? CharLengthAt(text_, at_) : 1);
   if (letters_)
     while (ExtendsCharacterAt(text_, next)) next += CharLengthAt(text_, next);
   return next;
@@ -23,8 +27,6 @@ PageText::Walk::iterator& PageText::Walk::iterator::operator++() {
   at_ = Next();
   return *this;
 }
-
-PageChar PageText::CharAt(std::size_t at) const { return *Chars(at).begin(); }
 
 PageChar PageText::LetterAt(std::size_t at) const { return *Letters(at).begin(); }
 

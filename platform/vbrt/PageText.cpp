@@ -90,6 +90,20 @@ bool CanonicallyEqual(std::string_view a, std::string_view b, CaseRule rule) {
   return CanonicalKey(a, rule) == CanonicalKey(b, rule);
 }
 
+std::optional<std::size_t> CanonicalPrefixEnd(std::string_view text, std::string_view prefix, CaseRule rule) {
+  const std::u32string want = CanonicalKey(prefix, rule);
+  std::u32string key;
+  for (const PageChar letter : PageText(text).Letters()) {
+    if (key.size() == want.size()) return letter.Offset();
+    const std::size_t from = key.size();
+    AppendKey(key, letter.Bytes(), rule);
+    if (key.size() > want.size() || key.compare(from, key.size() - from, want, from, key.size() - from) != 0)
+      return std::nullopt;
+  }
+  if (key.size() == want.size()) return text.size();
+  return std::nullopt;
+}
+
 std::optional<PageHit> FindCanonical(std::string_view text, std::string_view find, std::size_t from,
                                      std::size_t limit, CaseRule rule, bool wholeWord) {
   limit = std::min(limit, text.size());

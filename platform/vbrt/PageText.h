@@ -125,6 +125,11 @@ std::u32string CanonicalKey(std::string_view text, CaseRule rule);
 // Whether `a` and `b` are one text canonically.
 bool CanonicallyEqual(std::string_view a, std::string_view b, CaseRule rule);
 
+// Where `text` goes on past a spelling of `prefix` at its start, canonically; nothing when it
+// does not start with one. The end is a letter's start (or the text's end), never between a letter
+// and its mark.
+std::optional<std::size_t> CanonicalPrefixEnd(std::string_view text, std::string_view prefix, CaseRule rule);
+
 // A hit of FindCanonical: where it starts and where it ends (byte offsets, each a letter's start
 // or the text's end).
 struct PageHit {

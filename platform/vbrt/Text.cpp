@@ -128,16 +128,28 @@ std::size_t IFind(std::string_view text, std::string_view find, std::size_t from
 }
 
 bool IStartsWith(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
+  return IPrefixEnd(text, prefix) != std::string_view::npos;
+}
+
+std::size_t IPrefixEnd(std::string_view text, std::string_view prefix) {
+  constexpr std::size_t npos = std::string_view::npos;
   const CodePageTables& t = ActiveTables();
+  // A prefix of the page's own letters may be spelled in the text with another number of bytes.
+  if (t.canonical && HasHighBytes(prefix)) return CanonicalPrefixEnd(text, prefix, CaseRule::Lower).value_or(npos);
+  if (text.size() < prefix.size()) return npos;
   // Where the text is ASCII up to the prefix's end, that end is a character's start.
-  if (t.doubleByte && AsciiEnd(text.substr(0, prefix.size()), 0) < prefix.size())
-    return CutNotPast(text, prefix.size()) == prefix.size() && IEquals(text.substr(0, prefix.size()), prefix);
-  // A single-byte page cuts anywhere: the bytes are compared folded, with no step to a character's
-  // start (every line's first word is asked this on opening).
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (t.lower1[static_cast<unsigned char>(text[i])] != t.lower1[static_cast<unsigned char>(prefix[i])]) return false;
-  return true;
+  if (t.doubleByte && AsciiEnd(text.substr(0, prefix.size()), 0) < prefix.size()) {
+    if (CutNotPast(text, prefix.size()) != prefix.size() || !IEquals(text.substr(0, prefix.size()), prefix)) return npos;
+  } else {
+    // A single-byte page cuts anywhere: the bytes are compared folded, with no step to a
+    // character's start (every line's first word is asked this on opening).
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+      if (t.lower1[static_cast<unsigned char>(text[i])] != t.lower1[static_cast<unsigned char>(prefix[i])]) return npos;
+  }
+  // Xo is not where Xòa starts when its o and grave are two characters, nor ｶ where ｶﾞ does: the
+  // mark is the letter's.
+  return prefix.size() < text.size() && t.extend1[static_cast<unsigned char>(text[prefix.size()])] ? npos
+                                                                                                    : prefix.size();
 }
 
 bool IEndsWith(std::string_view text, std::string_view suffix) {

@@ -133,6 +133,31 @@ TEST(PageText, ANameTakesTheModulesSpellingInTheCaseTyped) {
   }
 }
 
+// Where a text goes on past a prefix it starts with: in a page with marks after the text's own
+// spelling of it, never between a letter and its mark (nor, in 932, before a half-width voiced mark).
+TEST(PageText, APrefixEndsWhereTheTextsSpellingOfItEnds) {
+  const struct {
+    unsigned page;
+    std::string text, prefix;
+    std::size_t end;
+  } cases[] = {
+      {1252, "txt_Change", "TXT", 3},
+      {1252, "txt", "txt_", std::string_view::npos},
+      {1258, "kha\xEC" "ch_Click", "KH\xC1" "CH", 6},
+      {1258, "kh\xE1" "ch_Click", "kha\xEC" "ch", 5},
+      {1258, "Xo\xEC" "a_Click", "Xo", std::string_view::npos},
+      {1258, "kha\xEC" "ch", "kha", std::string_view::npos},
+      {932, "\xB6\xDE", "\xB6", std::string_view::npos},
+      {932, "\x95\x5C\x8E\xA6", "\x95\x5C", 2},
+  };
+  for (const auto& c : cases) {
+    const qvtest::CodePageInForce page(c.page);
+    SCOPED_TRACE(c.text + " / " + c.prefix);
+    EXPECT_EQ(IPrefixEnd(c.text, c.prefix), c.end);
+    EXPECT_EQ(IStartsWith(c.text, c.prefix), c.end != std::string_view::npos);
+  }
+}
+
 // A command line is split by character: the "\" second byte of 表 (95 5C in 932) before a closing
 // quote escapes nothing; a "\" of its own still escapes the quote after it.
 TEST(PageText, ACommandLineIsSplitByCharacter) {

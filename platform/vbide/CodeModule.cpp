@@ -992,7 +992,7 @@ vbide::Members CodeModule::Members() const {
     const Proc& p = procs_[k];
     if (procIndex_.at(ProcKey(p.name, p.kind)) != k) continue;
     bool property = p.kind != vbext_pk_Proc;
-    if (property && !properties.insert(vb::LCase(p.name)).second) continue;
+    if (property && !properties.insert(vb::NameKey(p.name)).second) continue;
     add(p.name, property ? vbext_mt_Property : vbext_mt_Method, p.scope, p.isStatic, p.body);
   }
   return result;

@@ -514,6 +514,11 @@ TEST_F(CodeModuleTest, ANameWithCombiningMarksIsOneName) {
   const long at = rules->CountOfLines() + 1;
   rules->InsertLines(at, "Public Sub Xo\xEC" "a()\r\nEnd Sub");
   EXPECT_EQ(rules->ProcBodyLine("x\xF3" "a", vbext_pk_Proc), at);
+  // A property's Get and Let are one member, whichever spelling each is written in.
+  const long before = rules->Members().Count();
+  rules->InsertLines(rules->CountOfLines() + 1, "Public Property Get Kh\xE1" "ch()\r\nEnd Property\r\n"
+                                                "Public Property Let Kha\xEC" "ch(v)\r\nEnd Property");
+  EXPECT_EQ(rules->Members().Count(), before + 1);
 }
 
 // Search finds a word however the module spells it and however it was typed: a letter whole or as

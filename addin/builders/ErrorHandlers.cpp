@@ -8,6 +8,7 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/Declarations.h"
 #include "codemodel/EditKeepingText.h"
+#include "codemodel/StandardElements.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
@@ -22,6 +23,7 @@
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "host/ConnectServices.h"
+#include "vbide/Statements.h"
 #include "vbrt/Dates.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
@@ -256,8 +258,11 @@ void AddErrorCode(vbide::CodeModule& cm, std::string_view procedureName, long li
   });
 }
 
+// The lines InsertLines makes of the template (at CR LF, LF, or a CR outside a string literal), so
+// that what is checked (labels, lengths, a closing continuation) is what is written.
 std::vector<std::string> TemplateLines(const std::string& text) {
-  return vb::Split(vb::Replace(text, vb::vbCrLf, vb::vbCr), vb::vbCr);
+  const std::vector<std::string_view> lines = vbide::code::InsertedLines(text);
+  return {lines.begin(), lines.end()};
 }
 
 // The labels a template's text defines.
@@ -307,8 +312,8 @@ std::string ExpandTemplate(std::string text, const vbide::VBComponent& component
     if (owner && owner->VBE() && owner->VBE()->ActiveVBProject()) project = owner->VBE()->ActiveVBProject()->Name();
   });
   text = vb::Replace(text, "<Project Name>", project);
-  text = vb::Replace(text, "<Username>", userName);
-  text = vb::Replace(text, "<Date>", vb::Format(now, setting::DateFormat.Read()));
+  text = FillElement(text, "<Username>", userName);
+  text = FillElement(text, "<Date>", vb::Format(now, setting::DateFormat.Read()));
   text = vb::Replace(text, "<Time>", vb::Format(now, "hh:mm"));
   return text;
 }

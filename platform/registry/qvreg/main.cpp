@@ -1,7 +1,9 @@
 // qvreg: the registry file from the shell, to read, back up and seed settings.
 //   qvreg [--registry FILE] export KEYPATH          the subtree as REGEDIT4 text
-//   qvreg [--registry FILE] import FILE.reg         loads REGEDIT4 text (all of it or nothing);
-//                                                   FILE.reg may be a pipe, or "-" for standard input
+//   qvreg [--registry FILE] import FILE.reg         loads .reg text (all of it or nothing): REGEDIT4,
+//                                                   or the registry editor's Version 5.00 export in
+//                                                   UTF-16 or UTF-8; FILE.reg may be a pipe, or "-"
+//                                                   for standard input
 //   qvreg [--registry FILE] get KEYPATH NAME        one value's text; exit 1, naming it, when it is missing
 //   qvreg --help                                    the commands
 //   qvreg --version                                 the version
@@ -18,13 +20,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "registry/Registry.h"
 #include "registry/Store.h"
 #include "registry/StoreFailureText.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/HostEdge.h"
 #include "vbrt/Paths.h"
@@ -90,7 +92,9 @@ int Help() {
   std::cout << kUsage
             << "\n"
                "  export KEYPATH         prints the key and every key below it as REGEDIT4 text\n"
-               "  import FILE.reg|-      loads REGEDIT4 text (all of it or nothing); - reads standard input\n"
+               "  import FILE.reg|-      loads .reg text (all of it or nothing): REGEDIT4, or the registry\n"
+               "                         editor's Version 5.00 export (UTF-16 or UTF-8), converted to the code\n"
+               "                         page; - reads standard input\n"
                "  get KEYPATH NAME       prints one value; exit 1, naming it, when it is missing\n"
                "  set KEYPATH NAME TEXT  writes a text (REG_SZ) value, making the key when it is missing\n"
                "\n"
@@ -101,20 +105,42 @@ int Help() {
   return 0;
 }
 
+// Far more than any export of settings, and still a text the import holds in memory at ease.
+constexpr std::size_t kMaxRegTextBytes = std::size_t{256} << 20;
+
+[[noreturn]] void RefuseLargeText(const std::string& name) {
+  vb::Raise(vb::vbErrInvalidProcedureCall, {},
+            (name == "-" ? std::string("standard input") : vb::ShownHostText(name)) + ": the text is larger than " +
+                std::to_string(kMaxRegTextBytes >> 20) +
+                " MB, more than qvreg imports; export only the key that holds the settings (as "
+                "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings) and import that.");
+}
+
 // The text of a .reg file. Unlike a project file it may come through a pipe (qvreg import
 // <(...), ... | qvreg import /dev/stdin) or standard input ("-"); a folder or a device is still
-// refused.
+// refused. A text past kMaxRegTextBytes is refused before it is read whole, so an endless pipe or a
+// huge file costs neither memory nor time.
 std::string ReadRegText(const std::string& name) {
   struct stat st {};
-  if (name != "-" && (::stat(name.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))) return vb::ReadFileBytes(std::filesystem::path(name));
+  if (name != "-" && (::stat(name.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))) {
+    if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > kMaxRegTextBytes) RefuseLargeText(name);
+    std::string text = vb::ReadFileRange(std::filesystem::path(name), 0, kMaxRegTextBytes + 1);
+    if (text.size() > kMaxRegTextBytes) RefuseLargeText(name);
+    return text;
+  }
   std::ifstream pipe;
   if (name != "-") {
     pipe.open(name, std::ios::binary);
     if (!pipe) vb::Raise(vb::vbErrPathFileAccess, {}, "Path/File access error: " + name);
   }
-  std::ostringstream text;
-  text << (name == "-" ? std::cin.rdbuf() : pipe.rdbuf());
-  return text.str();
+  std::istream& in = name == "-" ? std::cin : pipe;
+  std::string text;
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxRegTextBytes) RefuseLargeText(name);
+  }
+  return text;
 }
 
 struct Hive {
@@ -223,6 +249,12 @@ int Get(const std::string& keyPath, const std::string& name) {
     rc = reg::RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<unsigned char*>(data.data()), &size);
   reg::RegCloseKey(key);
   if (ToldFileFailure(rc)) return 2;
+  if (rc == reg::ERROR_NO_UNICODE_TRANSLATION) {
+    std::cerr << "qvreg: the value " << (name.empty() ? "\"\" (the default value)" : Shown(name)) << " of "
+              << Shown(keyPath) << " was written in another code page and holds a character code page "
+              << vb::CodePage() << " lacks\n";
+    return 2;
+  }
   if (rc != reg::ERROR_SUCCESS) {
     std::cerr << "qvreg: " << Shown(keyPath) << " has no value "
               << (name.empty() ? "\"\" (the default value)" : Shown(name))

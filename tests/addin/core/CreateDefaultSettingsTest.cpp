@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "CoreTest.h"
+#include "core/DefaultLists.h"
 #include "core/ToolIdentity.h"
 #include "core/modGeneral.h"
 #include "core/modRegistry.h"
+#include "registry/Registry.h"
 #include "vbrt/Conversions.h"
 
 namespace qv::test {
@@ -175,7 +177,7 @@ TEST_F(CreateDefaultSettingsTest, RunsTheStepsAfterTheStoredVersion) {
     SCOPED_TRACE(std::string("marker \"") + c.marker + "\"");
     vb::Try([] { vb::DeleteSetting(gstrAppName); });
     Options::WriteText("AdVnc1", c.marker);
-    Options::WriteText("PBWT47", "4321");  // the user moved Procedure Builder; only step 1.2 resets it
+    Options::WriteText("PBWT47", "4321");  // the user moved Procedure Builder: no step resets it
     CreateDefaultSettings();
     bool anyStep = false;
     for (const auto& [step, key] : probes) {
@@ -183,7 +185,7 @@ TEST_F(CreateDefaultSettingsTest, RunsTheStepsAfterTheStoredVersion) {
       anyStep = anyStep || runs;
       EXPECT_EQ(Option(key) != "<missing>", runs) << key;
     }
-    EXPECT_EQ(Option("PBWT47"), c.stored < 1.2f ? "1000" : "4321");
+    EXPECT_EQ(Option("PBWT47"), "4321");
     EXPECT_EQ(Option("AdVnc1"), anyStep ? "3.3" : c.marker);
     // Every run, whatever the version: the two late tools and the forced placements.
     EXPECT_EQ(Option("dfgmsdgsu465dfgsdfgb165"), "False");
@@ -193,6 +195,76 @@ TEST_F(CreateDefaultSettingsTest, RunsTheStepsAfterTheStoredVersion) {
     EXPECT_EQ(Snapshot(), once);
   }
   EXPECT_TRUE(reports.empty());
+}
+
+// A marker in another form than the add-in writes is read as the version it names, and whatever
+// the marker, no step overwrites what the user set: only missing values take their defaults.
+TEST_F(CreateDefaultSettingsTest, AMarkerOfAnyFormKeepsTheUsersValues) {
+  const std::pair<const char*, const char*> users[] = {
+      {"DH7", "0"}, {"IC2", "0"}, {"CoNu11", "90"}, {"SCM97nM164", "True"}, {"PBDR39", "Long"}};
+  struct Case {
+    const char* marker;
+    bool stepsRun;  // the marker names no version, so every step runs (keeping what is there)
+  };
+  for (const Case& c : {Case{" 3.3", false}, Case{"3.3.0", false}, Case{"v3.3", false}, Case{"03.3", false},
+                        Case{"10.0", false}, Case{"3,3", false}, Case{"3.3 ", false}, Case{"V 3.3", true},
+                        Case{"x", true}}) {
+    SCOPED_TRACE(std::string("marker \"") + c.marker + "\"");
+    vb::Try([] { vb::DeleteSetting(gstrAppName); });
+    CreateDefaultSettings();
+    for (const auto& [key, value] : users) Options::WriteText(key, value);
+    vb::DeleteSetting(gstrAppName, "Options", "sdvsdfvoiidb35gbd");  // a step 3.3 key the user lost
+    Options::WriteText("AdVnc1", c.marker);
+    CreateDefaultSettings();
+    for (const auto& [key, value] : users) EXPECT_EQ(Option(key), value) << key;
+    EXPECT_EQ(Option("sdvsdfvoiidb35gbd") != "<missing>", c.stepsRun);
+    EXPECT_EQ(Option("AdVnc1"), c.stepsRun ? "3.3" : c.marker);
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+// One value of "Options" or of a list that reads as no text (binary data, a dword of the wrong size,
+// a text of another code page) makes the section unreadable whole; the run still sees what the user
+// has, so no step writes over it and no list gets its defaults on top of the user's own entries.
+TEST_F(CreateDefaultSettingsTest, AnUnreadableValueHidesNoneOfTheUsersSettings) {
+  for (const char* marker : {"", "x", "3.0"}) {
+    SCOPED_TRACE(std::string("marker \"") + marker + "\"");
+    vb::Try([] { vb::DeleteSetting(gstrAppName); });
+    Options::WriteText("DH7", "0");
+    Options::WriteText("SCM97nM164", "True");  // as step 1.2 wrote it: 3.1 takes it off the menu
+    if (*marker) Options::WriteText("AdVnc1", marker);
+    vb::SaveSetting(gstrAppName, "awes345df", "Mine", "1/2");
+    for (const char* section : {"Options", "awes345df"}) {
+      reg::HKEY key = 0;
+      ASSERT_EQ(reg::RegCreateKeyEx(reg::HKEY_CURRENT_USER,
+                                    "Software\\VB and VBA Program Settings\\" + gstrAppName + "\\" + section, 0, "",
+                                    reg::REG_OPTION_NON_VOLATILE, reg::KEY_SET_VALUE, nullptr, &key, nullptr),
+                reg::ERROR_SUCCESS);
+      const unsigned char blob[] = {1, 2, 3};
+      ASSERT_EQ(reg::RegSetValueEx(key, "Blob", 0, reg::REG_BINARY, blob, sizeof blob), reg::ERROR_SUCCESS);
+      reg::RegCloseKey(key);
+    }
+    CreateDefaultSettings();
+    EXPECT_EQ(Option("DH7"), "0");
+    EXPECT_EQ(Option("SCM97nM164"), std::string(marker) == "3.0" ? "False" : "True");
+    EXPECT_EQ(Option("AdVnc1"), "3.3");
+    EXPECT_EQ(vb::GetSetting(gstrAppName, "awes345df", "Mine"), "1/2");
+    EXPECT_EQ(vb::GetSetting(gstrAppName, "awes345df", DefaultHotKeys()[0].ToolKey, "<missing>"), "<missing>");
+  }
+}
+
+// An upgrade from a marker that names its version still takes the add-in's own older defaults to
+// the newer ones (step 3.1 takes Code Maintenance off the menu), and keeps what the user changed.
+TEST_F(CreateDefaultSettingsTest, AnUpgradeMovesOnlyTheAddinsOwnDefaults) {
+  CreateDefaultSettings();
+  Options::WriteText("AdVnc1", "3.0");
+  Options::WriteText("SCM97nM164", "True");       // as step 1.2 wrote it
+  Options::WriteText("SSF120nM164", "1");         // SQL Formatter put on the menu by hand
+  Options::WriteText("stnhu56sdfhjstfghnM164", "True");  // a 3.1 tool the user already has on
+  CreateDefaultSettings();
+  EXPECT_EQ(Option("SCM97nM164"), "False");
+  EXPECT_EQ(Option("SSF120nM164"), "1");
+  EXPECT_EQ(Option("stnhu56sdfhjstfghnM164"), "True");
 }
 
 TEST_F(CreateDefaultSettingsTest, TheMarkerReadsAlikeInEveryLocale) {

@@ -490,10 +490,16 @@ bool IsReadOnly(const fs::path& path) {
 void SetReadOnly(const fs::path& path, bool readOnly) {
   EndTurn();
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) Raise(vbErrFileNotFound);
+  if (::stat(path.c_str(), &st) != 0) Raise(vbErrFileNotFound, {}, "File not found: " + ShownPath(path));
   mode_t mode = st.st_mode & 07777;
   mode = readOnly ? (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
-  if (::chmod(path.c_str(), mode) != 0) Raise(vbErrPermissionDenied);
+  // Only its owner (or root) may change a file's mode: the refusal says whose it is.
+  if (::chmod(path.c_str(), mode) != 0) {
+    const std::string why = std::strerror(errno);
+    Raise(vbErrPermissionDenied, {},
+          "Permission denied: " + ShownPath(path) + " can't be made " + (readOnly ? "read-only" : "writable") + " (" + why +
+              (st.st_uid != ::geteuid() ? "; it belongs to " + AccountName(st.st_uid) : std::string()) + ")");
+  }
 }
 
 namespace {

@@ -228,11 +228,24 @@ void VSSItem::TakeOutCopy(const std::string& path) {
   }
 }
 
+// The working copy of a check-out: the one asked for, else the one it was taken with, else the
+// item's own. A check-out taken in the database this one was copied from has its copy in that
+// one's folders, which this one never writes nor reads.
+std::string VSSItem::HeldCopy(const std::string& held, const std::string& elsewhere, const std::string& local) const {
+  if (!local.empty()) return local;
+  if (!elsewhere.empty())
+    Fail(kErrNoWorkingFolder, "'" + Name() + "' was checked out in the SourceSafe database that lay at " + elsewhere +
+                                  ", of which the one at " + vb::ShownPath(store_->DataFolder()) +
+                                  " is a copy; its working copy " + vb::ShownText(held) +
+                                  " is that database's: check it in or undo it there");
+  return !held.empty() ? held : LocalSpec();
+}
+
 std::string VSSItem::Checkin(const std::string& comment, const std::string& local, long) {
   auto held = store_->CheckoutOf(snapshot_->entry.path);
   if (!held || !vb::IEquals(held->user, user_))
     Fail(kErrNotCheckedOut, "'" + Name() + "' is not checked out to " + user_);
-  std::string path = !local.empty() ? local : !held->local.empty() ? held->local : LocalSpec();
+  std::string path = HeldCopy(held->local, held->elsewhere, local);
   if (path.empty()) Fail(kErrNoWorkingFolder, "No working folder is set for '" + Spec() + "'");
   const std::filesystem::path copy = vb::HostPath(path);
   std::string bytes = vb::ReadFileBytes(copy);
@@ -260,7 +273,7 @@ void VSSItem::UndoCheckout(const std::string& local, long) {
   auto held = store_->CheckoutOf(snapshot_->entry.path);
   if (!held || !vb::IEquals(held->user, user_))
     Fail(kErrNotCheckedOut, "'" + Name() + "' is not checked out to " + user_);
-  std::string path = !local.empty() ? local : !held->local.empty() ? held->local : LocalSpec();
+  std::string path = HeldCopy(held->local, held->elsewhere, local);
   // The copy is put back first: a copy that can't be written leaves the check-out held, so the
   // undo can be done again rather than reported as failed when done.
   if (!path.empty()) WriteWorkingCopy(path, store_->Content(Current().entry.blob));

@@ -1,5 +1,6 @@
 #include "Paths.h"
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -500,6 +501,19 @@ void SetReadOnly(const fs::path& path, bool readOnly) {
           "Permission denied: " + ShownPath(path) + " can't be made " + (readOnly ? "read-only" : "writable") + " (" + why +
               (st.st_uid != ::geteuid() ? "; it belongs to " + AccountName(st.st_uid) : std::string()) + ")");
   }
+}
+
+std::string WriteRefusal(const fs::path& path) {
+  struct stat st {};
+  if (::access(path.c_str(), W_OK) == 0 || errno == ENOENT) return {};
+  const std::string why = std::strerror(errno);
+  if (::stat(path.c_str(), &st) != 0) return {};
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  const struct group* named = ::getgrgid(st.st_gid);
+  const std::string group = named && *named->gr_name ? HostText(named->gr_name) : std::to_string(st.st_gid);
+  return ShownPath(path) + ": " + why + " (it belongs to " + AccountName(st.st_uid) + ", group " + group + ", mode " +
+         mode + ")";
 }
 
 namespace {

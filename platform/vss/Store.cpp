@@ -2,7 +2,6 @@
 
 #include <crypt.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <git2.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -474,20 +473,14 @@ void Store::MayChange(bool versions) const {
     }
   }
   for (const fs::path& path : paths) {
-    struct stat st {};
-    if (::access(path.c_str(), W_OK) == 0 || errno == ENOENT) continue;
-    const int why = errno;
-    if (::stat(path.c_str(), &st) != 0) continue;
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    const struct group* named = ::getgrgid(st.st_gid);
-    const std::string group = named && *named->gr_name ? vb::HostText(named->gr_name) : std::to_string(st.st_gid);
+    const std::string refusal = vb::WriteRefusal(path);
+    if (refusal.empty()) continue;
     // Another user's: how a database is shared is what the user can act on.
-    const bool another = st.st_uid != ::geteuid();
+    struct stat st {};
+    const bool another = ::stat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid();
     Fail(vb::vbErrPathFileAccess,
          "The SourceSafe database in " + vb::ShownPath(data_) + " can't be changed by " + vb::AccountName(::geteuid()) +
-             ": " + vb::ShownPath(path) + ": " + std::strerror(why) + " (it belongs to " + vb::AccountName(st.st_uid) +
-             ", group " + group + ", mode " + mode + "); nothing was changed" +
+             ": " + refusal + "; nothing was changed" +
              (another ? ". A database that several users change is made by qvss create in a folder their group may "
                         "write (chgrp GROUP FOLDER; chmod g+ws FOLDER)"
                       : ""));

@@ -184,12 +184,12 @@ int MarkCutSave(const fs::path& target, const std::vector<fs::path>& known, std:
   mark.sharedHash = HashOf(text.substr(0, mark.shared));
   // Beside the name written, and beside each name the session opened the file by, in whatever
   // project folder: that is where another user's open of it looks.
-  std::set<fs::path> folders;
+  std::set<fs::path> marked;
   std::vector<fs::path> names{target};
   names.insert(names.end(), known.begin(), known.end());
   for (const fs::path& name : names) {
-    if (!folders.insert(FolderOf(name)).second) continue;
     const fs::path at = MarkOf(name);
+    if (!marked.insert(at).second) continue;
     int held = -1;
     if (const int failure = WriteMark(at, MarkText(mark, name), held)) {
       // The one beside the name written must be there; the others go where they can.

@@ -311,7 +311,10 @@ TEST_F(VssTest, ACheckinOrUndoThatCantFinishLeavesTheCheckoutHeld) {
   auto store = vss::Store::OpenIni(ini);
   const std::string head = store->Head();
   // No one may change the mode of a process's own entries, not even root.
-  EXPECT_EQ(ErrorOf([&] { item->Checkin({}, "/proc/self/comm"); }), vb::vbErrPermissionDenied);
+  std::string refusal;
+  EXPECT_EQ(qvtest::ErrorOf([&] { item->Checkin({}, "/proc/self/comm"); }, &refusal), vb::vbErrPermissionDenied);
+  EXPECT_EQ(refusal, "Permission denied: /proc/self/comm can't be made read-only (Operation not permitted); nothing was "
+                     "checked in");
   EXPECT_EQ(store->Head(), head);
   EXPECT_EQ(item->IsCheckedOut(), vss::VSSFILE_CHECKEDOUT_ME);
   EXPECT_EQ(item->Checkin(), "");

@@ -271,13 +271,10 @@ std::string TemplateRefusal(const std::string& text, const std::vector<std::stri
   const std::string named = "The error handler '" + std::string(handler) + "'";
   const std::string tail = "; the procedure " + std::string(procedure) + " was left as it was.";
   const std::vector<std::string> lines = TemplateLines(text);
-  for (const std::string& line : lines) {
-    if (static_cast<long>(line.size()) > kVbMaxLineLength)
-      return named + " has a line of " + std::to_string(line.size()) + " characters once filled in, longer than the " +
-             std::to_string(kVbMaxLineLength) + " VB takes" + tail;
-    if (EndsProcedure(line)) return named + " ends the procedure itself (" + vb::Trim(line) + ")" + tail;
-  }
+  // The lines as filled in keep to what VB reads, by the one rule every writer counts by.
   if (const std::string breach = VbLimitBreach(lines); !breach.empty()) return named + " would write " + breach + tail;
+  for (const std::string& line : lines)
+    if (EndsProcedure(line)) return named + " ends the procedure itself (" + vb::Trim(line) + ")" + tail;
   // Its last statement would run on into the procedure's End line.
   const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& line) { return !vb::Trim(line).empty(); });
   if (last != lines.rend() && Is_Continued_Line(*last))
@@ -436,8 +433,9 @@ bool Handler_Exists(vbide::CodeModule& cm, long line) {
       const std::string text = LineAt(cm, l);
       // A line number is no part of the statement.
       if (HoldsOnErrorGoTo(text)) return true;
-      const std::string head = vb::LTrim(Remove_LineNumber_From_Line(vb::Left(text, 12)));
-      if (head.starts_with("End Sub") || head == "End Property" || head == "End Function") return false;
+      // The procedure's End, however far it is indented: read past it, the scan would take the next
+      // procedure's handler for this one's, and the procedure would get none.
+      if (EndsProcedure(text)) return false;
     }
     return false;
   });

@@ -139,12 +139,12 @@ bool Create_Property_Procedures(vbide::CodeModule& cm, const PropertySpec& spec)
   Insertions written(cm);
   try {
     const Layout l = ReadLayout();
-    const std::string p = PropertyNameFor(spec.Name);
+    const std::string p = SpelledAsInModule(cm, PropertyNameFor(spec.Name));
     std::string description = vb::Trim(spec.Description);
     description = vb::UCase(vb::Left(description, 1)) + vb::Mid(description, 2);
     std::string m = p;
     TagVariable(m, spec.Type, spec.Get, spec.Set);
-    const std::string variable = spec.Variable.empty() ? "m" + m : spec.Variable;
+    const std::string variable = SpelledAsInModule(cm, spec.Variable.empty() ? "m" + m : spec.Variable);
     const std::string& type = spec.Type;
     const std::string scope = spec.Public ? "Public " : "Private ";
     const std::string& c = l.Code;

@@ -101,7 +101,8 @@ class frmProcedureBuilder : public vb::Form {
   using Insert = std::function<void(const std::string&)>;
   HeaderSettings ReadProcedureOptions(ProcedureWork& w);
   bool TakeNameAndDescription(ProcedureWork& w);
-  std::string DeclareProcedure(ProcedureWork& w, bool blnFunction, bool blnPrivate, const std::string& strReturnType);
+  std::string DeclareProcedure(ProcedureWork& w, vbide::CodeModule& cm, bool blnFunction, bool blnPrivate,
+                               const std::string& strReturnType);
   void WriteBody(ProcedureWork& w, const Insert& insert, vbide::CodeModule& cm, long componentType,
                  const std::string& name, const std::string& strErrorHandler);
   std::string Format_Header_Parameter_String(std::string_view parameters, long ruleLength, long indentWidth,

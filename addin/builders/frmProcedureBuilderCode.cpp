@@ -12,6 +12,7 @@
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "codemodel/modVBIDEFunctionsDeclaration.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "vbrt/Conversions.h"
@@ -176,10 +177,10 @@ bool frmProcedureBuilder::TakeNameAndDescription(ProcedureWork& w) {
   return true;
 }
 
-std::string frmProcedureBuilder::DeclareProcedure(ProcedureWork& w, bool blnFunction, bool blnPrivate,
-                                                  const std::string& strReturnType) {
+std::string frmProcedureBuilder::DeclareProcedure(ProcedureWork& w, vbide::CodeModule& cm, bool blnFunction,
+                                                  bool blnPrivate, const std::string& strReturnType) {
   while (vb::InStr(txtName.Text(), " ") > 0) txtName.Text(vb::Replace(txtName.Text(), " ", "_", 1, 1));
-  const std::string name = txtName.Text();
+  const std::string name = SpelledAsInModule(cm, txtName.Text());
 
   w.strType = blnFunction ? "Function " : "Sub ";
   w.strReturns = blnFunction ? strReturnType : "Nothing";
@@ -304,7 +305,7 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
     edit.emplace(*cm);
     cm->InsertLines(cm->CountOfLines() + 1, "");
 
-    const std::string name = DeclareProcedure(w, blnFunction, blnPrivate, strReturnType);
+    const std::string name = DeclareProcedure(w, *cm, blnFunction, blnPrivate, strReturnType);
 
     // Exactly one empty line between the module's last code and the new text; a module of empty
     // lines only gets the procedure from line 2.

@@ -37,7 +37,11 @@ std::string NumberField(long number, long width) {
 
 bool HasNumberField(std::string_view line) {
   const std::size_t digits = LeadingDigits(line);
-  return digits > 0 && digits < line.size() && line[digits] == ' ';
+  if (digits == 0 || digits >= line.size() || line[digits] != ' ') return false;
+  // A number with nothing but blanks or a comment behind it is a label of the user's ("8" alone
+  // on its line, a GoTo target), which no numbering writes: taking it off would lose the target.
+  const std::size_t code = line.find_first_not_of(' ', digits);
+  return code != std::string_view::npos && line[code] != '\'';
 }
 
 std::string WithoutNumberField(std::string_view line, long width) {

@@ -52,8 +52,9 @@ using Place = vbide::code::DirectiveBlocks::Place;
 // width, or four), wider when the number needs it, so that at least one blank always parts it
 // from the code; taking it off removes exactly what was written.
 std::string NumberField(long number, long width);
-// A line that carries a number field: digits and a blank at its very start. Digits followed by
-// anything else (a "10:" label, the code of a continued statement) are no field.
+// A line that carries a number field: digits and a blank at its very start, code behind them.
+// Digits followed by anything else (a "10:" label, the code of a continued statement), or by
+// nothing but blanks or a comment (a line number standing alone as a label), are no field.
 bool HasNumberField(std::string_view line);
 std::string WithoutNumberField(std::string_view line, long width);
 

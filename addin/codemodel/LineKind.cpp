@@ -17,6 +17,10 @@ LineKind LineKindOf(std::string_view line) {
   vbide::code::Title title;
   if (vbide::code::ReadTitle(trimmed, title)) return LineKind::Title;
   if (Starts_With_Label(line)) return LineKind::Label;
+  // A line number alone on its line ("8", a GoTo target) is a label as "8:" is: it carries its
+  // number already, and a number written in front of it would make VB read 8 as a statement.
+  if (const vbide::code::CodeLine read = vbide::code::ReadCodeLine(line); read.lineNumber && read.statements.empty())
+    return LineKind::Label;
   return LineKind::Code;
 }
 

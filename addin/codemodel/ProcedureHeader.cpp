@@ -82,11 +82,13 @@ std::string HeaderSettings::Rule(std::string_view indent) const {
 
 std::vector<std::string> HeaderFieldLines(std::string_view field, std::string_view continuation) {
   std::vector<std::string> lines;
-  const std::size_t limit = static_cast<std::size_t>(kVbMaxLineLength);
   // A cut keeps more than the lead in front of it, so that every cut shortens what is left.
   const std::size_t least = continuation.size() + 1;
   for (std::string segment : vb::Split(vb::Replace(vb::Replace(std::string(field), kCrLf, "\r"), "\n", "\r"), "\r")) {
-    while (segment.size() > limit && limit > least) {
+    while (!FitsOnLine(segment)) {
+      // Where the line's last character VB reads ends: the limit counts characters.
+      const std::size_t limit = vb::ByteOfChar(segment, static_cast<std::size_t>(kVbMaxLineLength));
+      if (limit <= least) break;
       std::size_t cut = std::string::npos;
       if (const std::size_t comma = segment.rfind(", ", limit - 1); comma != std::string::npos && comma + 1 > least)
         cut = comma + 1;

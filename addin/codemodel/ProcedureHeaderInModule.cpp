@@ -80,7 +80,7 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
     long n = keepAbove ? line : ClearHeaderPlace(cm, line);
     // Kept above, the blank line right above is the one the layout writes itself, and it stays as
     // it was, blanks and all, so that a refresh changes header lines only.
-    if (keepAbove && n > 2 && Is_Blank_Line(LineOf(cm, n - 1))) {
+    if (keepAbove && n > 1 && Is_Blank_Line(LineOf(cm, n - 1))) {
       block.front() = LineOf(cm, n - 1);
       cm.DeleteLines(--n);
     }

@@ -496,27 +496,22 @@ long GetPropertyRealStartLine(const vbide::CodeModule& module, std::string_view 
       });
 }
 
-std::string GetProcedureText(const CodeReading& reading, const vbide::CodeModule& module, std::string_view strName) {
+std::string GetProcedureText(const vbide::CodeModule& module, std::string_view strName) {
   return Documented(
       "GetProceduresCodeFromCodeModule", std::string(),
       [&] {
         return AutoDocErrorData{"", ModuleText(module), "0", "strName - " + std::string(strName)};
       },
       [&] {
-        // Every copy of a procedure defined in more than one #If branch.
-        const auto parts = reading.LinesOf(strName, vbide::vbext_pk_Proc);
-        if (parts.empty()) vb::Raise(35, "CodeModule", "Sub or Function not defined");
-        std::string code;
-        for (auto [first, last] : parts) {
-          if (first != parts.front().first) code += "\r\n";
-          code += module.Lines(first, last - first + 1);
-        }
-        return code;
+        // The IDE's lines of the procedure: the comments and directives above its title are its
+        // own, and a name defined in two branches of an #If block answers with its first copy.
+        const long start = module.ProcStartLine(strName, vbide::vbext_pk_Proc);
+        return module.Lines(start, module.ProcCountLines(strName, vbide::vbext_pk_Proc));
       });
 }
 
 std::string GetProceduresCodeFromCodeModule(const vbide::CodeModule& module, std::string_view strName) {
-  const std::string code = GetProcedureText(CodeReading(module), module, strName);
+  const std::string code = GetProcedureText(module, strName);
   return code.empty() ? code : ProcessStringForHTMLTags(code, true);
 }
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "codemodel/CodeReader.h"
 #include "codemodel/colEnums.h"
 #include "codemodel/colEvents.h"
 #include "codemodel/colParameters.h"
@@ -63,9 +62,9 @@ long GetPropertyRealStartLine(const vbide::CodeModule& module, std::string_view 
 
 // The Sub or Function strName with the comment lines above it, its HTML tags made visible.
 std::string GetProceduresCodeFromCodeModule(const vbide::CodeModule& module, std::string_view strName);
-// The same text as the code holds it, from a reading of the module taken once for all its
-// procedures ("" and reported when there is no such Sub or Function).
-std::string GetProcedureText(const CodeReading& reading, const vbide::CodeModule& module, std::string_view strName);
+// The same text as the code holds it: the IDE's lines from the procedure's start line for its line
+// count ("" and reported when there is no such Sub or Function).
+std::string GetProcedureText(const vbide::CodeModule& module, std::string_view strName);
 
 // The parameters of the procedure whose text (lines joined with CR LF, as the code holds it) is
 // given.

@@ -1,8 +1,9 @@
 #include "codemodel/modCodeMaintainanceSplitting.h"
 
+#include <algorithm>
 #include <utility>
 
-#include "codemodel/VbLimits.h"
+#include "codemodel/CodeReader.h"
 #include "codemodel/modGeneralCode.h"
 #include "core/AutoDocErrorRoute.h"
 #include "vbrt/ErrorConvention.h"
@@ -14,7 +15,21 @@ namespace {
 
 constexpr std::string_view kModule = "modCodeMaintenance";
 
-constexpr std::size_t kMostLines = kVbMaxContinuations + 1;
+// The line with its string and date literals blanked, every position kept: an anchor (" = ", "(",
+// ".Add", a blank) is looked for in the code, never in a literal's text, where it would put the
+// continuation lines hundreds of columns to the right.
+std::string CodeOutsideLiterals(std::string_view line) {
+  std::string code(line);
+  for (const Span& literal : ReadCodeLine(line).literals)
+    std::fill(code.begin() + static_cast<long>(literal.first), code.begin() + static_cast<long>(literal.second), ' ');
+  return code;
+}
+
+// The characters in front of the statement's first argument: up to the first blank after its
+// first word.
+long ArgumentColumn(std::string_view line) {
+  return vb::InStr(FindFirstNonSpaceChar(line) + 2, CodeOutsideLiterals(line), " ");
+}
 
 struct Separator {
   std::string_view text;
@@ -53,11 +68,6 @@ std::string SplitPipeline(std::string_view line, long indent, Separator first, s
     for (const Separator& sep : further) Split_Array_Elements(pieces, sep.text, sep.suffix);
     if (pieces.size() <= 1) return;
     Join_Split_Array_To_Width(pieces, indent, width);
-    // What does not fit in the lines VB allows goes on the last of them, however long it gets.
-    for (std::size_t i = kMostLines; i < pieces.size() && !pieces[i].empty(); ++i) {
-      pieces[kMostLines - 1] += " " + pieces[i];
-      pieces[i].clear();
-    }
 
     const std::string lead = vb::Space(indent + prefixLength);
     std::string text = pieces[0] + " _";
@@ -142,35 +152,41 @@ std::vector<std::string>& Join_Split_Array_To_Width(std::vector<std::string>& pi
 }
 
 std::string Split_If_Logical_Line(std::string_view line, long width, long prefixLength) {
-  return SplitPipeline(line, vb::InStr(line, "I") + 2, {" Or ", " Or"}, {{" And ", " And"}}, width, prefixLength,
+  return SplitPipeline(line, vb::InStr(CodeOutsideLiterals(line), "I") + 2, {" Or ", " Or"}, {{" And ", " And"}}, width, prefixLength,
                        true);
 }
 
 std::string Split_If_Function_Line(std::string_view line, long width, long prefixLength) {
-  return SplitPipeline(line, vb::InStr(line, "(") - 1, {",", ","}, {{" Or ", " Or"}, {" And ", " And"}}, width,
+  return SplitPipeline(line, vb::InStr(CodeOutsideLiterals(line), "(") - 1, {",", ","}, {{" Or ", " Or"}, {" And ", " And"}}, width,
                        prefixLength, false);
 }
 
 std::string Split_Collection_Add_Line(std::string_view line, long width, long prefixLength) {
-  return SplitPipeline(line, vb::InStr(line, ".Add") + 3, {",", ","}, {}, width, prefixLength, false);
+  return SplitPipeline(line, vb::InStr(CodeOutsideLiterals(line), ".Add") + 3, {",", ","}, {}, width, prefixLength, false);
 }
 
 std::string Split_Returning_Function_Call_Line(std::string_view line, long width, long prefixLength) {
-  return SplitPipeline(line, vb::InStr(line, "(") - 1, {",", ","}, {{" & ", " &"}}, width, prefixLength, false);
+  return SplitPipeline(line, vb::InStr(CodeOutsideLiterals(line), "(") - 1, {",", ","}, {{" & ", " &"}}, width,
+                       prefixLength, false);
 }
 
 std::string Split_Sub_Call_Line(std::string_view line, long width, long prefixLength) {
-  long first = FindFirstNonSpaceChar(line);
-  return SplitPipeline(line, vb::InStr(first + 2, line, " ") - 1, {",", ","}, {}, width, prefixLength, false);
+  // Each piece after the first keeps the blank that followed its comma.
+  return SplitPipeline(line, ArgumentColumn(line) - 1, {",", ","}, {}, width, prefixLength, false);
 }
 
 std::string Split_Procedure_Line(std::string_view line, long width, long prefixLength) {
   long first = FindFirstNonSpaceChar(line);
-  return SplitPipeline(line, vb::InStr(first + 1, line, "(") - 1, {",", ","}, {}, width, prefixLength, false);
+  return SplitPipeline(line, vb::InStr(first + 1, CodeOutsideLiterals(line), "(") - 1, {",", ","}, {}, width,
+                       prefixLength, false);
 }
 
 std::string Split_Variable_Assignment_Line(std::string_view line, long width, long prefixLength) {
-  return SplitPipeline(line, vb::InStr(line, " = ") + 2, {" & ", " & "}, {}, width, prefixLength, false);
+  // An " = " that stands only inside a literal (Cn.Execute "... WHERE a = 1" & b) makes no
+  // assignment: the pieces go under the statement's argument.
+  const long equals = vb::InStr(CodeOutsideLiterals(line), " = ");
+  return SplitPipeline(line, equals > 0 ? equals + 2 : ArgumentColumn(line), {" & ", " & "}, {}, width, prefixLength,
+                       false);
 }
 
 }  // namespace qv

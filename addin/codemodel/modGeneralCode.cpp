@@ -47,6 +47,24 @@ constexpr std::string_view kReservedWords =
 
 // ---- line splitting and joining --------------------------------------------------------------
 
+namespace {
+
+// The split lines folded into at most `most`: the lines past the last one allowed go on it, each
+// continuation taken out. Fewer than two lines allowed leave nothing to fold into.
+void FoldToLines(std::vector<std::string>& lines, long most) {
+  if (most < 2) return;
+  const std::size_t keep = static_cast<std::size_t>(most);
+  while (lines.size() > keep) {
+    std::string& into = lines[lines.size() - 2];
+    into = vb::RTrim(into);
+    into.pop_back();  // the "_": the blank before it parts the two pieces
+    into += vb::LTrim(lines.back());
+    lines.pop_back();
+  }
+}
+
+}  // namespace
+
 void LineSplitter(vbide::CodeModule& cm, long line, long column) {
   GuardWrite(kModule, &cm, "LineSplitter", [&] {
     const long width = ReadNumberOption("dsagfadsf3435sdf", 95);
@@ -80,7 +98,19 @@ void LineSplitter(vbide::CodeModule& cm, long line, long column) {
     else if (kind == "Returning Function Call Line") split = Split_Returning_Function_Call_Line(code, width, prefixLength);
     else if (kind == "Sub Call Line") split = Split_Sub_Call_Line(code, width, prefixLength);
     if (vb::Trim(split).empty()) return;
-    cm.ReplaceLine(line, prefix + split + tail);
+    // The statement may go on from lines above: VB takes 24 continuations in all, so what does not
+    // fit goes on the last line it allows, and a statement that would still pass a limit (a line
+    // of more than 1,023 characters) is left as it was, with the reason.
+    long first = line;
+    while (first > 1 && IsContinued(cm.Line(first - 1))) --first;
+    std::vector<std::string> written = vb::Split(prefix + split + tail, "\r\n");
+    FoldToLines(written, kVbMaxContinuations + 1 - (line - first));
+    std::vector<std::string> statement;
+    for (long i = first; i < line; ++i) statement.emplace_back(cm.Line(i));
+    statement.insert(statement.end(), written.begin(), written.end());
+    if (const std::string breach = VbLimitBreach(statement); !breach.empty())
+      return ShowVbLimitRefusal("Split Line", breach);
+    cm.ReplaceLine(line, vb::Join(written, "\r\n"));
     vb::Try([&] { cm.CodePane()->SetSelection(line, column, line, column); });
   });
 }

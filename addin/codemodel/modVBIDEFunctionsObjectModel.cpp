@@ -28,6 +28,7 @@
 #include "vbrt/Environment.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
+#include "vbrt/PageText.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Strings.h"
 #include "vbrt/CodePage.h"
@@ -112,6 +113,11 @@ bool MemberExists(std::string_view name, vbide::CodeModule& cm) {
   return vb::Guard(kModule, "MemberExists", false, [&] {
     return AnyMemberNamed(cm, vb::Trim(name), [](auto) { return true; });
   });
+}
+
+std::string SpelledAsInModule(vbide::CodeModule& cm, const std::string& name) {
+  if (!vb::HasCanonicalSpellings() || !vb::HasHighBytes(name) || cm.CountOfLines() == 0) return name;
+  return vb::SpellingIn(cm.Lines(1, cm.CountOfLines()), name);
 }
 
 void Save_VBComponent(vbide::VBComponent& component) {

@@ -23,6 +23,10 @@ bool HasProcedureNamed(const vbide::CodeModule& module, std::string_view name);
 // Whether any member of the module (procedure, property, variable, constant, event) has the name,
 // in any letter case: VB refuses a second definition of a name the module already has.
 bool MemberExists(std::string_view name, vbide::CodeModule& cm);
+// A name typed for the module as the module already spells it, where it does in another spelling
+// of the same letters (khách with á whole, or a and an acute, in 1258): a tool writes that one, so
+// that one name is not written two ways. The name itself where the module has no such spelling.
+std::string SpelledAsInModule(vbide::CodeModule& cm, const std::string& name);
 void Save_VBComponent(vbide::VBComponent& component);
 bool IsCodePaneOpen(std::string_view caption);
 bool CloseIDEWindow(std::string_view caption);

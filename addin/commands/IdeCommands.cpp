@@ -4,12 +4,14 @@
 #include <cctype>
 
 #include "codemodel/ProcedureHeader.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "core/OptionKeys.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"
 #include "host/ConnectServices.h"
+#include "vbide/Statements.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/Dates.h"
@@ -103,6 +105,22 @@ void AddModuleHeader(vbide::VBComponent* component) {
 
 // ---- new controls and components ----
 
+namespace {
+
+// What in a control's new event procedure VB would refuse: its lines beyond VB's limits, or its
+// code ending on a line continuation, which would join the blank line written after it.
+std::string EventCodeBreach(std::string_view procedureText, std::string_view codeText) {
+  if (std::string breach = VbLimitBreach(procedureText); !breach.empty()) return breach;
+  const std::vector<std::string> lines = vb::Split(vb::Replace(codeText, vb::vbCrLf, vb::vbLf), vb::vbLf);
+  const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return !vb::Trim(l).empty(); });
+  if (last != lines.rend() && vbide::code::IsContinued(*last))
+    return "a line continuation at the end of the code (" + vb::Trim(*last) +
+           "), which VB would join to the blank line before End Sub";
+  return {};
+}
+
+}  // namespace
+
 void CreateControlEvent(vbide::VBControl& control, vbide::CodeModule& module, std::string_view eventText,
                         std::string_view codeText, bool header, std::string_view handlerKind) {
   vb::Guard(kModule, "CreateControlEvent", [&] {
@@ -111,9 +129,16 @@ void CreateControlEvent(vbide::VBControl& control, vbide::CodeModule& module, st
     // Another element of a control array, or code left by a deleted control, already has it.
     if (HasProcedureNamed(module, procedure)) return;
 
+    const std::string procedureText = "\r\nPrivate Sub " + name + "_" + std::string(eventText) + "\r\n\r\n" +
+                                      std::string(codeText) + "\r\n\r\nEnd Sub";
+    // The stored code, filled in, is held to what VB loads as every other writer's is; code that
+    // would break it leaves the module as it was.
+    if (const std::string breach = EventCodeBreach(procedureText, codeText); !breach.empty()) {
+      const std::string event(eventText.substr(0, eventText.find('(')));
+      return ShowVbLimitRefusal("The Control Coder's code for the " + event + " event of " + name, breach);
+    }
     const long start = module.CountOfLines();
-    module.InsertLines(start + 1, "\r\nPrivate Sub " + name + "_" + std::string(eventText) + "\r\n\r\n" +
-                                      std::string(codeText) + "\r\n\r\nEnd Sub");
+    module.InsertLines(start + 1, procedureText);
     const long bodyStart = start + 3;
     const long bodyEnd = module.CountOfLines() - 1;
     const long lastCodeLine = module.CountOfLines() - 2;

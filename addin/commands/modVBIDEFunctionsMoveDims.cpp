@@ -202,7 +202,7 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
         haveDim = true;
         // Whatever the limit is set to, the line stays one VB loads.
         const std::string more = ", " + WithType(" AS ", d);
-        if (vb::Len(vb::Trim(lines[i])) < limit && vb::Len(lines[i]) + vb::Len(more) <= kVbMaxLineLength) {
+        if (vb::Len(vb::Trim(lines[i])) < limit && FitsOnLine(lines[i] + more)) {
           lines[i] += more;
           taken = true;
           break;

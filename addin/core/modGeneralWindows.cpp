@@ -149,7 +149,10 @@ int ValidNameChars(int keyAscii) {
   // such character as a name letter.
   const bool letter = keyAscii >= 0 && keyAscii <= 255 ? vb::IsNameLetter(static_cast<char>(keyAscii))
                                                        : keyAscii < 0 && vb::IsLeadByte(static_cast<char>((keyAscii >> 8) & 0xFF));
-  const bool admitted = letter || IsDigitKey(keyAscii) || keyAscii == '(' || keyAscii == ')' ||
+  // A combining mark (a Vietnamese tone mark, a Thai vowel or tone mark, a Hebrew point, an Arabic
+  // haraka) is typed after its letter and belongs to it, as a pasted name keeps it.
+  const bool mark = keyAscii >= 0 && keyAscii <= 255 && vb::IsCombiningMark(static_cast<char>(keyAscii));
+  const bool admitted = letter || mark || IsDigitKey(keyAscii) || keyAscii == '(' || keyAscii == ')' ||
                         keyAscii == '_' || IsEditKey(keyAscii);
   return admitted ? keyAscii : 0;
 }

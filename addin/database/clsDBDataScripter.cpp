@@ -66,6 +66,15 @@ std::string DateLiteral(const ado::Value& value, int type) {
   return out;
 }
 
+// Bytes, in hexadecimal digits, as the source writes a binary literal.
+std::string HexLiteral(const std::string& hex, ado::catalog::Dialect dialect) {
+  switch (dialect) {
+    case ado::catalog::Dialect::SQLite: return "X'" + hex + "'";
+    case ado::catalog::Dialect::PostgreSQL: return "E'\\\\x" + hex + "'";
+    default: return "0x" + hex;
+  }
+}
+
 // Bytes as the source writes a binary literal.
 std::string BinaryLiteral(const std::string& bytes, ado::catalog::Dialect dialect) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -74,11 +83,7 @@ std::string BinaryLiteral(const std::string& bytes, ado::catalog::Dialect dialec
     hex += kDigits[static_cast<unsigned char>(c) >> 4];
     hex += kDigits[static_cast<unsigned char>(c) & 15];
   }
-  switch (dialect) {
-    case ado::catalog::Dialect::SQLite: return "X'" + hex + "'";
-    case ado::catalog::Dialect::PostgreSQL: return "E'\\\\x" + hex + "'";
-    default: return "0x" + hex;
-  }
+  return HexLiteral(hex, dialect);
 }
 
 // Text as a literal the source reads back as the same text. PostgreSQL reads a backslash in
@@ -158,6 +163,60 @@ void WriteSequences(ado::Connection& connection, const std::string& table, std::
   }
 }
 
+// The lines that copy each large object a column of the table names (a column of type oid, or of a
+// domain over it such as lo), under the same number, so that the copy's rows name the same bytes:
+// a large object of that number the copy has already goes first. A large object named twice in the
+// script is copied once. A comment names the column; one the source does not let the user read
+// stops the script, named.
+void WriteLargeObjects(ado::Connection& connection, const std::string& listed, const std::string& table,
+                       std::set<std::string>& done, const std::function<void(std::string_view)>& write,
+                       const std::function<void(std::string_view)>& comment) {
+  constexpr long kChunk = 32768;
+  auto columns = connection.Execute(
+      "SELECT quote_ident(a.attname), a.attname FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid WHERE "
+      "a.attrelid = " + ado::QuoteLiteral(ado::QuoteTableName(table)) + "::regclass AND a.attnum > 0 AND NOT "
+      "a.attisdropped AND 'oid'::regtype IN (a.atttypid, t.typbasetype) ORDER BY a.attnum");
+  std::vector<std::pair<std::string, std::string>> named;  // quoted, as the catalog has it
+  for (; !columns->AtEOF(); columns->MoveNext())
+    named.emplace_back(Spelt(columns->Fields().Item(0L).Value), Spelt(columns->Fields().Item(1L).Value));
+  for (const auto& [column, name] : named) {
+    auto objects = connection.Execute("SELECT m.oid::text FROM pg_largeobject_metadata m WHERE m.oid IN (SELECT " +
+                                      column + " FROM ONLY " + ado::QuoteTableName(table) + ") ORDER BY m.oid");
+    std::vector<std::string> numbers;
+    for (; !objects->AtEOF(); objects->MoveNext()) numbers.push_back(Spelt(objects->Fields().Item(0L).Value));
+    bool told = false;
+    for (const std::string& number : numbers) {
+      if (!done.insert(number).second) continue;
+      if (!told) {
+        comment("-- The large objects the column " + column + " of " +
+                ScriptTableName(table, ado::catalog::Dialect::PostgreSQL) + " names are copied under their own numbers.");
+        told = true;
+      }
+      write("SELECT lo_unlink(oid) FROM pg_largeobject_metadata WHERE oid = " + number);
+      for (long offset = 0;; offset += kChunk) {
+        std::string hex;
+        try {
+          auto chunk = connection.Execute("SELECT upper(encode(lo_get(" + number + ", " + std::to_string(offset) +
+                                          ", " + std::to_string(kChunk) + "), 'hex'))");
+          hex = Spelt(chunk->Fields().Item(0L).Value);
+        } catch (vb::VbError& error) {
+          error.Description = "The large object " + number + " that the column " +
+                              vb::NameFromUtf8Side(vb::Utf8Text(name)) + " of the table " + ShownTableName(listed) +
+                              " names cannot be read: " + error.Description;
+          throw;
+        }
+        const long length = static_cast<long>(hex.size() / 2);
+        const std::string bytes = HexLiteral(hex, ado::catalog::Dialect::PostgreSQL);
+        if (offset == 0)
+          write("SELECT lo_from_bytea(" + number + ", " + bytes + ")");
+        else if (length > 0)
+          write("SELECT lo_put(" + number + ", " + std::to_string(offset) + ", " + bytes + ")");
+        if (length < kChunk) break;
+      }
+    }
+  }
+}
+
 // The columns for a SELECT, quoted, each after the prefix ("t."); a column held back, NULL.
 std::string SelectList(const std::vector<InsertColumn>& columns, const std::string& prefix) {
   std::string select;
@@ -200,18 +259,64 @@ std::string RowsInKeyOrder(ado::Connection& connection, const std::string& table
          ") SELECT qv_row, qv_level FROM qv_tree) d ON d.qv_row = t.ctid ORDER BY d.qv_level NULLS LAST";
 }
 
+// Whether the SQLite table was declared AUTOINCREMENT: the word stands in the text it was created
+// by outside quotes and comments. The text is the driver's UTF-8, whose bytes beyond ASCII are
+// never a quote or a letter of the word, so it is walked by byte.
+bool DeclaredAutoincrement(ado::Connection& connection, const std::string& name) {
+  auto created = connection.Execute("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = " +
+                                    ado::QuoteLiteral(name));
+  if (created->AtEOF() || created->Fields().Item(0L).Value.IsNull()) return false;
+  const std::string sql = Spelt(created->Fields().Item(0L).Value);
+  constexpr std::string_view kWord = "AUTOINCREMENT";
+  const auto nameChar = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || (c & 0x80) != 0;
+  };
+  // Past the mark that closes a quote or comment opened here, found at `found`; the end when none.
+  const auto past = [&sql](size_t found, size_t mark) {
+    return found == std::string::npos ? sql.size() : found + mark;
+  };
+  for (size_t at = 0; at < sql.size();) {
+    const char c = sql[at];
+    // A quote doubled inside reads as two quoted pieces, which is the same here.
+    if (c == '\'' || c == '"' || c == '`') {
+      at = past(sql.find(c, at + 1), 1);
+    } else if (c == '[') {
+      at = past(sql.find(']', at + 1), 1);
+    } else if (sql.compare(at, 2, "--") == 0) {
+      at = past(sql.find('\n', at), 1);
+    } else if (sql.compare(at, 2, "/*") == 0) {
+      at = past(sql.find("*/", at + 2), 2);
+    } else if (!nameChar(c)) {
+      ++at;
+    } else {
+      size_t end = at;
+      while (end < sql.size() && nameChar(sql[end])) ++end;
+      if (end - at == kWord.size() &&
+          std::equal(kWord.begin(), kWord.end(), sql.begin() + static_cast<std::ptrdiff_t>(at),
+                     [](char w, char s) { return w == std::toupper(static_cast<unsigned char>(s)); }))
+        return true;
+      at = end;
+    }
+  }
+  return false;
+}
+
 // The lines that set the table's AUTOINCREMENT counter (SQLite keeps it in sqlite_sequence) where
-// the source's stands, so the copy's next ordinary insert takes a new value, not one that a row
-// since deleted had; the row is put in anew, since a table the script leaves empty has none.
+// the source's stands, so the copy's next ordinary insert takes the value the source's would: not
+// one past a row since deleted, nor past the copy's own counter where the source has none (no row
+// was ever inserted), which is then removed. The row is put in anew, since a table the script
+// leaves empty has none.
 void WriteAutoincrement(ado::Connection& connection, const std::string& table,
                         const std::function<void(std::string_view)>& write) {
   if (connection.Execute("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'")->AtEOF())
     return;
   const std::string name = ado::ReadListedTableName(table).Table;
   auto counter = connection.Execute("SELECT seq FROM sqlite_sequence WHERE name = " + ado::QuoteLiteral(name));
-  if (counter->AtEOF() || counter->Fields().Item(0L).Value.IsNull()) return;
+  const bool none = counter->AtEOF() || counter->Fields().Item(0L).Value.IsNull();
+  if (none && !DeclaredAutoincrement(connection, name)) return;
   const std::string literal = TextLiteral(name, ado::catalog::Dialect::SQLite);
   write("DELETE FROM sqlite_sequence WHERE name = " + literal);
+  if (none) return;
   write("INSERT INTO sqlite_sequence(name, seq) VALUES (" + literal + ", " + Spelt(counter->Fields().Item(0L).Value) +
         ")");
 }
@@ -434,33 +539,64 @@ void WriteHeldKeys(ado::Connection& connection, const std::string& table, const 
   }
 }
 
-// The lines that keep the copy's triggers on these tables from acting on the rows the script
-// clears and loads, and those that put them back as they were. PostgreSQL disables the triggers
-// the copy has firing on the tables, whatever the source's, and enables each again in the state it
-// had in the copy (kept in a table of the load's own until COMMIT), on that table alone: a trigger
-// of a partitioned table is a partition's too, in a state of its own. This is written only where
-// the source has triggers on the tables. SQLite has no switch, so each trigger is dropped and
-// created again from the text the source keeps.
-void TriggerLines(ado::Connection& connection, const std::vector<std::string>& tables, ado::catalog::Dialect dialect,
-                  std::vector<std::string>& off, std::vector<std::string>& on) {
+// Error 5 naming the first of these tables whose rows a policy of row-level security hides, some or
+// all, from the user reading them: a script of it would hold only the rows the policy shows.
+void RefuseHiddenRows(ado::Connection& connection, const std::vector<std::string>& tables,
+                      const std::function<std::string(const std::string&)>& qualified) {
+  for (const std::string& table : tables) {
+    auto active = connection.Execute("SELECT CASE WHEN row_security_active(" +
+                                     ado::QuoteLiteral(ado::QuoteTableName(qualified(table))) +
+                                     "::regclass) THEN 1 ELSE 0 END, current_user");
+    if (active->Fields().Item(0L).Value.Ascii() != "1") continue;
+    vb::Raise(vb::vbErrInvalidProcedureCall, "",
+              "The table " + ShownTableName(table) + " cannot be read whole: a policy of row-level security hides " +
+                  "rows of it from the user " + vb::NameFromUtf8Side(vb::Utf8Text(Spelt(active->Fields().Item(1L).Value))) +
+                  ". Script it as a role that bypasses row-level security (a superuser or one with BYPASSRLS), or "
+                  "as the table's owner where the table does not FORCE ROW LEVEL SECURITY");
+  }
+}
+
+// The lines that keep the copy's triggers and rules on these tables from acting on the rows the
+// script clears and loads, and those that put them back as they were; what they switch ("triggers",
+// "rules", "triggers and rules"), or nothing. PostgreSQL disables the triggers and rules the copy
+// has firing on the tables, whatever the source's, and enables each again in the state it had in
+// the copy (kept in a table of the load's own until COMMIT), on that table alone: a trigger of a
+// partitioned table is a partition's too, in a state of its own. Each kind is switched only where
+// the source has one of it on the tables. SQLite has no switch, so each trigger is dropped and
+// created again from the text the source keeps; it has no rules.
+std::string TriggerLines(ado::Connection& connection, const std::vector<std::string>& tables,
+                         ado::catalog::Dialect dialect, std::vector<std::string>& off, std::vector<std::string>& on) {
+  std::string switched;
   if (dialect == ado::catalog::Dialect::PostgreSQL) {
     std::string relations;
     for (const std::string& table : tables)
       relations += (relations.empty() ? "" : ", ") + ado::QuoteLiteral(ScriptTableName(table, dialect)) + "::regclass";
-    if (relations.empty() ||
-        connection.Execute("SELECT 1 FROM pg_trigger WHERE NOT tgisinternal AND tgrelid IN (" + relations + ")")->AtEOF())
-      return;
-    off.push_back("CREATE TEMP TABLE qv_triggers ON COMMIT DROP AS SELECT tgrelid::regclass AS rel, tgname AS name, "
-                  "tgenabled AS state FROM pg_trigger WHERE NOT tgisinternal AND tgenabled IN ('O', 'A') AND tgrelid IN (" +
-                  relations + ")");
-    off.push_back("DO $$DECLARE t record; BEGIN FOR t IN SELECT rel, name FROM pg_temp.qv_triggers LOOP EXECUTE "
-                  "format('ALTER TABLE ONLY %s DISABLE TRIGGER %I', t.rel, t.name); END LOOP; END$$");
-    on.push_back("DO $$DECLARE t record; BEGIN FOR t IN SELECT rel, name, state FROM pg_temp.qv_triggers LOOP EXECUTE "
-                 "format('ALTER TABLE ONLY %s ENABLE %s TRIGGER %I', t.rel, CASE t.state WHEN 'A' THEN 'ALWAYS' ELSE '' "
-                 "END, t.name); END LOOP; END$$");
-    return;
+    if (relations.empty()) return switched;
+    // A view's own rule (_RETURN) is what it reads; a table has none of that name.
+    static constexpr struct {
+      const char *kind, *plural, *saved, *catalog, *own, *relation, *name, *state;
+    } kinds[] = {
+        {"TRIGGER", "triggers", "qv_triggers", "pg_trigger", "NOT tgisinternal", "tgrelid", "tgname", "tgenabled"},
+        {"RULE", "rules", "qv_rules", "pg_rewrite", "rulename <> '_RETURN'", "ev_class", "rulename", "ev_enabled"},
+    };
+    for (const auto& k : kinds) {
+      const std::string onTables = std::string(k.relation) + " IN (" + relations + ")";
+      if (connection.Execute("SELECT 1 FROM " + std::string(k.catalog) + " WHERE " + k.own + " AND " + onTables)->AtEOF())
+        continue;
+      const std::string saved = k.saved, kind = k.kind;
+      switched += (switched.empty() ? "" : " and ") + std::string(k.plural);
+      off.push_back("CREATE TEMP TABLE " + saved + " ON COMMIT DROP AS SELECT " + k.relation + "::regclass AS rel, " +
+                    k.name + " AS name, " + k.state + " AS state FROM " + k.catalog + " WHERE " + k.own + " AND " +
+                    k.state + " IN ('O', 'A') AND " + onTables);
+      off.push_back("DO $$DECLARE t record; BEGIN FOR t IN SELECT rel, name FROM pg_temp." + saved +
+                    " LOOP EXECUTE format('ALTER TABLE ONLY %s DISABLE " + kind + " %I', t.rel, t.name); END LOOP; END$$");
+      on.push_back("DO $$DECLARE t record; BEGIN FOR t IN SELECT rel, name, state FROM pg_temp." + saved +
+                   " LOOP EXECUTE format('ALTER TABLE ONLY %s ENABLE %s " + kind +
+                   " %I', t.rel, CASE t.state WHEN 'A' THEN 'ALWAYS' ELSE '' END, t.name); END LOOP; END$$");
+    }
+    return switched;
   }
-  if (dialect != ado::catalog::Dialect::SQLite) return;
+  if (dialect != ado::catalog::Dialect::SQLite) return switched;
   for (const std::string& table : tables) {
     auto triggers = connection.Execute(
         "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = " +
@@ -470,8 +606,10 @@ void TriggerLines(ado::Connection& connection, const std::vector<std::string>& t
       // The sqlite3 shell takes the CR before a line's end for part of the line break: each CR LF of
       // the text goes with a second CR, so the trigger's text (and a literal in it) comes back whole.
       on.push_back(vb::Replace(Spelt(triggers->Fields().Item(1L).Value), "\r\n", "\r\r\n"));
+      switched = "triggers";
     }
   }
+  return switched;
 }
 
 // The columns an INSERT names, in the table's order, by the names the catalog gives: a driver may
@@ -669,14 +807,19 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
   // would otherwise take each byte for a character, or convert bytes that have no encoding.
   std::string defaultSchema;
   if (dialect == ado::catalog::Dialect::PostgreSQL) {
+    // A policy of row-level security leaves the rows it hides out of a read without a word; with
+    // row security off the server refuses such a read instead.
+    connection.Execute("SET row_security = off");
     auto encoding = connection.Execute("SELECT current_setting('client_encoding')");
     write("SET client_encoding = " + ado::QuoteLiteral(Spelt(encoding->Fields().Item(0L).Value)));
     // The settings that change how the copy reads a value, as the connection wrote them: a
     // backslash in plain quotes an ordinary character, NULL in an array no text, money in the
     // units the source counts (its text is read in the locale it was written in), dates and
-    // intervals in the server's own styles.
+    // intervals in the server's own styles. Row security off: a load by a role that a policy of
+    // the copy holds back stops, rather than clearing and inserting only the rows the policy lets it.
     for (const char* setting : {"SET standard_conforming_strings = on", "SET array_nulls = on",
-                                "SET lc_monetary = 'C'", "SET DateStyle = 'ISO, MDY'", "SET IntervalStyle = 'postgres'"})
+                                "SET lc_monetary = 'C'", "SET DateStyle = 'ISO, MDY'", "SET IntervalStyle = 'postgres'",
+                                "SET row_security = off"})
       write(setting);
     // Every table goes by its schema's name; the source's search path stays for what a value names
     // by a bare name (a regclass).
@@ -699,6 +842,7 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
   const bool postgres = dialect == ado::catalog::Dialect::PostgreSQL;
   const std::vector<std::string> inserted =
       KeyOrder(keys, strScriptTables, true, postgres ? FirmKeys(connection, false) : ForeignKeys());
+  if (postgres) RefuseHiddenRows(connection, inserted, qualified);
   std::vector<std::string> cleared;
   if (blnClearDown) {
     auto rs = connection.Execute(kUserTables, -1);
@@ -729,7 +873,7 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
       if (std::find(touched.begin(), touched.end(), qualified(table)) == touched.end())
         touched.push_back(qualified(table));
   std::vector<std::string> triggersOff, triggersOn;
-  TriggerLines(connection, touched, dialect, triggersOff, triggersOn);
+  const std::string switched = TriggerLines(connection, touched, dialect, triggersOff, triggersOn);
   // A load that fails half-way leaves the copy as it was: the sources' own clients stop at the
   // first error (psql -v ON_ERROR_STOP=1, sqlite3 -bail) and the open transaction goes.
   const bool transaction = dialect != ado::catalog::Dialect::SqlServer;
@@ -754,9 +898,9 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
     script.WriteLine(dialect == ado::catalog::Dialect::SQLite
                          ? "-- The triggers of the tables are dropped while the rows are cleared and loaded, and "
                            "created again at the end: the copy gets the source's rows and nothing more."
-                         : "-- The triggers of the tables are disabled while the rows are cleared and loaded, and "
-                           "enabled again at the end as the copy had them: the copy gets the source's rows and nothing "
-                           "more.");
+                         : "-- The " + switched + " of the tables are disabled while the rows are cleared and loaded, "
+                           "and enabled again at the end as the copy had them: the copy gets the source's rows and "
+                           "nothing more.");
     for (const std::string& line : triggersOff) write(line);
   }
   for (const auto& [table, columns] : heldCleared) {
@@ -769,7 +913,7 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
   }
   for (const std::string& table : cleared)
     write("DELETE FROM " + RowsOf(ScriptTableName(qualified(table), dialect), dialect));
-  std::set<std::string> sequences;
+  std::set<std::string> sequences, largeObjects;
   for (const std::string& listed : inserted) {
     script.WriteLine();
     const std::string table = qualified(listed);
@@ -782,7 +926,11 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
                                      : "SELECT " + SelectList(columns, "") + " FROM " + ado::QuoteTableName(table),
                                  -1);
     ScriptRows(table, columns, *rs, dbms, write);
-    if (dialect == ado::catalog::Dialect::PostgreSQL) WriteSequences(connection, table, sequences, write);
+    if (dialect == ado::catalog::Dialect::PostgreSQL) {
+      WriteLargeObjects(connection, listed, table, largeObjects, write,
+                        [&script](std::string_view line) { script.WriteLine(line); });
+      WriteSequences(connection, table, sequences, write);
+    }
     if (dialect == ado::catalog::Dialect::SQLite) WriteAutoincrement(connection, table, write);
   }
   for (const std::string& listed : inserted)

@@ -29,15 +29,19 @@ class clsDBDataScripter {
   // row, naming the columns as the catalog does and leaving the computed ones out; a table with an
   // identity column gets OVERRIDING SYSTEM VALUE (PostgreSQL) or SET IDENTITY_INSERT ON and OFF
   // round its rows (SQL Server), and its sequences (PostgreSQL: those its columns' defaults draw on
-  // too) or AUTOINCREMENT counter (SQLite) are set as the source's stand. The script is UTF-8
+  // too) or AUTOINCREMENT counter (SQLite: removed where the source has none) are set as the
+  // source's stand. The script is UTF-8
   // whatever the database's encoding (a PostgreSQL SQL_ASCII database's bytes go as they are); a
   // PostgreSQL one says which on its first line, then the settings a copy reads the values by and
   // the source's search path, and names every table by its schema. A PostgreSQL or SQLite script
   // ends each statement with ";", as psql and the sqlite3 shell read them, and runs in one
   // transaction, its keys checked at COMMIT where rows refer ahead (told in a comment), the copy's
-  // triggers on the tables kept from acting on the rows (PostgreSQL: disabled and enabled again;
-  // SQLite: dropped and created again from the source's text). The file is replaced only by a
-  // complete script.
+  // triggers (and PostgreSQL's rules) on the tables kept from acting on the rows (PostgreSQL:
+  // disabled and enabled again; SQLite: dropped and created again from the source's text). A
+  // PostgreSQL table is read, and a script loads, with row security off: a table a policy hides
+  // rows of is refused by name, and a load a policy holds back stops. The large objects a
+  // PostgreSQL row names are copied under their numbers. The file is replaced only by a complete
+  // script.
   void ScriptDB(const std::string& strFile, const std::string& strUser, const std::string& strPassword,
                 const std::string& strName, const std::vector<std::string>& strScriptTables, bool blnClearDown);
   // One slot per user table plus one: the scriptable names from slot 0, the rest empty. No slots

@@ -644,7 +644,7 @@ std::string frmDBClassGenerator::GetCollectionCode(const std::string& parameters
     const std::vector<std::string> items = vb::Split(parameters + ", Optional strKey As String) As " + C, ",");
     for (std::size_t i = 0; i < items.size(); ++i) {
       const std::string item = items[i] + (i + 1 < items.size() ? "," : "");
-      if (title.back().size() + item.size() + 2 > static_cast<std::size_t>(kVbMaxLineLength)) {
+      if (!FitsOnLine(title.back() + item + " _")) {
         title.back() += " _";
         title.emplace_back("\t");
       }

@@ -1,5 +1,7 @@
 // The documentation run: the project pages, every ticked component's pages, the help project,
 // the compile, and the compiled help file moved beside the project.
+#include <optional>
+
 #include "core/AutoDocErrorRoute.h"
 #include "core/frmProgress.h"
 #include "core/modGeneral.h"
@@ -117,6 +119,8 @@ class HelpFileRun {
   bool Ended() const { return ended_; }
 
   std::unique_ptr<RunProgress> progress = std::make_unique<RunProgress>(false);
+  // The work folder the run writes in, from its making to the run's end.
+  std::optional<WorkFolderHeld> workFolder;
 
  private:
   void NotCreated() {
@@ -161,11 +165,10 @@ void frmAutoDocumentor::StartHelpRun(HelpFileRun& step, const std::string& name)
   auto& progress = step.progress;
   if (!mobjFSO) mobjFSO = std::make_unique<vb::FileSystemObject>();
   step(1, [&] { CheckVBIdentifier(name); });
-  step(2, [&] { vb::Try([&] { mobjFSO->CreateFolder(WorkFolder()); }); });
-  step(3, [&] {
-    mobjFSO->CopyFile(TemplatesFolder() + "Styles.css", WorkFolder() + "Styles.css", true);
-    mobjFSO->GetFile(WorkFolder() + "Styles.css").SetAttributes(vb::vbNormal);
-  });
+  // A folder that cannot be made fails the first write into it, which names it.
+  step(2, [&] { vb::Try([&] { step.workFolder.emplace(); }); });
+  // A new file, with none of the template's attributes.
+  step(3, [&] { WriteWorkFile("Styles.css", ReadTemplate("Styles.css")); });
   bool show = false;
   step(4, [&] { show = Options::ReadFlag(KeyShowProgress, true); });
   if (show && !step.Ended()) {

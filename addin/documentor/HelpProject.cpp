@@ -76,7 +76,7 @@ bool frmAutoDocumentor::GenerateCHMFiles() {
     const std::string name = DocumentedProject()->Name();
     CheckVBIdentifier(name);
     erl = 2;
-    vb::FileSystemObject().CopyFile(TemplatesFolder() + "Styles.css", WorkFolder() + "Styles.css", true);
+    WriteWorkFile("Styles.css", ReadTemplate("Styles.css"));
     erl = 3;
     std::string hhp = ReadTemplate("CHM.hhp");
     erl = 4;
@@ -196,7 +196,11 @@ void frmAutoDocumentor::GenerateCHM() {
     // It starts in the work folder: the help project names its compiled file without a folder,
     // which the workshop's compiler takes as the project's folder and a compiler such as chmcmd
     // as its current one; started there, either writes the file where the run looks for it.
-    const vb::ProgramArgument project(vb::HostPath(WorkFolder() + DocumentedProject()->Name() + ".hhp"));
+    const std::string name = DocumentedProject()->Name();
+    const vb::ProgramArgument project(vb::HostPath(WorkFolder() + name + ".hhp"));
+    // The compiler writes its file where the run looks for it, never through a link or into a
+    // file of other names left under its name.
+    RemoveWorkFileLinks(name + ".chm");
     // What it writes is kept: when it fails, its own report is what tells the user why.
     // Should the session be ended meanwhile (Ctrl+C, SIGTERM), the compile ends with it.
     const long process = vb::StartStoppedOnEndingSignal(

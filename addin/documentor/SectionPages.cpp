@@ -34,8 +34,6 @@ void frmAutoDocumentor::GenerateProcedures(vbide::VBComponent& component) {
     const std::string pageTemplate = ReadTemplate("Procedures.html");
     const long declarations = cm->CountOfDeclarationLines();
     const long type = component.Type();
-    // The module's procedures are read once for all of its pages.
-    const CodeReading reading(*cm);
     erl = 2;
     for (const vbide::Member& member : cm->Members()) {
       if (member.Type() != vbide::vbext_mt_Method || member.CodeLocation() <= declarations) continue;
@@ -44,7 +42,7 @@ void frmAutoDocumentor::GenerateProcedures(vbide::VBComponent& component) {
       erl = 3;
       const std::string& name = member.Name();
       long line = GetProcedureRealStartLine(*cm, cm->ProcStartLine(name, vbide::vbext_pk_Proc), true);
-      const std::string code = GetProcedureText(reading, *cm, name);
+      const std::string code = GetProcedureText(*cm, name);
       std::string page = FillText(pageTemplate, "{ProcedureName}", name);
       page = FillText(page, "{ProcedureType}", Find_Procedure_Type(*cm, line, true));
       page = FillText(page, "{ProcedureScope}", GetScopeName(member.Scope()));

@@ -2,24 +2,15 @@
 
 #include <cctype>
 #include <cstdint>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <fstream>
 
 #include "core/modGeneral.h"
 #include "core/modSettings.h"
 #include "documentor/DocumentorOptions.h"
+#include "documentor/WorkFolder.h"
 #include "vbrt/App.h"
 #include "vbrt/CodePage.h"
-#include "vbrt/EndingSignals.h"
-#include "vbrt/ErrorConvention.h"
-#include "vbrt/FileNames.h"
 #include "vbrt/Files.h"
 #include "vbrt/Paths.h"
-#include "vbrt/SafeWrite.h"
-#include "vbrt/TempFolder.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -168,92 +159,13 @@ std::string PageFileName(std::string_view pageName) {
 
 std::string TemplatesFolder() { return vb::App().Path() + "\\Templates\\"; }
 
-namespace {
-
-// The session's run folder, removed as the add-in is unloaded, or as a signal ends the session.
-struct SessionFolder {
-  std::filesystem::path path;
-  std::string text;  // the path as VB text
-  ~SessionFolder() {
-    if (!path.empty()) vb::RemoveListedFolder(path);
-  }
-};
-
-}  // namespace
-
-std::string RunFolder() {
-  static SessionFolder folder;
-  if (folder.path.empty()) {
-    folder.path = vb::MakeRemovedOnEndingSignal([] { return vb::MakeTempFolder("qorvanette-documentor-"); });
-    folder.text = vb::PathText(folder.path);
-  }
-  return folder.text;
-}
-
-std::string WorkFolder() { return RunFolder() + Options::ReadText(KeyWorkFolder); }
-
-void EmptyWorkFolder() {
-  const std::string setting = Options::ReadText(KeyWorkFolder);
-  if (WorkFolderIsSafe(setting)) vb::Try([&] { vb::FileSystemObject().DeleteFile(RunFolder() + setting + "*.*", true); });
-}
-
-bool WorkFolderIsSafe(std::string_view setting) {
-  bool named = false;
-  size_t at = 0;
-  while (at <= setting.size()) {
-    size_t end = vb::FindPathSeparator(setting, at);
-    if (end == std::string_view::npos) end = setting.size();
-    std::string_view segment = setting.substr(at, end - at);
-    if (segment == "." || segment == ".." || segment.find(':') != std::string_view::npos) return false;
-    if (!segment.empty() && segment.find_first_not_of(' ') != std::string_view::npos) named = true;
-    at = end + 1;
-  }
-  // A leading separator keeps the folder below the run folder ("\HTML Files\", not "HTML Files\").
-  return named && (setting.front() == '\\' || setting.front() == '/');
-}
-
 std::string ReadTemplate(std::string_view templateName) {
   // A failure names the file.
   return vb::ReadFileBytes(vb::HostPath(TemplatesFolder() + std::string(templateName)));
 }
 
 void WritePage(std::string_view pageName, std::string_view text) {
-  // The setting is read for every page; the folder it names is looked up through the path policy
-  // only when it changes. The page's own name is taken as written, so that a new page costs no
-  // case-blind search of a folder that holds thousands of them.
-  static std::string lastFolderText;
-  static vb::fs::path lastFolder;
-  const std::string folderText = WorkFolder();
-  if (folderText != lastFolderText || lastFolder.empty()) {
-    lastFolder = vb::HostPath(folderText);
-    lastFolderText = folderText;
-  }
-  const vb::fs::path path = lastFolder / PageFileName(pageName);
-  // A failure names the page's file, so that the user can find what is in the way.
-  auto fail = [&](long number, const char* description) {
-    vb::Raise(number, {}, std::string(description) + ": " + vb::ShownPath(path));
-  };
-  std::error_code ec;
-  const auto status = vb::fs::status(path, ec);
-  if (vb::fs::exists(status)) {
-    if ((status.permissions() & vb::fs::perms::owner_write) == vb::fs::perms::none)
-      fail(vb::vbErrPermissionDenied, "Permission denied");
-    // A page of an earlier run is replaced by a new file: a file truncated and rewritten in place
-    // would be flushed to disk when it is closed, which the scratch pages do not need.
-    vb::fs::remove(path, ec);
-  }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) vb::RaiseWriteError(errno, path);
-  const std::string page = LinksToFileNames(text);
-  int failure = 0;
-  for (std::size_t done = 0; done < page.size() && !failure;) {
-    const ssize_t n = ::write(fd, page.data() + done, page.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failure = n < 0 ? errno : ENOSPC;
-    else done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 && !failure) failure = errno;
-  if (failure) vb::RaiseWriteError(failure, path);
+  WriteWorkFile(PageFileName(pageName), LinksToFileNames(text));
 }
 
 std::string Fill(std::string_view text, std::string_view placeholder, std::string_view value) {

@@ -7,30 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "documentor/WorkFolder.h"
+
 namespace qv::documentor {
 
 // App.Path + "\Templates\".
 std::string TemplatesFolder();
-// Where this session's documentation runs work: a folder of its own, made at first use below the
-// system's temporary folder (TMPDIR) and open to its user only, and removed with everything in it
-// as the session ends, a signal's end included (Ctrl+C, SIGTERM). Runs of other sessions and users
-// never share it, and nothing is written where the add-in is installed, which may be read-only and
-// shared by its users. A temporary folder that cannot hold it is named (error 76 or 75).
-std::string RunFolder();
-// RunFolder() + the work-folder setting, read again on every call (missing: the run folder).
-std::string WorkFolder();
-// Whether the work-folder setting keeps a deletion by pattern inside the run folder: it must name
-// a folder strictly below it, with no "." or ".." segment.
-bool WorkFolderIsSafe(std::string_view setting);
-// Deletes the files of the work folder, read-only ones too, where the setting is safe; a failure
-// is passed over.
-void EmptyWorkFolder();
-
 // The whole template file; error 53 when it is missing.
 std::string ReadTemplate(std::string_view templateName);
 // Creates or replaces work folder + the page's file name with exactly the text (no byte-order
-// mark, no line end added), its links to pages of long names pointed at their file names. Pages
-// are scratch, rewritten by every run, so the write is not synced to disk.
+// mark, no line end added), its links to pages of long names pointed at their file names
+// (WriteWorkFile).
 void WritePage(std::string_view pageName, std::string_view text);
 
 // Every occurrence of the placeholder replaced, left to right, without rescanning what was inserted.

@@ -362,6 +362,15 @@ void frmAutoDocumentor::cmdGenerate_Click() {
       return;
     }
   }
+  // So is the work folder: a setting that leads out of the run folder would put the pages, and
+  // the clean-up's deletions, among the user's own files. A run folder that cannot be made is
+  // left to the run, which reports it.
+  std::string fault;
+  vb::Try([&] { fault = WorkFolderFault(Options::ReadText(KeyWorkFolder)); });
+  if (!fault.empty()) {
+    vb::MsgBox(fault, vb::vbExclamation);
+    return;
+  }
   // The run lets events through: its commands stay off until it has ended.
   mblnRunning = true;
   EnableCommands(false);

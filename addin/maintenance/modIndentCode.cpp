@@ -286,7 +286,7 @@ class Pass {
   // already longer (generated code VB would refuse anyway) is still indented when that does not
   // lengthen it.
   void Put(long n, std::string_view line, std::string_view text) {
-    if (line == text || (static_cast<long>(text.size()) > kVbMaxLineLength && text.size() > line.size())) return;
+    if (line == text || (!FitsOnLine(text) && text.size() > line.size())) return;
     put_.assign(text);
     // A change the module refuses (read-only, or past its size limit) ends the pass: the line's
     // own errors are passed over, this one is not.

@@ -79,12 +79,17 @@ bool Do_Procedure_Sort(vbide::CodeModule& cm, std::vector<std::string>* notSorte
       entries.push_back({p.name, p.start, p.last - p.start + 1, p.kind});
     if (!Sort_Procedures(entries)) return;
 
-    // Each procedure without the line breaks and blanks at either end, after one empty line.
+    // Each procedure without the empty lines at either end of its range, after one empty line.
+    // Every line it moves stays as it stands: a title's indent, a line holding blanks and the
+    // trailing blanks of the last line are the user's layout.
     std::string section;
     for (const SortEntry& entry : entries) {
+      long first = entry.startLine, last = entry.startLine + entry.lineCount - 1;
+      while (first <= last && cm.Line(first).empty()) ++first;
+      while (last >= first && cm.Line(last).empty()) --last;
       if (!section.empty()) section.append("\r\n");
       section.append("\r\n");
-      section.append(vb::Trim(Trim_CRs(cm.Lines(entry.startLine, entry.lineCount))));
+      if (first <= last) section.append(cm.Lines(first, last - first + 1));
     }
     const long count = lastLine - firstLine + 1;
     const KeptAttributes attributes(cm, firstLine, lastLine);

@@ -124,6 +124,13 @@ bool NumberingPass(std::string_view procedure, vbide::VBComponent& component, bo
   return done;
 }
 
+// The line without its " _" and the blanks around it: the statement ends there.
+std::string WithoutContinuation(std::string_view line) {
+  std::size_t end = line.find_last_not_of(" \t");  // the "_"
+  end = line.find_last_not_of(" \t", end - 1);
+  return std::string(line.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
 }  // namespace
 
 bool Invert_LineNumbers_Mod(vbide::VBE& vbe, vbide::VBComponent& component) {
@@ -247,6 +254,9 @@ bool RemoveAllCommentsFromCM(vbide::CodeModule& cm, bool dropMarkedLines, bool h
       // (a quote inside the comment opens no string).
       bool continues = IsContinued(lines[i]);
       cut(i, apostrophe);
+      // A comment alone on the line that a continued statement goes on into ends that statement:
+      // with the comment gone, the " _" above would join the next statement to it.
+      if (marked[i] && i > 0 && IsContinued(lines[i - 1])) lines[i - 1] = WithoutContinuation(lines[i - 1]);
       while (continues && i + 1 < lines.size()) {
         ++i;
         continues = IsContinued(lines[i]);

@@ -103,7 +103,19 @@ void EditControl::UserReplaceSelection(std::string_view text) {
   if (!multiLine_) t = t.substr(0, t.find_first_of("\r\n"));
   if (maxLength_ > 0) {
     long room = maxLength_ - (static_cast<long>(text_.size()) - SelLength());
-    if (room < static_cast<long>(t.size())) t.resize(CutWholeNotPast(t, static_cast<size_t>(std::max(0L, room))));
+    if (room < static_cast<long>(t.size())) {
+      const bool markOfTheLetterBefore = ExtendsCharacterAt(t, 0) && SelLength() == 0 && caret_ > 0;
+      t.resize(CutWholeNotPast(t, static_cast<size_t>(std::max(0L, room))));
+      // A mark that does not fit takes its letter out with it, as a cut of a pasted text does:
+      // the box never holds the letter without the mark typed on it (Tiê for Tiề is another word).
+      if (t.empty() && markOfTheLetterBefore) {
+        std::size_t letter = CharStartOf(text_, static_cast<size_t>(caret_ - 1));
+        while (letter > 0 && ExtendsCharacterAt(text_, letter)) letter = CharStartOf(text_, letter - 1);
+        anchor_ = static_cast<long>(letter);
+        SelText("");
+        return;
+      }
+    }
   }
   if (t.empty() && SelLength() == 0) return;
   SelText(t);

@@ -12,6 +12,7 @@
 #include "vbide/Statements.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBE.h"
+#include "vbrt/PageText.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
@@ -836,12 +837,24 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
   // In a double-byte code page a match starts where a character does, and case folds by character
   // (a trail byte that is an ASCII letter is no letter): the text is folded as a whole.
   const bool byCharacter = vb::IsDoubleByteCodePage() && !patternSearch;
+  const bool canonical = vb::HasCanonicalSpellings() && !patternSearch;
   const std::string foldedTarget = byCharacter && !matchCase ? vb::Folded(target) : std::string(target);
   for (long line = sl; line <= el; ++line) {
     std::string_view text = lines_[static_cast<std::size_t>(line - 1)];
     std::size_t from = line == sl ? static_cast<std::size_t>(sc - 1) : 0;
     std::size_t limit = text.size();
     if (line == el && endColumn > 0) limit = std::min(limit, static_cast<std::size_t>(endColumn - 1));
+    // A page with marks spells a letter more than one way (á, or a and an acute) and a hit may not
+    // end between a letter and its mark: a line with any of them is searched letter by letter.
+    if (canonical && vb::HasHighBytes(text)) {
+      const auto hit = vb::FindCanonical(text, target, from, limit, matchCase ? vb::CaseRule::AsIs : vb::CaseRule::Folded,
+                                         wholeWord);
+      if (!hit) continue;
+      startLine = endLine = line;
+      startColumn = static_cast<long>(hit->start + 1);
+      endColumn = static_cast<long>(hit->end + 1);
+      return true;
+    }
     if (byCharacter) {
       const std::string folded = matchCase ? std::string() : vb::Folded(text);
       const std::string_view hay = matchCase ? text : std::string_view(folded);

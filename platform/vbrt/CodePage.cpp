@@ -164,6 +164,9 @@ std::unique_ptr<CodePageTables> Build(const Known& known) {
       note(cp, std::string(1, byte));
     }
   }
+  t->canonical = !t->doubleByte && std::find(t->mark1.begin(), t->mark1.end(), true) != t->mark1.end();
+  if (t->canonical)
+    for (int b = 0; b < 256; ++b) t->decomposed1[b] = b < 0x80 ? std::u32string(1, t->single[b]) : Decomposed(t->single[b]);
   // A byte without a character keeps its value, as Windows' ANSI conversion keeps it, and is
   // written back so; it is no letter and has no case. A character of the page comes first.
   for (int b = 0x80; b < 256; ++b)

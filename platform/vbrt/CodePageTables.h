@@ -20,6 +20,10 @@ struct CodePageTables {
   std::array<bool, 256> letter1{};
   std::array<bool, 256> mark1{};  // a combining mark, belonging to the letter before it
   std::array<bool, 256> extend1{};  // a character no cut may come before (a mark, Thai SARA AM ...)
+  // A page with combining marks spells some letters two ways (á, and a with an acute, in 1258):
+  // each byte's character decomposed, for the canonical comparison (PageText.h).
+  bool canonical = false;
+  std::array<std::u32string, 256> decomposed1{};
   // The key a letter is compared by without regard to case: one for all the letters the case
   // commands take one to another.
   std::array<unsigned char, 256> fold1{};

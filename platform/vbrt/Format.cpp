@@ -9,6 +9,7 @@
 #include "Conversions.h"
 #include "DateParts.h"
 #include "Dates.h"
+#include "PageText.h"
 #include "Strings.h"
 #include "Text.h"
 #include "VbError.h"
@@ -31,33 +32,43 @@ struct DateToken {
 
 bool IsMinuteCandidate(DateToken::Kind k) { return k == DateToken::M || k == DateToken::MM; }
 
-std::vector<DateToken> ParseDatePicture(std::string_view p) {
+// A picture is read by character (PageText.h): a character of the code page is copied whole
+// whatever its bytes, so 年 (94 4E in 932) is no "N" of minutes and ソ (83 5C) escapes nothing.
+std::vector<DateToken> ParseDatePicture(std::string_view picture) {
+  const PageText p(picture);
   std::vector<DateToken> out;
   auto literal = [&](std::string_view s) {
     if (!out.empty() && out.back().kind == DateToken::Literal) out.back().text.append(s);
     else out.push_back({DateToken::Literal, std::string(s)});
   };
-  for (size_t i = 0; i < p.size();) {
-    char c = p[i];
-    char lc = LowerChar(c);
+  for (size_t i = 0; i < p.End();) {
+    const PageChar c = p.CharAt(i);
+    const char lc = LowerChar(c.Ascii());
+    // How many of the letter stand in a row from here, either case: ASCII all, a byte each.
     auto run = [&](char letter) {
       size_t j = i;
-      while (j < p.size() && LowerChar(p[j]) == letter) ++j;
+      while (j < p.End() && LowerChar(p.CharAt(j).Ascii()) == letter) ++j;
       return j - i;
     };
-    if (c == '"') {
-      size_t close = p.find('"', i + 1);
-      if (close == std::string_view::npos) close = p.size();
-      literal(p.substr(i + 1, close - i - 1));
-      i = close + 1;
-    } else if (c == '\\') {
-      if (i + 1 < p.size()) literal(p.substr(i + 1, 1));
-      i += 2;
-    } else if (IStartsWith(p.substr(i), "AM/PM") || IStartsWith(p.substr(i), "A/P")) {
-      size_t len = IStartsWith(p.substr(i), "AM/PM") ? 5 : 3;
-      out.push_back({DateToken::AmPm, std::string(p.substr(i, len))});
+    if (c.Is('"')) {
+      size_t close = c.End();
+      while (close < p.End() && !p.CharAt(close).Is('"')) close = p.CharAt(close).End();
+      literal(p.Between(c.End(), close));
+      i = close < p.End() ? close + 1 : close;
+    } else if (c.Is('\\')) {
+      // The character after it, with its marks, is copied as it is.
+      if (c.End() < p.End()) {
+        const PageChar escaped = p.LetterAt(c.End());
+        literal(escaped.Bytes());
+        i = escaped.End();
+      } else {
+        i = c.End();
+      }
+    } else if (p.AsciiAt(i, "AM/PM") || p.AsciiAt(i, "A/P")) {
+      size_t len = p.AsciiAt(i, "AM/PM") ? 5 : 3;
+      out.push_back({DateToken::AmPm, std::string(p.Between(i, i + len))});
       i += len;
-    } else if (IStartsWith(p.substr(i), "AMPM")) {
+    } else if (p.AsciiAt(i, "AMPM")) {
       out.push_back({DateToken::AmPm, "AM/PM"});
       i += 4;
     } else if (lc == 'd') {
@@ -95,8 +106,8 @@ std::vector<DateToken> ParseDatePicture(std::string_view p) {
       out.push_back({DateToken::General, {}});
       ++i;
     } else {
-      literal(p.substr(i, 1));
-      ++i;
+      literal(c.Bytes());
+      i = c.End();
     }
   }
   // m and mm mean minutes right after an hour or right before seconds (literals between allowed).
@@ -252,19 +263,22 @@ void DecimalDigits(double v, int decimals, std::string& intPart, std::string& fr
   intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
 }
 
-std::vector<std::string> SplitSections(std::string_view p) {
+std::vector<std::string> SplitSections(std::string_view picture) {
+  const PageText p(picture);
   std::vector<std::string> sections(1);
   bool quoted = false;
-  for (size_t i = 0; i < p.size(); ++i) {
-    char c = p[i];
-    if (c == '"') quoted = !quoted;
-    if (c == '\\' && i + 1 < p.size() && !quoted) {
-      sections.back() += c;
-      sections.back() += p[++i];
+  for (size_t i = 0; i < p.End();) {
+    const PageChar c = p.CharAt(i);
+    i = c.End();
+    if (c.Is('"')) quoted = !quoted;
+    if (c.Is('\\') && i < p.End() && !quoted) {
+      const PageChar escaped = p.LetterAt(i);
+      sections.back() += p.Between(c.Offset(), escaped.End());
+      i = escaped.End();
       continue;
     }
-    if (c == ';' && !quoted) sections.emplace_back();
-    else sections.back() += c;
+    if (c.Is(';') && !quoted) sections.emplace_back();
+    else sections.back() += c.Bytes();
   }
   return sections;
 }
@@ -274,32 +288,38 @@ struct NumToken {
   std::string text;
 };
 
-std::vector<NumToken> ParseNumberPicture(std::string_view p) {
+std::vector<NumToken> ParseNumberPicture(std::string_view picture) {
+  const PageText p(picture);
   std::vector<NumToken> out;
-  for (size_t i = 0; i < p.size(); ++i) {
-    char c = p[i];
-    if (c == '"') {
-      size_t close = p.find('"', i + 1);
-      if (close == std::string_view::npos) close = p.size();
-      out.push_back({NumToken::Literal, std::string(p.substr(i + 1, close - i - 1))});
-      i = close;
-    } else if (c == '\\') {
-      if (i + 1 < p.size()) out.push_back({NumToken::Literal, std::string(1, p[++i])});
-    } else if (c == '0') {
+  for (size_t i = 0; i < p.End();) {
+    const PageChar c = p.CharAt(i);
+    i = c.End();
+    if (c.Is('"')) {
+      size_t close = i;
+      while (close < p.End() && !p.CharAt(close).Is('"')) close = p.CharAt(close).End();
+      out.push_back({NumToken::Literal, std::string(p.Between(i, close))});
+      i = close < p.End() ? close + 1 : close;
+    } else if (c.Is('\\')) {
+      if (i < p.End()) {
+        const PageChar escaped = p.LetterAt(i);
+        out.push_back({NumToken::Literal, std::string(escaped.Bytes())});
+        i = escaped.End();
+      }
+    } else if (c.Is('0')) {
       out.push_back({NumToken::Zero, {}});
-    } else if (c == '#') {
+    } else if (c.Is('#')) {
       out.push_back({NumToken::Hash, {}});
-    } else if (c == '.') {
+    } else if (c.Is('.')) {
       out.push_back({NumToken::Point, {}});
-    } else if (c == ',') {
+    } else if (c.Is(',')) {
       out.push_back({NumToken::Comma, {}});
-    } else if (c == '%') {
+    } else if (c.Is('%')) {
       out.push_back({NumToken::Percent, {}});
-    } else if ((c == 'E' || c == 'e') && i + 1 < p.size() && (p[i + 1] == '+' || p[i + 1] == '-')) {
-      out.push_back({NumToken::Exp, std::string(p.substr(i, 2))});
+    } else if ((c.Is('E') || c.Is('e')) && i < p.End() && (p.CharAt(i).Is('+') || p.CharAt(i).Is('-'))) {
+      out.push_back({NumToken::Exp, std::string(p.Between(c.Offset(), i + 1))});
       ++i;
     } else {
-      out.push_back({NumToken::Literal, std::string(1, c)});
+      out.push_back({NumToken::Literal, std::string(c.Bytes())});
     }
   }
   return out;
@@ -444,19 +464,21 @@ bool IsDatePicture(std::string_view p) {
                                       "Long Time",    "Medium Time", "Short Time"};
   for (auto n : named)
     if (IEquals(p, n)) return true;
+  const PageText text(p);
   bool quoted = false, dateLetter = false;
-  for (size_t i = 0; i < p.size(); ++i) {
-    char c = p[i];
-    if (c == '"') quoted = !quoted;
+  for (size_t i = 0; i < text.End();) {
+    const PageChar c = text.CharAt(i);
+    i = c.End();
+    if (c.Is('"')) quoted = !quoted;
     if (quoted) continue;
-    if (c == '\\') {
-      ++i;
+    if (c.Is('\\')) {
+      if (i < text.End()) i = text.LetterAt(i).End();
       continue;
     }
-    if (c == '0' || c == '#') return false;
-    char lc = LowerChar(c);
+    if (c.Is('0') || c.Is('#')) return false;
+    char lc = LowerChar(c.Ascii());
     if (lc == 'd' || lc == 'm' || lc == 'y' || lc == 'h' || lc == 'n' || lc == 's' || lc == 'w' || lc == 'q' ||
-        lc == 'c' || IStartsWith(p.substr(i), "ttttt") || IStartsWith(p.substr(i), "A/P"))
+        lc == 'c' || text.AsciiAt(c.Offset(), "ttttt") || text.AsciiAt(c.Offset(), "A/P"))
       dateLetter = true;
   }
   return dateLetter;

@@ -45,7 +45,8 @@ std::vector<IniSection> ReadIni(std::string_view fileName) {
     line = TrimWhite(line);
     if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {
-      size_t close = line.find(']');
+      // A "]" that is the second byte of a double-byte character (ゾ 83 5D in 932) closes nothing.
+      size_t close = FindFirstOfByCharacter(line, "]");
       sections.push_back({std::string(TrimWhite(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1))), {}});
       continue;
     }

@@ -27,6 +27,7 @@
 #include "HostEdge.h"
 #include "NameText.h"
 #include "Programs.h"
+#include "PageText.h"
 #include "Paths.h"
 #include "SafeWrite.h"
 #include "TempFolder.h"
@@ -95,11 +96,12 @@ bool Record(const std::vector<std::string>& argv, int windowStyle = vbNormalFocu
 // An unnamed file for a program's output: it lives as long as this process holds it open.
 int OutputFile() { return OpenUnnamedTempFile("qv-output-"); }
 
-// Where a started program's standard streams lead: this process's own; its output and errors into
-// a file kept for ProgramEnded; none of this process's (input, output and errors on the null
-// device), for a windowed program that must not write into what this process prints; or the
-// terminal, all three, for a program that works in it in this process's stead.
-enum class Streams { Inherited, OutputKept, Detached, Terminal };
+// Where a started program's standard streams lead: its output and errors into a file kept for
+// ProgramEnded; none of this process's (input, output and errors on the null device), as a program
+// started from the IDE writes nowhere the IDE prints and holds none of its pipes open after it has
+// ended; or the terminal, all three, for a program that works in it in this process's stead.
+// Whichever, the program is handed no other descriptor of this process's.
+enum class Streams { OutputKept, Detached, Terminal };
 
 // Starts the program; its id, or error 53. Each program leads a process group of its own, so that
 // stopping it stops what it started, but for one given the terminal: it shares this process's
@@ -137,6 +139,7 @@ pid_t Start(const fs::path& program, const std::vector<std::string>& argv, const
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   }
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid = 0;
   const int failed = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -328,22 +331,27 @@ std::vector<std::string> SplitCommandLine(std::string_view s) {
     if (i >= s.size()) break;
     std::string arg;
     bool quoted = false;
-    for (; i < s.size(); ++i) {
-      char c = s[i];
-      if (c == '\\' && i + 1 < s.size() && s[i + 1] == '"') {
+    // By character: the "\\" that escapes a quote is never the second byte of a double-byte
+    // character ("C:\\表" in 932 ends in 95 5C, then its closing quote).
+    const PageText text(s);
+    for (; i < text.End(); ++i) {
+      const PageChar c = text.CharAt(i);
+      const bool quoteNext = c.End() < text.End() && text.CharAt(c.End()).Is('"');
+      if (c.Is('\\') && quoteNext) {
         arg += '"';
         ++i;
-      } else if (c == '"') {
-        if (quoted && i + 1 < s.size() && s[i + 1] == '"') {
+      } else if (c.Is('"')) {
+        if (quoted && quoteNext) {
           arg += '"';
           ++i;
         } else {
           quoted = !quoted;
         }
-      } else if (!quoted && (c == ' ' || c == '\t')) {
+      } else if (!quoted && (c.Is(' ') || c.Is('\t'))) {
         break;
       } else {
-        arg += c;
+        arg += c.Bytes();
+        i = c.End() - 1;
       }
     }
     out.push_back(std::move(arg));
@@ -394,7 +402,7 @@ long RunProgram(const std::vector<ProgramArgument>& arguments, int windowStyle, 
     std::error_code ec;
     if (!fs::is_directory(current, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + ShownText(folder));
   }
-  return Spawn(*program, argv, current, keepOutput ? Streams::OutputKept : Streams::Inherited);
+  return Spawn(*program, argv, current, keepOutput ? Streams::OutputKept : Streams::Detached);
 }
 
 double Shell(std::string_view commandLine, int) {

@@ -48,7 +48,9 @@ class ProgramArgument {
 };
 
 // Runs argv[0] (a path through the path policy, or a name on PATH) with the other arguments and
-// does not wait; returns the process id. A program that cannot be found raises error 53, except
+// does not wait; returns the process id. The program's standard streams are its own (the null
+// device), never this process's: what it writes reaches nothing this process prints, and this
+// process's end waits for nothing of it. A program that cannot be found raises error 53, except
 // the help workshop's compiler: a program file named hhc.exe that does not exist here runs the
 // help compiler's stand-in (qvhhc, or the program QORVANETTE_HELP_COMPILER names) in its place.
 // A recorded run keeps the arguments as the program would have been handed them.
@@ -57,7 +59,7 @@ long RunProgram(const std::vector<ProgramArgument>& argv);
 // windows styles has no use for it, but a recorded run keeps it. A folder (Windows or host path)
 // is the program's current folder, this process's own left as it is; none, this process's.
 // Error 76 when the folder is missing. With keepOutput, what the program writes to its standard
-// output and error is kept for ProgramEnded.
+// output and error is kept for ProgramEnded instead.
 long RunProgram(const std::vector<ProgramArgument>& argv, int windowStyle, std::string_view folder = {},
                 bool keepOutput = false);
 

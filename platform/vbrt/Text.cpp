@@ -5,6 +5,7 @@
 
 #include "CodePage.h"
 #include "CodePageTables.h"
+#include "PageText.h"
 #include "Unicode.h"
 
 namespace vb {
@@ -57,6 +58,12 @@ char FoldedChar(char c) { return static_cast<char>(ActiveTables().fold1[static_c
 
 int ICompare(std::string_view a, std::string_view b) {
   const CodePageTables& t = ActiveTables();
+  // A page with marks spells some names two ways (á, or a and an acute): VB names compare by what
+  // both spellings share.
+  if (t.canonical && (HasHighBytes(a) || HasHighBytes(b))) {
+    const std::u32string x = CanonicalKey(a, CaseRule::Lower), y = CanonicalKey(b, CaseRule::Lower);
+    return x < y ? -1 : x == y ? 0 : 1;
+  }
   const auto& lower = t.lower1;
   const size_t n = a.size() < b.size() ? a.size() : b.size();
   // A double-byte page compares byte by byte only while both texts are ASCII, so up to where the
@@ -74,7 +81,12 @@ int ICompare(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool IEquals(std::string_view a, std::string_view b) { return a.size() == b.size() && ICompare(a, b) == 0; }
+bool IEquals(std::string_view a, std::string_view b) {
+  // Two spellings of one text differ in length only where both hold a letter of the page's own: a
+  // letter above ASCII decomposes into its base and a mark, which is no ASCII either.
+  if (a.size() != b.size() && !(ActiveTables().canonical && HasHighBytes(a) && HasHighBytes(b))) return false;
+  return ICompare(a, b) == 0;
+}
 
 std::size_t IFind(std::string_view text, std::string_view find, std::size_t from) {
   if (from > text.size()) return std::string_view::npos;

@@ -24,7 +24,8 @@ std::string LCase(std::string_view text);
 std::string Folded(std::string_view text);
 char FoldedChar(char c);
 
-// Comparison without regard to case, as VB compares identifiers and Option Compare Text does.
+// Comparison without regard to case, as VB compares identifiers and Option Compare Text does; in a
+// page with marks, canonically (one name however its letters are spelled: PageText.h).
 bool IEquals(std::string_view a, std::string_view b);
 int ICompare(std::string_view a, std::string_view b);  // <0, 0, >0
 bool IStartsWith(std::string_view text, std::string_view prefix);

@@ -60,6 +60,8 @@ std::u32string Decomposed(char32_t cp) {
   return Normalized(U_SUCCESS(status) ? nfd : nullptr, std::u32string(1, cp));
 }
 
+int CombiningClassOf(char32_t cp) { return u_getCombiningClass(static_cast<UChar32>(cp)); }
+
 // The length of the UTF-8 sequence at `i` with its code point, or 0 for a byte that starts none
 // (ASCII, or bytes that are no UTF-8). The shortest form only (0xC0 and 0xC1 never lead): an
 // overlong form (0xE0 0x80 0x8A for a line end, 0xF0 0x80 0x80 0x80 for a NUL), a surrogate or a

@@ -23,6 +23,9 @@ int TerminalColumnsOf(char32_t cp);
 std::u32string Composed(std::u32string_view text);
 // One character as its base letter and marks (itself when it has no such spelling).
 std::u32string Decomposed(char32_t cp);
+// The canonical combining class of a character: 0 for a letter, the class of a mark that orders
+// it among the marks of its letter (a Hebrew dagesh 21 comes after a patah 17).
+int CombiningClassOf(char32_t cp);
 
 // The length of the UTF-8 sequence at `i` with its code point, or 0 for a byte that starts none
 // (ASCII, or bytes that are no UTF-8): the shortest form only, no surrogate, nothing beyond U+10FFFF.

@@ -70,6 +70,8 @@ bool Checker::AutoCoderTwice(const Project& p, const fs::path& dir, const std::v
     const Component& c = *modules[k];
     const std::string original = Original(p, c), twice = File(run, c);
     Differences d = Judge(corpus::CompareGenerated, original, once[c.id]);
+    if (kind.empty())
+      for (auto& x : corpus::CompareHandlersGiven(original, once[c.id], refused[k])) d.push_back(x);
     for (auto& x : corpus::CompareHeadersRefreshed(once[c.id], twice)) d.push_back(x);
     for (auto& x : Judge(corpus::CompareGenerated, original, twice)) d.push_back(x);
     for (auto& x : corpus::CompareProceduresKept(original, twice, refused[k])) d.push_back(x);

@@ -19,6 +19,9 @@ constexpr const char* kCustomHandler = "QvCorpusLog";
 constexpr const char* kCustomTemplate =
     "Debug.Print Err.Number, Err.Description\r\nDebug.Print <Module Name>, \"<Procedure Name>\"\r\nErr.Clear";
 
+// A project's size that earns a run one more timeout.
+constexpr long kLinesPerTimeout = 50000;
+
 // Thrown once the check is stopped (Ctrl+C, a kill): it ends every loop of a project's check at
 // once, so that no run cut short by the stop is taken for a failure and run again module by module.
 struct CheckStopped {};
@@ -171,14 +174,18 @@ void Checker::PerModule(const Project& p, const fs::path& dir, const std::string
 // A run's time limit: the timeout for every thousand lines of its script, and never less, so that
 // a module that gets a thousand pastes is not cut short on a busy machine while one that hangs
 // is still stopped.
-int Checker::Limit(const std::string& script) const {
+int Checker::Limit(const Project& p, const std::string& script) const {
   const auto lines = static_cast<int>(std::count(script.begin(), script.end(), '\n'));
-  return o_.timeout * std::max(1, (lines + 999) / 1000);
+  return o_.timeout * std::max(1, (lines + 999) / 1000) + ConsoleLimit(p) - o_.timeout;
+}
+
+int Checker::ConsoleLimit(const Project& p) const {
+  return o_.timeout * (1 + static_cast<int>(p.lines / kLinesPerTimeout));
 }
 
 Run Checker::Qvide(const Project& p, const fs::path& run, const std::string& script) {
   std::ofstream(run / "script.qvs", std::ios::binary) << corpus::ToQvide(script);
-  const int limit = Limit(script);
+  const int limit = Limit(p, script);
   const corpus::Ended ended = corpus::RunProgram(
       {QVIDE_PATH, "--registry", "../registry.db", "--now", "2026-01-05T09:30:00", "--script", "../script.qvs",
        p.vbp.string()},

@@ -113,8 +113,13 @@ class Checker {
 
   // A run's time limit: the timeout for every thousand lines of its script, and never less, so that
   // a module that gets a thousand pastes is not cut short on a busy machine while one that hangs
-  // is still stopped.
-  int Limit(const std::string& script) const;
+  // is still stopped; and as much again for every 50,000 lines of the project's modules, which
+  // every run opens and a whole-project command reads (a project of hundreds of modules takes
+  // that long whatever its script).
+  int Limit(const Project& p, const std::string& script) const;
+  // A console session's limit for one action: the timeout, and as much again for every 50,000
+  // lines of the project's modules.
+  int ConsoleLimit(const Project& p) const;
 
   Run Qvide(const Project& p, const fs::path& run, const std::string& script);
 

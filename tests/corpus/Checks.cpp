@@ -220,43 +220,11 @@ Differences CompareDeclarationsMoved(const std::string& before, const std::strin
   return out;
 }
 
-namespace {
-
-// A module's lines as Sort Procedures writes them: it moves each procedure's range (the comment and
-// blank lines above its title belong to it, the last one's takes the rest of the module) without
-// the empty lines and the blanks at either end, so the first and the last line of a range that are
-// not empty lose their leading and their trailing blanks (only blanks: VB's Trim leaves tabs).
-std::vector<std::string> AsSortWritesThem(const Module& m) {
-  std::vector<std::string> lines = m.lines;
-  for (std::size_t k = 0; k < m.procedures.size(); ++k) {
-    const Procedure& p = m.procedures[k];
-    int start = p.title;
-    while (start > 0) {
-      const std::size_t above = static_cast<std::size_t>(start - 1);
-      const LogicalLine& l = m.logical[above];
-      if (m.owner[above] >= 0 || l.directive || !l.statements.empty() || !l.label.empty()) break;
-      --start;
-    }
-    int first = m.logical[static_cast<std::size_t>(start)].first;
-    int last = k + 1 == m.procedures.size() ? static_cast<int>(lines.size()) - 1
-                                            : m.logical[static_cast<std::size_t>(p.end)].last;
-    while (first <= last && lines[static_cast<std::size_t>(first)].empty()) ++first;
-    while (last >= first && lines[static_cast<std::size_t>(last)].empty()) --last;
-    if (first > last) continue;
-    std::string& top = lines[static_cast<std::size_t>(first)];
-    top.erase(0, std::min(top.find_first_not_of(' '), top.size()));
-    std::string& bottom = lines[static_cast<std::size_t>(last)];
-    while (!bottom.empty() && bottom.back() == ' ') bottom.pop_back();
-  }
-  return lines;
-}
-
-}  // namespace
-
 Differences CompareProceduresSorted(const std::string& before, const std::string& after) {
-  Module a = Parse(before), b = Parse(after);
-  a.lines = AsSortWritesThem(a);
-  b.lines = AsSortWritesThem(b);
+  // Sort Procedures moves each procedure's range (the comment and blank lines above its title
+  // belong to it, the last one's takes the rest of the module) without the empty lines at either
+  // end: every other line, blanks and all, stands as it stood.
+  const Module a = Parse(before), b = Parse(after);
   Differences out;
   auto procedures = [](const Module& m) {
     std::map<std::string, std::vector<int>> texts;
@@ -282,9 +250,9 @@ Differences CompareProceduresSorted(const std::string& before, const std::string
     if (!x.count(text)) out.push_back({0, "new procedure text or branch", "", LineOr(b.lines, lines[0])});
   std::map<std::string, int> count;
   for (std::size_t i = static_cast<std::size_t>(a.header); i < a.lines.size(); ++i)
-    if (!TrimLeft(a.lines[i]).empty()) ++count[a.lines[i]];
+    if (!a.lines[i].empty()) ++count[a.lines[i]];
   for (std::size_t i = static_cast<std::size_t>(b.header); i < b.lines.size(); ++i)
-    if (!TrimLeft(b.lines[i]).empty()) --count[b.lines[i]];
+    if (!b.lines[i].empty()) --count[b.lines[i]];
   for (const auto& [line, times] : count)
     if (times != 0) {
       out.push_back({0, "a line is there " + std::string(times > 0 ? "less" : "more") + " often than before", line, ""});
@@ -401,6 +369,37 @@ Differences CompareProceduresKept(const std::string& before, const std::string& 
   return out;
 }
 
+Differences CompareHandlersGiven(const std::string& before, const std::string& after,
+                                 const std::vector<std::string>& refused) {
+  const Module a = Parse(before), b = Parse(after);
+  if (a.procedures.size() != b.procedures.size()) return {};  // CompareGenerated says so
+  auto handled = [](const Module& m, const Procedure& p) {
+    for (int li = p.title + 1; li < p.end; ++li)
+      for (const auto& s : m.logical[static_cast<std::size_t>(li)].statements)
+        for (std::size_t k = 0; k + 1 < s.size(); ++k)
+          if (Upper(s[k].text) == "ON" && Upper(s[k + 1].text) == "ERROR") return true;
+    return false;
+  };
+  std::map<std::string, int> names;
+  for (const Procedure& p : a.procedures) ++names[NameKey(p.name)];
+  Differences out;
+  for (std::size_t i = 0; i < a.procedures.size(); ++i) {
+    const Procedure& p = a.procedures[i];
+    const LogicalLine& end = a.logical[static_cast<std::size_t>(p.end)];
+    const LogicalLine& title = a.logical[static_cast<std::size_t>(p.title)];
+    const bool friendly = !title.statements.empty() && Upper(title.statements[0][0].text) == "FRIEND";
+    if ((p.kind != "Sub" && p.kind != "Function") || friendly || p.endKind.empty() || p.title == p.end || p.alternativeTitles ||
+        end.statements.size() != 1 || !end.label.empty() || names[NameKey(p.name)] > 1 ||
+        std::find(refused.begin(), refused.end(), p.name) != refused.end() || handled(a, p))
+      continue;
+    if (!handled(b, b.procedures[i]))
+      out.push_back({a.logical[static_cast<std::size_t>(p.title)].first + 1,
+                     p.kind + " " + p.name + " got no error handler at the first run",
+                     a.lines[static_cast<std::size_t>(a.logical[static_cast<std::size_t>(p.title)].first)], ""});
+  }
+  return out;
+}
+
 Differences CompareHeadersRefreshed(const std::string& before, const std::string& after) {
   std::vector<std::string> a = SplitLines(before), b = SplitLines(after);
   if (a.size() != b.size()) {
@@ -426,10 +425,12 @@ Differences CompareHeadersRefreshed(const std::string& before, const std::string
 namespace {
 
 // A line number as the numbering commands write and take off: digits in front of the statement. One
-// followed by a colon ("77:   Next k") is a label the user wrote, a GoTo target: no tool takes it off.
+// followed by a colon ("77:   Next k"), or standing alone on its line ("8"), is a label the user
+// wrote, a GoTo target: no tool takes it off. A colon after a blank ("3 : x = 1") is the statement
+// separator: the statement behind it is numbered.
 bool NumberField(const LogicalLine& l) {
-  return !l.label.empty() && std::isdigit(static_cast<unsigned char>(l.label[0])) &&
-         !(l.tokens.size() > 1 && l.tokens[1].kind == Token::Colon);
+  return !l.label.empty() && std::isdigit(static_cast<unsigned char>(l.label[0])) && !l.statements.empty() &&
+         !(l.tokens.size() > 1 && l.tokens[1].kind == Token::Colon && !l.tokens[1].spaced);
 }
 
 // A module's code as one stream of items (tokens, statement and line ends), each with its line.

@@ -64,6 +64,13 @@ std::vector<std::string> ProceduresBeyondEndSearch(const std::string& text);
 Differences CompareProceduresKept(const std::string& before, const std::string& after,
                                   const std::vector<std::string>& names);
 
+// The Auto Coder's first run with a standard handler kind: every Sub and Function without an On Error
+// statement has one, whatever the indent of its title and End, but those the handlers leave alone:
+// a Friend one, one written on one line, one whose End shares its line with code, one titled in #If branches, one
+// defined twice (the IDE's name finds the first copy only), and `refused` (its End too far below).
+Differences CompareHandlersGiven(const std::string& before, const std::string& after,
+                                 const std::vector<std::string>& refused);
+
 // A second Auto Coder run: only the values of header fields ("'*  Name : ...") may change.
 Differences CompareHeadersRefreshed(const std::string& before, const std::string& after);
 

@@ -241,6 +241,9 @@ TEST(CorpusCode, RewrittenCodeComparisons) {
   const std::string unsorted = Lines({"Option Explicit", "", "   ' about B", "   Sub B()", "End Sub", "",
                                       "  Private Sub A()  ", "    x = 1", "End Sub  "});
   const std::string labelled = Lines({"Sub B()", "    GoTo 77", "77: x = 1", "End Sub"});
+  const std::string spaced = Lines({"Option Explicit", "", "Sub B()", "End Sub", " ", " Sub A()", "End Sub"});
+  const std::string bare = Lines({"Sub B()", "    GoTo 8", "8", "    x = 1", "End Sub"});
+  const std::string separated = Lines({"Sub B()", "3 : x = 1", "End Sub"});
   struct Case {
     const char* what;
     Differences (*compare)(const std::string&, const std::string&);
@@ -283,11 +286,19 @@ TEST(CorpusCode, RewrittenCodeComparisons) {
        Lines({"  Private Sub B()", "    x = 1", "End Sub", "#If Tracing Then", "    Sub A()", "        End Sub",
               "#End If"}),
        true},
-      // A moved range loses the blanks at its ends: the header comment's and the title's.
+      // A moved range loses the empty lines at its ends, and nothing of any other line.
       {"indented ranges sorted", CompareProceduresSorted, unsorted,
-       Lines({"Option Explicit", "", "Private Sub A()  ", "    x = 1", "End Sub", "", "' about B", "   Sub B()",
+       Lines({"Option Explicit", "", "  Private Sub A()  ", "    x = 1", "End Sub  ", "", "   ' about B", "   Sub B()",
               "End Sub"}),
        false},
+      {"a moved title lost its indent", CompareProceduresSorted, unsorted,
+       Lines({"Option Explicit", "", "Private Sub A()  ", "    x = 1", "End Sub  ", "", "   ' about B", "   Sub B()",
+              "End Sub"}),
+       true},
+      {"a line of blanks above a title kept", CompareProceduresSorted, spaced,
+       Lines({"Option Explicit", "", " ", " Sub A()", "End Sub", "", "Sub B()", "End Sub"}), false},
+      {"a line of blanks above a title emptied", CompareProceduresSorted, spaced,
+       Lines({"Option Explicit", "", "", " Sub A()", "End Sub", "", "Sub B()", "End Sub"}), true},
       {"a moved range's inner line lost its blanks", CompareProceduresSorted, unsorted,
        Lines({"Option Explicit", "", "Private Sub A()  ", "x = 1", "End Sub", "", "' about B", "   Sub B()", "End Sub"}),
        true},
@@ -300,6 +311,15 @@ TEST(CorpusCode, RewrittenCodeComparisons) {
       {"only a number label left", CompareInverted, numbered + labelled,
        Lines({"Sub A()", "    x = 1", "    y = 2", "End Sub", "Sub B()", "    GoTo 77", "77: x = 1", "End Sub"}), false},
       {"labelled code given back", CompareInvertedTwice, labelled, labelled, false},
+      // A number alone on its line is a GoTo target too; one before a colon after a blank numbers
+      // the statement behind the separator.
+      {"a number alone left as it was", CompareInverted, bare,
+       Lines({"Sub B()", "1   GoTo 8", "8", "2   x = 1", "3   End Sub"}), false},
+      {"a number alone numbered", CompareInverted, bare,
+       Lines({"Sub B()", "1   GoTo 8", "2   8", "3   x = 1", "4   End Sub"}), true},
+      {"a number before a separator taken off", CompareInverted, separated,
+       Lines({"Sub B()", ": x = 1", "End Sub"}), false},
+      {"a number before a separator kept", CompareInverted, separated, separated, true},
   };
   for (const Case& c : cases) EXPECT_EQ(!c.compare(c.before, c.after).empty(), c.wrong) << c.what;
 }
@@ -327,6 +347,24 @@ TEST(CorpusCode, ProceduresBeyondTheEndSearchAreKnownAndKept) {
   EXPECT_TRUE(CompareProceduresKept(before, Lines(changed), {"Long2"}).empty());
 }
 
+// The first run gives every Sub and Function a handler but those the handlers leave alone.
+TEST(CorpusCode, HandlersGivenAtTheFirstRun) {
+  const std::string before =
+      Lines({"Attribute VB_Name = \"m\"", " Function Days(m) As Integer", "    Days = 30", " End Function",
+             "Sub Reset(): x = 0: End Sub", "Friend Sub Own()", "End Sub", "Sub Ends()", "    x = 1: End Sub",
+             "Sub Kept()", "    On Error Resume Next", "End Sub", "Property Get P() As Long", "End Property"});
+  const std::string given =
+      Lines({"Attribute VB_Name = \"m\"", "Function Days(m) As Integer", "", "On Error Goto errHandler", "    Days = 30",
+             "Exit Function", " errHandler: ", " End Function", "Sub Reset(): x = 0: End Sub", "Friend Sub Own()",
+             "End Sub", "Sub Ends()", "    x = 1: End Sub", "Sub Kept()", "    On Error Resume Next", "End Sub",
+             "Property Get P() As Long", "End Property"});
+  EXPECT_TRUE(CompareHandlersGiven(before, given, {}).empty());
+  const Differences missed = CompareHandlersGiven(before, before, {});
+  ASSERT_EQ(missed.size(), 1u);
+  EXPECT_EQ(missed[0].what, "Function Days got no error handler at the first run");
+  EXPECT_TRUE(CompareHandlersGiven(before, before, {"Days"}).empty());
+}
+
 std::string Pane(const std::vector<std::string>& lines) {
   std::string s;
   for (const auto& l : lines) s += l + "\n";
@@ -345,7 +383,8 @@ TEST(CorpusUsage, CallsBindToTheDeclarationVbPicks) {
        Pane({"Private Sub Target()", "End Sub", "Public Sub Run()", "    Target", "End Sub", "Sub A(): Target: End Sub"}),
        {}},
       {"clsT", "cls", Pane({"Public Sub Go()", "End Sub", "Public Property Get Ready() As Boolean",
-                            "    Ready = mBase.Ready", "End Property", "Private Sub Class_Initialize()", "End Sub"}),
+                            "    Ready = mBase.Ready", "End Property", "Private Sub Class_Initialize()", "End Sub",
+                            "Private Sub Class_Refresh()", "End Sub"}),
        {}},
       // Which branch's declaration VB compiles is not read: either type may be the one.
       {"modC", "bas", Pane({"#If Tls Then", "Private m As clsT", "#Else", "Private m As clsU", "#End If",
@@ -372,6 +411,14 @@ TEST(CorpusUsage, CallsBindToTheDeclarationVbPicks) {
   EXPECT_EQ(index.ProcedureUsed("modA", "Uses"), "");
   EXPECT_NE(index.ProcedureUsed("modA", "Target").find("is called in modA"), std::string::npos);
   EXPECT_NE(index.ProcedureUsed("clsT", "Class_Initialize").find("event procedure"), std::string::npos);
+  // An event procedure only where the module's object has that event.
+  EXPECT_EQ(index.ProcedureUsed("clsT", "Class_Refresh"), "");
+  EXPECT_TRUE(ModuleEventProcedure("frm", "Form_QueryUnload"));
+  EXPECT_TRUE(ModuleEventProcedure("frm", "MDIForm_Unload"));
+  EXPECT_TRUE(ModuleEventProcedure("ctl", "usercontrol_resize"));
+  EXPECT_FALSE(ModuleEventProcedure("frm", "Form_QueryUnload1"));
+  EXPECT_FALSE(ModuleEventProcedure("ctl", "UserControl_Change"));
+  EXPECT_FALSE(ModuleEventProcedure("bas", "Form_Load"));
   EXPECT_NE(index.ProcedureUsed("clsT", "Nothing").find("is no procedure"), std::string::npos);
   EXPECT_EQ(index.VariableUsed("modA", "Uses", "o"), "is used (code window line 12)");
   EXPECT_EQ(index.VariableUsed("modA", "Uses", "-2To"), "is no variable the procedure declares");

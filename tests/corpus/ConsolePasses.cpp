@@ -36,7 +36,7 @@ std::unique_ptr<corpus::QvideConsole> Checker::Console(const Project& p, const f
   for (const auto& [name, value] : settings) SetOption(run, name, value);
   auto console = std::make_unique<corpus::QvideConsole>(QVIDE_PATH, (run / "work").string(), p.vbp.string(),
                                                         (run / "registry.db").string(), (run / "err.txt").string(),
-                                                        o_.timeout);
+                                                        ConsoleLimit(p));
   if (!console->Ready())
     Record(command, p, p.id,
            {{0, "qvide did not start at the console (" + p.id + ")", "", corpus::FromQvide(ReadAll(run / "err.txt"))}});
@@ -48,7 +48,7 @@ void Checker::Ended(const std::string& command, const Project& p, const fs::path
   const bool hung = console.TimedOut();
   console.Finish();
   if (hung)
-    Record(command, p, p.id, {{0, "qvide did not answer within " + std::to_string(o_.timeout) + " s", "", ""}});
+    Record(command, p, p.id, {{0, "qvide did not answer within " + std::to_string(ConsoleLimit(p)) + " s", "", ""}});
   Record(command, p, p.id, Errors(p, corpus::FromQvide(ReadAll(dir / command / "err.txt"))));
 }
 

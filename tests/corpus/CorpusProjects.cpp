@@ -108,7 +108,9 @@ Project ReadProject(const fs::path& corpusDir, const fs::path& vbp, std::vector<
     file = fs::weakly_canonical(file);
     takeIn(file);
     Component c;
-    c.name = VbName(ReadAll(file));
+    const std::string text = ReadAll(file);
+    c.name = VbName(text);
+    p.lines += static_cast<long>(std::count(text.begin(), text.end(), '\n'));
     c.rel = file;
     c.id = fs::relative(file, corpusDir).generic_string();
     if (c.name.empty()) {

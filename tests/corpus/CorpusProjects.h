@@ -23,6 +23,7 @@ struct Project {
   std::string id;     // the .vbp relative to the corpus
   std::string name;   // the project's Name, which its forms write in front of its own classes
   std::vector<Component> components;
+  long lines = 0;        // the lines of its components' files: what opening and a whole-project command read
   bool skipped = false;  // not checked (named in the notes)
   std::vector<std::string> missingEntries;  // the .vbp's lines that list a file its folder lacks
 };

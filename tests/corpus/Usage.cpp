@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace corpus {
 namespace {
@@ -401,19 +402,68 @@ ProjectIndex::Calls ProjectIndex::CallsOf(const std::string& module, const std::
   return out;
 }
 
+namespace {
+
+// The events a module's own object raises, by the prefix its event procedures carry: a procedure of
+// that prefix is an event procedure only when its object has the event (Form_QueryUnload1 and a
+// user control's UserControl_Change are procedures like any other).
+struct ObjectEvents {
+  const char* kind;    // the module's file extension
+  const char* prefix;  // upper-cased, without the "_"
+  std::set<std::string> events;
+};
+
+const std::vector<ObjectEvents>& ModuleObjectEvents() {
+  static const std::set<std::string> kMouseAndDrag = {
+      "CLICK",           "DBLCLICK",       "DRAGDROP",    "DRAGOVER",        "MOUSEDOWN",
+      "MOUSEMOVE",       "MOUSEUP",        "OLECOMPLETEDRAG", "OLEDRAGDROP", "OLEDRAGOVER",
+      "OLEGIVEFEEDBACK", "OLESETDATA",     "OLESTARTDRAG", "INITIALIZE",     "TERMINATE"};
+  auto with = [&](std::initializer_list<const char*> more) {
+    std::set<std::string> all = kMouseAndDrag;
+    all.insert(more.begin(), more.end());
+    return all;
+  };
+  static const std::vector<ObjectEvents> kObjects = {
+      {"cls", "CLASS", {"INITIALIZE", "TERMINATE", "GETDATAMEMBER", "INITPROPERTIES", "READPROPERTIES", "WRITEPROPERTIES"}},
+      {"frm", "FORM",
+       with({"ACTIVATE", "DEACTIVATE", "GOTFOCUS", "KEYDOWN", "KEYPRESS", "KEYUP", "LINKCLOSE", "LINKERROR",
+             "LINKEXECUTE", "LINKOPEN", "LOAD", "LOSTFOCUS", "PAINT", "QUERYUNLOAD", "RESIZE", "UNLOAD"})},
+      {"frm", "MDIFORM",
+       with({"ACTIVATE", "DEACTIVATE", "LINKCLOSE", "LINKERROR", "LINKEXECUTE", "LINKOPEN", "LOAD", "QUERYUNLOAD",
+             "RESIZE", "UNLOAD"})},
+      {"ctl", "USERCONTROL",
+       with({"ACCESSKEYPRESS", "AMBIENTCHANGED", "ASYNCREADCOMPLETE", "ASYNCREADPROGRESS", "ENTERFOCUS", "EXITFOCUS",
+             "GETDATAMEMBER", "GOTFOCUS", "HIDE", "HITTEST", "INITPROPERTIES", "KEYDOWN", "KEYPRESS", "KEYUP",
+             "LOSTFOCUS", "PAINT", "READPROPERTIES", "RESIZE", "SHOW", "WRITEPROPERTIES"})},
+      {"pag", "PROPERTYPAGE",
+       with({"APPLYCHANGES", "EDITPROPERTY", "GOTFOCUS", "KEYDOWN", "KEYPRESS", "KEYUP", "LOSTFOCUS", "PAINT",
+             "SELECTIONCHANGED"})},
+      {"dob", "USERDOCUMENT",
+       with({"ASYNCREADCOMPLETE", "ASYNCREADPROGRESS", "ENTERFOCUS", "EXITFOCUS", "GOTFOCUS", "HIDE", "INITPROPERTIES",
+             "KEYDOWN", "KEYPRESS", "KEYUP", "LOSTFOCUS", "PAINT", "READPROPERTIES", "RESIZE", "SCROLL", "SHOW",
+             "WRITEPROPERTIES"})},
+  };
+  return kObjects;
+}
+
+}  // namespace
+
+bool ModuleEventProcedure(const std::string& kind, const std::string& name) {
+  const std::string upper = NameKey(name);
+  for (const ObjectEvents& o : ModuleObjectEvents()) {
+    const std::string prefix = std::string(o.prefix) + "_";
+    if (kind == o.kind && upper.rfind(prefix, 0) == 0 && o.events.count(upper.substr(prefix.size()))) return true;
+  }
+  return false;
+}
+
 std::string ProjectIndex::ProcedureUsed(const std::string& module, const std::string& procedure) const {
   const Info* info = Find(module);
   const std::string name = NameKey(procedure);
   if (!info || !info->procedures.count(name)) return "is no procedure of module " + module;
   const std::string& kind = info->source.kind;
   auto starts = [&](const std::string& prefix) { return name.rfind(prefix + "_", 0) == 0; };
-  for (const char* event : {"CLASS", "FORM", "MDIFORM", "USERCONTROL", "PROPERTYPAGE", "USERDOCUMENT"}) {
-    const std::string e = event;
-    const bool ofKind = (e == "CLASS" && kind == "cls") || ((e == "FORM" || e == "MDIFORM") && kind == "frm") ||
-                        (e == "USERCONTROL" && kind == "ctl") || (e == "PROPERTYPAGE" && kind == "pag") ||
-                        (e == "USERDOCUMENT" && kind == "dob");
-    if (ofKind && starts(e)) return "is an event procedure of the " + kind + " module";
-  }
+  if (ModuleEventProcedure(kind, name)) return "is an event procedure of the " + kind + " module";
   for (const std::string& i : info->implements)
     if (starts(i)) return "implements " + i;
   for (const std::string& w : info->withEvents)

@@ -37,6 +37,11 @@ std::map<std::string, std::string> ControlClasses(const std::string& fileText);
 // the same name of the control's own class.
 bool IsExtenderProperty(const std::string& nameKey);
 
+// Whether the procedure handles an event of its module's own object (`kind` the file's extension):
+// Form_Load in a form, UserControl_Resize in a user control, Class_Initialize in a class; a name of
+// that prefix and no such event (Form_QueryUnload1, UserControl_Change) is no event procedure.
+bool ModuleEventProcedure(const std::string& kind, const std::string& name);
+
 // Physical lines of a module's code window, 1-based.
 struct Reference {
   std::string module;

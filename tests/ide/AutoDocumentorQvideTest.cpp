@@ -609,27 +609,81 @@ TEST_F(AutoDocumentorQvide, ATemplateBlockWithoutItsEndStopsGenerateBeforeAnythi
 }
 
 // A page that cannot be written: one error window naming the file, then the run ends as a failure
-// and the older help file stays.
+// and the older help file stays. The first run's compiler puts a folder in the place of the page,
+// which the clean-up keeps, in the way of the second run's page.
 TEST_F(AutoDocumentorQvide, APageThatCannotBeWrittenEndsTheRunAndKeepsTheOlderHelpFile) {
   std::ofstream(run.Work("App/SampleOrders.chm")) << "older";
-  // The work-folder setting names a folder beside the run folder, where the page can be put first.
-  QvideSettings(run).Set("Options", "sdfgfsdgsdfg329dfgsdfgfsdg", "\\..\\locked\\");
-  fs::create_directories(Tmp() / "locked");
-  const fs::path page = Tmp() / "locked" / "Module (modMain) Procedure (Main).html";
-  std::ofstream(page) << "locked";
-  fs::permissions(page, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
-  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n"
-                    "read frmAutoDocError.txtErrorNo\nread frmAutoDocError.txtDescription\n"
-                    "click frmAutoDocError.cmdClose\n",
+  const std::string page = "Module (modMain) Procedure (Main).html";
+  const fs::path compiler = run.Work("compiler.sh");
+  std::ofstream(compiler) << "#!/bin/sh\nrm '" << page << "' && mkdir '" << page << "'\n";
+  fs::permissions(compiler, fs::perms::owner_all);
+  QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", compiler.string());
+  const std::string generate = "menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n";
+  ASSERT_EQ(run.Run(generate + generate +
+                        "read frmAutoDocError.txtErrorNo\nread frmAutoDocError.txtDescription\n"
+                        "click frmAutoDocError.cmdClose\n",
                     "App/App.vbp"),
             0)
       << run.Err;
-  EXPECT_TRUE(run.Out.starts_with("\"70\"\n\"Permission denied: " + Tmp().string() + "/qorvanette-documentor-"))
+  EXPECT_TRUE(run.Out.starts_with("\"75\"\n\"Path/File access error: " + Tmp().string() + "/qorvanette-documentor-"))
       << run.Out;
-  EXPECT_TRUE(run.Out.ends_with("/../locked/" + page.filename().string() + "\"\n")) << run.Out;
+  EXPECT_TRUE(run.Out.ends_with("/HTML Files/" + page + "\"\n")) << run.Out;
   EXPECT_TRUE(Told("Help file was not created!")) << run.Err;
   EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
+}
+
+// A work-folder setting that leads out of the run folder (a step up, a name beside the run folder,
+// a drive) is refused by name before anything is written: the files of the folder it leads to stay
+// as they were, and so does the older help file. The default setting is taken.
+TEST_F(AutoDocumentorQvide, AWorkFolderSettingThatLeadsOutIsRefusedAndNothingOutsideChanges) {
+  const fs::path outside = Tmp() / "x";  // where \..\x\ leads: beside the run folder
+  fs::create_directories(outside);
+  std::ofstream(outside / "Description.html") << "the user's own";
+  std::ofstream(outside / "Styles.css") << "the user's own";
+  const auto before = Snapshot(Tmp());
+  std::ofstream(run.Work("App/SampleOrders.chm")) << "older";
+  const std::pair<std::string, std::string> refused[] = {
+      {"\\..\\x\\", "'..' steps up out of the run folder"},
+      {"\\a\\..\\..\\x\\", "'..' steps up out of the run folder"},
+      {"..\\x\\", "it does not begin with \\, so it names a folder beside the run folder"},
+      {"\\C:\\x\\", "'C:' names a drive"},
+  };
+  const std::string generate = "menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n";
+  for (const auto& [setting, why] : refused) {
+    SCOPED_TRACE(setting);
+    QvideSettings(run).Set("Options", "sdfgfsdgsdfg329dfgsdfgfsdg", setting);
+    ASSERT_EQ(run.Run(generate, "App/App.vbp"), 0) << run.Err;
+    EXPECT_TRUE(Told("The work folder '" + setting + "' is refused: " + why +
+                     ". The Auto Documentor writes only inside its run folder."))
+        << run.Err;
+    EXPECT_EQ(run.Err.find("frmAutoDocError"), std::string::npos) << run.Err;
+    EXPECT_EQ(Snapshot(Tmp()), before);
+    EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
+  }
+  QvideSettings(run).Set("Options", "sdfgfsdgsdfg329dfgsdfgfsdg", "\\HTML Files\\");
+  GenerateWithoutAnError();
+  EXPECT_TRUE(HelpFileReader(run.Work("App/SampleOrders.chm")).Opened());
+  EXPECT_EQ(Snapshot(Tmp()), before);
+}
+
+// The work folder swapped for a link to a folder elsewhere while the run goes on (here by the
+// help compiler): the clean-up, at the run's end or the window's closing, deletes nothing there.
+TEST_F(AutoDocumentorQvide, AWorkFolderSwappedForALinkMeanwhileIsNotEmptied) {
+  const fs::path outside = run.Work("outside");
+  fs::create_directories(outside);
+  std::ofstream(outside / "Description.html") << "the user's own";
+  std::ofstream(outside / "notes.txt") << "the user's own";
+  const auto before = Snapshot(outside);
+  const fs::path compiler = run.Work("compiler.sh");
+  std::ofstream(compiler) << "#!/bin/sh\ncd .. && mv 'HTML Files' was && ln -s '" << outside.string()
+                          << "' 'HTML Files'\n";
+  fs::permissions(compiler, fs::perms::owner_all);
+  QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", compiler.string());
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
+      << run.Err;
+  EXPECT_TRUE(Told("Help file was not created!")) << run.Err;
+  EXPECT_EQ(Snapshot(outside), before);
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
 }
 
 // Under a UTF-8 locale a host path with accents prints as the host spells it, the bytes `ls`

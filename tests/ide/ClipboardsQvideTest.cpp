@@ -2,8 +2,10 @@
 // end: qvide on a copy of the sample group with a small module and a resource file added.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "QvideRun.h"
 #include "QvideSettings.h"
+#include "support/ShellQuote.h"
 
 namespace qvide::testing {
 namespace {
@@ -328,6 +331,40 @@ TEST(CustomUtilitiesQvide, TheActiveFilesReachTheProgramAsTheDiskNamesThem) {
     for (int waited = 0; waited < 100 && ReadAll(told).size() < 12; ++waited) usleep(50000);
     EXPECT_EQ(ReadAll(told), "found\nfound\n");
   }
+}
+
+// A utility's streams are its own, as a program started from the IDE writes nowhere the IDE
+// prints: what it writes to its output and errors reaches neither qvide's output nor the
+// transcript, and a qvide whose output and errors are piped ends, and its readers with it, while
+// the utility still runs.
+TEST(CustomUtilitiesQvide, AUtilityWritesNowhereQvidePrintsAndQvideDoesNotWaitForIt) {
+  QvideRun run;
+  std::ofstream(run.Work("P.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modMain; modMain.bas\r\nName=\"P\"\r\n";
+  std::ofstream(run.Work("modMain.bas"), std::ios::binary) << "Attribute VB_Name = \"modMain\"\r\nOption Explicit\r\n";
+  const fs::path tool = run.Work("tool.sh"), started = run.Work("started.txt");
+  std::ofstream(tool) << "#!/bin/sh\necho $$ > '" << started.string() << ".part'\nmv '" << started.string() << ".part' '"
+                      << started.string() << "'\necho utility-output\necho utility-errors >&2\nexec sleep 60\n";
+  fs::permissions(tool, fs::perms::owner_all);
+  // qvide's output and errors each through a pipe, each read to its end as a shell pipeline does.
+  const fs::path piped = run.Work("piped.sh");
+  std::ofstream(piped) << "#!/bin/sh\n{ " << shell::Quote(run.Program) << " \"$@\" 2>&1 1>&3 3>&- | cat >&2; } 3>&1 | cat\n";
+  fs::permissions(piped, fs::perms::owner_all);
+  ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
+  QvideSettings(run).Set("sdfg4576jhserygyer", "Tool", tool.string() + ";False;");
+  run.Program = piped.string();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(run.Run("menu 1 Add-Ins Tool\nprint modMain\n", "P.vbp"), 0) << run.Err;
+  const auto took = std::chrono::steady_clock::now() - start;
+  for (int waited = 0; waited < 200 && !fs::exists(started); ++waited) usleep(50000);
+  pid_t utility = 0;
+  std::istringstream(ReadAll(started)) >> utility;
+  ASSERT_GT(utility, 0) << "the utility did not start";
+  usleep(200000);  // what it writes has been written
+  EXPECT_LT(took, std::chrono::seconds(30)) << "qvide's readers waited for the utility";
+  EXPECT_EQ(::kill(utility, 0), 0) << "the utility still runs";
+  ::kill(utility, SIGKILL);
+  EXPECT_EQ(run.Out, "Option Explicit\n") << run.Out;
+  EXPECT_EQ(run.Err.find("utility-"), std::string::npos) << run.Err;
 }
 
 TEST_F(ClipboardsQvide, AnUnreadableUtilityIsReportedAndTheOthersStillLoad) {

@@ -10,6 +10,7 @@
 
 #include "QvideRun.h"
 #include "QvideSettings.h"
+#include "support/CodePageInForce.h"
 #include "vbrt/Strings.h"
 
 namespace qvide::testing {
@@ -110,6 +111,64 @@ TEST_F(ControlHooksQvide, ANewControlsNumberCountsNamesInAnyCase) {
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
   EXPECT_EQ(Saved("frmMain.frm"), Form({"txtOld", "Btn1"}, DrawnButton("btn2", 2), {"Option Explicit"}));
   ExpectOthersUnchanged();
+}
+
+// Stored event code, once filled in, is held to what VB loads: a line of exactly VB's limit is
+// written, and so is a double-byte line under it in characters though over it in bytes; one over it
+// in characters, or code that ends on a line continuation, is refused with a message naming the
+// control, the event and the rule, and the form's code stays as it was.
+TEST_F(ControlHooksQvide, StoredEventCodeThatVBWouldRefuseIsNotWritten) {
+  const auto kanji = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "\x8A\xBF";  // 漢 in code page 932
+    return text;
+  };
+  struct Case {
+    std::string code;
+    unsigned codePage;
+    std::string refusal;  // empty: written
+    std::string written = "MsgBox \"" + std::string(1010, 'a') + "btn1\"";
+  };
+  const std::string refused = "msgbox [Qorvanette] The Control Coder's code for the Click event of btn1 changed nothing: "
+                              "it would write ";
+  const Case cases[] = {
+      {"MsgBox \"" + std::string(1010, 'a') + "<Control Name>\"", 0, ""},
+      {"MsgBox \"" + std::string(1011, 'a') + "<Control Name>\"", 0,
+       refused + "a line of 1024 characters, and VB takes at most 1023. -> OK"},
+      {"MsgBox \"" + kanji(600) + "\"", 932, "", "MsgBox \"" + kanji(600) + "\""},
+      {"MsgBox \"" + kanji(1015) + "\"", 932, refused + "a line of 1024 characters, and VB takes at most 1023. -> OK"},
+      {"Debug.Print 1\r\nMsgBox _", 0,
+       refused + "a line continuation at the end of the code (MsgBox _), which VB would join to the blank line "
+                 "before End Sub. -> OK"},
+      {"MsgBox _\r\n  \r\n", 0,
+       refused + "a line continuation at the end of the code (MsgBox _), which VB would join to the blank line "
+                 "before End Sub. -> OK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    Write(Form({"txtOld"}, "", {"Option Explicit"}));
+    Set("Control Defaulter\\P\\VB.CommandButton", "Name", "btn");
+    {
+      qvtest::CodePageInForce codePage(c.codePage);
+      Set("Control Coder\\P\\VB.CommandButton", "Click()", c.code);
+    }
+    Set("Control Coder\\P\\VB.CommandButton", "Click()_CreateHeader", "0");
+    Set("Control Coder\\P\\VB.CommandButton", "Click()_ErrorHandler", "");
+    Set("Control Coder\\P\\VB.CommandButton", "Click()_ConfirmCode", "0");
+    run.Limits = c.codePage ? "QORVANETTE_CODEPAGE=" + std::to_string(c.codePage) + " " : "";
+    ASSERT_EQ(run.Run("designer frmMain\nadd-control VB.CommandButton\nsave\n", "P.vbp"), 0) << run.Err;
+    EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+    if (c.refusal.empty()) {
+      EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
+      EXPECT_EQ(Saved("frmMain.frm"),
+                Form({"txtOld"}, DrawnButton("btn1"),
+                     {"Option Explicit", "", "Private Sub btn1_Click()", "", c.written, "", "End Sub"}));
+    } else {
+      EXPECT_NE(run.Err.find(c.refusal), std::string::npos) << run.Err;
+      EXPECT_EQ(Saved("frmMain.frm"), Form({"txtOld"}, DrawnButton("btn1"), {"Option Explicit"}));
+    }
+  }
+  run.Limits.clear();
 }
 
 // ---- a removed or renamed control ----

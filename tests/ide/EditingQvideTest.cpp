@@ -1,6 +1,7 @@
 // Word Complete and the hot keys end to end: qvide on a copy of the sample group with a small
 // module added, the real add-in, and the module as printed and saved.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <filesystem>
 #include <fstream>
@@ -65,6 +66,34 @@ TEST_F(EditingQvide, WordCompleteExpandsTheWordAndPlacesTheCaret) {
   EXPECT_EQ(run.Out, "4 13 4 13\n5 17 5 17\n9 4 9 4\n" + code);
   EXPECT_NE(ReadAll(run.Work("App/modWC.bas")).find("    Debug.Print \"VB_MODULE_NAME\"\r\nEnd Sub\r\n"),
             std::string::npos);
+}
+
+// Whether the bytes are text of the code page throughout, as iconv reads it.
+bool IsTextOf(const char* codePage, const std::string& bytes) {
+  iconv_t cd = iconv_open("UTF-8", codePage);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string out(bytes.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  char* o = out.data();
+  std::size_t inLeft = bytes.size(), outLeft = out.size();
+  const bool whole = iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0;
+  iconv_close(cd);
+  return whole;
+}
+
+// The date format a Japanese user sets (yyyy年m月d日 in 932, where 年 is 94 4E): <Date> writes the
+// year, month and day words whole, and the saved module is 932 text.
+TEST_F(EditingQvide, WordCompleteWritesAJapaneseDateAsTextOfTheCodePage) {
+  run.Limits = "QORVANETTE_CODEPAGE=932 ";
+  Option("DefDF17", "yyyy\x94\x4Em\x8C\x8E" "d\x93\xFA");
+  QvideSettings(run).Set("WCW92", "mn", "' <Date>");
+  ASSERT_EQ(run.Run("code modWC\nselect 8 7\nmenu 1 Add-Ins \"word Complete\"\nsave\n", "Sample.vbg",
+                    "--now 2026-12-17T09:30:00"),
+            0)
+      << run.Err;
+  const std::string saved = ReadAll(run.Work("App/modWC.bas"));
+  EXPECT_NE(saved.find("    ' 2026\x94\x4E" "12\x8C\x8E" "17\x93\xFA\r\nEnd Sub\r\n"), std::string::npos) << saved;
+  EXPECT_TRUE(IsTextOf("CP932", saved)) << saved;
 }
 
 TEST_F(EditingQvide, AReadOnlyModuleIsRefusedAndStaysAsItWas) {

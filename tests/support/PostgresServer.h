@@ -1,9 +1,11 @@
 // A throwaway PostgreSQL server for tests: a new cluster in a temporary folder with password
-// authentication, listening on a free loopback port (its socket in that folder), stopped and
-// removed when the object goes, also after a failure. Under root the server runs as "nobody",
-// which owns the folder. The server's programs are found on the PATH or where Debian's packages
-// put them (/usr/lib/postgresql/N/bin, the newest N). A server that does not start throws an
-// error naming its log, kept beside the folder as qv-pg-N.log, and leaves no folder behind.
+// authentication, in UTF-8 and the C locale whatever the runner's locale (initdb would otherwise
+// take the runner's, and under LC_ALL=C make every database SQL_ASCII), listening on a free
+// loopback port (its socket in that folder), stopped and removed when the object goes, also after
+// a failure. Under root the server runs as "nobody", which owns the folder. The server's programs
+// are found on the PATH or where Debian's packages put them (/usr/lib/postgresql/N/bin, the newest
+// N). A server that does not start throws an error naming its log, kept beside the folder as
+// qv-pg-N.log, and leaves no folder behind.
 #pragma once
 
 #include <arpa/inet.h>
@@ -76,7 +78,7 @@ class PostgresServer {
     pgCtl_ = *programs + "pg_ctl";
     if (geteuid() == 0) Shell("chown -R nobody '" + folder_.string() + "'", "");
     const std::string data = (folder_ / "data").string();
-    Shell(as + *programs + "initdb -D '" + data + "' -U " + User + " --pwfile='" + (folder_ / "pw").string() +
+    Shell(as + *programs + "initdb -D '" + data + "' -E UTF8 --locale=C -U " + User + " --pwfile='" + (folder_ / "pw").string() +
               "' --auth=scram-sha-256 >'" + (folder_ / "initdb.log").string() + "' 2>&1",
           "initdb.log");
     Shell(as + pgCtl_ + " -D '" + data + "' -w -l '" + (folder_ / "server.log").string() + "' -o \"-p " +

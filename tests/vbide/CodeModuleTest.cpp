@@ -16,6 +16,7 @@
 #include "vbrt/CodePage.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/ScriptedDriver.h"
+#include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 #include "support/ErrorOf.h"
 
@@ -506,6 +507,45 @@ TEST_F(CodeModuleTest, ANameWithCombiningMarksIsOneName) {
     EXPECT_NO_THROW(rules->Members().Item(c.name));
     long sl = 1, sc = 1, el = -1, ec = -1;
     EXPECT_FALSE(rules->Find(c.within, sl, sc, el, ec, true, false, false));
+  }
+}
+
+// Search finds a word however the module spells it and however it was typed: a letter whole or as
+// its base and marks (a Windows Vietnamese keyboard writes khách as kha, an acute, ch in 1258), the
+// marks of one letter in typing or canonical order (a dagesh before a patah, a shadda before a
+// fatha). Typed text reaches Find through the terminal (composed there), as a person types it; a
+// hit never ends between a letter and its mark (Tiê is in none of tiền, tiện, tiến).
+TEST_F(CodeModuleTest, FindTakesEverySpellingOfALetter) {
+  const struct {
+    unsigned codePage;
+    std::string file;
+    std::vector<std::string> typed;  // UTF-8: composed, decomposed, marks in typing order
+    int hits;
+  } cases[] = {
+      {1258, "s = \"kha\xEC" "ch\" & kh\xE1" "ch", {"khách", "kha\u0301ch"}, 2},
+      {1258, "xo\xEC" "a = Xo\xEC" "a", {"xóa", "xo\u0301a"}, 2},
+      {1258, "\xD0o\xECng = 1", {"Đóng", "Đo\u0301ng"}, 1},
+      {1255, "' \xE1\xCC\xC7\xE8\xEC", {"\u05D1\u05B7\u05BC\u05D8\u05DC", "\u05D1\u05BC\u05B7\u05D8\u05DC"}, 1},
+      {1256, "' \xE3\xCD\xE3\xF8\xF3\xCF", {"\u0645\u062D\u0645\u064E\u0651\u062F", "\u0645\u062D\u0645\u0651\u064E\u062F"}, 1},
+      {1258, "ti\xEA\xCCn = ti\xEA\xF2n + ti\xEA\xECn", {"Tiê", "Tie\u0302"}, 0},
+      {1258, "ti\xEA\xCCn = ti\xEA\xF2n + ti\xEA\xECn", {"tiền", "tiê\u0300n", "tie\u0302\u0300n"}, 1},
+  };
+  auto rules = Module("modRules");
+  for (const auto& c : cases) {
+    const CodePageInForce page(c.codePage);
+    rules->InsertLines(1, c.file);
+    for (const std::string& utf8 : c.typed) {
+      SCOPED_TRACE(std::to_string(c.codePage) + " " + utf8);
+      const auto typed = vb::TypedText(utf8, true);
+      ASSERT_TRUE(typed);
+      int hits = 0;
+      for (long sl = 1, sc = 1, el = 1, ec = -1; rules->Find(*typed, sl, sc, el, ec, false, false, false); ++hits) {
+        EXPECT_TRUE(vb::IEquals(c.file.substr(static_cast<std::size_t>(sc - 1), static_cast<std::size_t>(ec - sc)), *typed));
+        sc = ec, el = 1, ec = -1;
+      }
+      EXPECT_EQ(hits, c.hits);
+    }
+    rules->DeleteLines(1, 1);
   }
 }
 

@@ -1030,6 +1030,8 @@ TEST(ProjectFiles, TheFormsFontsNameTheProjectsLanguage) {
       {{161, 178}, 0, 2, 0},          {{0, 0, 1, 255}, 0, 0, 0},   {{161, 161, 178}, 161, 2, 1253},
       {{129}, 129, 1, 949},           {{134}, 134, 1, 936},        {{136}, 136, 1, 950},
       {{222, 0}, 222, 1, 874},        {{163}, 163, 1, 1258},       {{204, 238}, 0, 2, 0},
+      // The minority first: the count decides, not the first font read.
+      {{178, 161, 161}, 161, 2, 1253}, {{0, 178, 0, 161, 161}, 161, 2, 1253},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.fonts));

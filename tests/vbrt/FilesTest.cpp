@@ -12,6 +12,7 @@
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/VbError.h"
+#include "support/CodePageInForce.h"
 #include "support/ErrorOf.h"
 #include "support/ScopedEnv.h"
 #include "support/WriteLimits.h"
@@ -561,6 +562,16 @@ TEST_F(IniTest, BufferBehaviour) {
   EXPECT_EQ(tiny, std::string("vvv\0", 4));
   std::string none(10, ' ');
   EXPECT_EQ(GetPrivateProfileString("S", "k", "d", none, 10, "Q:\\absent.ini"), 1);
+}
+
+// A section named in a double-byte page is read by character: the "]" second byte of ゾ (83 5D in
+// 932) closes no section name.
+TEST_F(IniTest, ASectionNameIsReadByCharacter) {
+  const qvtest::CodePageInForce shiftJis(932);
+  Put(root / "jp.ini", "[\x83\x5D\x8C\x9F]\r\nkey=v\r\n");
+  std::string buf(20, ' ');
+  EXPECT_EQ(GetPrivateProfileString("\x83\x5D\x8C\x9F", "key", "", buf, 20, "Q:\\jp.ini"), 1);
+  EXPECT_EQ(buf.substr(0, 2), std::string("v") + '\0');
 }
 
 }  // namespace

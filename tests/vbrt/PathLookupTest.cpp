@@ -156,6 +156,14 @@ TEST_F(PathLookupTest, ACodePageNameWhoseBytesReadAsUtf8IsOneName) {
   SetCodePage(0);
 }
 
+// A name no file has yet, made from text that is not UTF-8 (統計.txt in 932, 93 9D 8C 76): the disk
+// gets its UTF-8 spelling, as every other program names its files, in every locale.
+TEST_F(PathLookupTest, ANewNameOfTheCodePageIsMadeInItsUtf8Spelling) {
+  SetCodePage(932);
+  EXPECT_EQ(HostPath("\x93\x9D\x8C\x76.txt", root), root / "\xE7\xB5\xB1\xE8\xA8\x88.txt");
+  SetCodePage(0);
+}
+
 // Two names meet only through their own readings: a UTF-8 name as UTF-8, any other as the code
 // page. Read as the code page, the bytes inside a UTF-8 character would fold (0x8A/0x9A, 0x8C/0x9C,
 // 0x8E/0x9E are Š/š, Œ/œ, Ž/ž there) and make two different letters one: each pair that must

@@ -382,6 +382,36 @@ TEST_F(AutoCoderTest, ARefreshKeepsTheBlankLineAboveTheHeaderAsItWas) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A procedure titled and ended one blank in, a comment and Dims below its title and a neighbour with
+// a handler a few lines below its End, in a module whose code starts with an empty line and a line
+// of one blank: the first run gives it its handler (its End is its End, however indented), and
+// later runs, refreshing the headers, change nothing.
+TEST_F(AutoCoderTest, AnIndentedProcedureGetsItsHandlerAtTheFirstRunAndRunsAgainChangeNothing) {
+  for (const auto type : {vbide::vbext_ct_StdModule, vbide::vbext_ct_ClassModule}) {
+    auto module = Component(type, type == vbide::vbext_ct_StdModule ? "modDays" : "clsDays",
+                            {"", " ", "Public Function First(ByVal a As Long) As Long", "    First = a + 1",
+                             "End Function", "", " Function GetMonthDay(month_number) As Integer",
+                             "    ' the days of a month", "    Dim days As Integer", "    days = 30",
+                             "    GetMonthDay = days", " End Function", "", "Public Sub Last()",
+                             "    On Error GoTo Failed", "    Debug.Print GetMonthDay(1)", "    Exit Sub", "Failed:",
+                             "    Debug.Print Err.Description", "End Sub"});
+    Options::WriteText(KeyUpdateHeaders, "True");
+    Text once;
+    for (int run = 1; run <= 3; ++run) {
+      frmAutoCoder& w = Open(module);
+      w.txtName.Text("Jane");
+      w.cmdCreate.Value(true);
+      if (run == 1) once = LinesOf(*module->CodeModule());
+      EXPECT_EQ(LinesOf(*module->CodeModule()), once) << module->Name() << " run " << run;
+    }
+    const auto title = std::find(once.begin(), once.end(), "Function GetMonthDay(month_number) As Integer");
+    ASSERT_NE(title, once.end()) << vb::Join(once, "|");
+    EXPECT_EQ(*(title + 2), "On Error Goto errHandler") << module->Name();
+    EXPECT_EQ(std::count(once.begin(), once.end(), "On Error Goto errHandler"), 2) << module->Name();
+    EXPECT_TRUE(reports.empty());
+  }
+}
+
 // Optional parameters and those on a continuation line keep their own notes only; a refresh run
 // again leaves the header as it was.
 TEST_F(AutoCoderTest, RefreshingOptionalAndContinuedParametersKeepsEachNoteOnce) {

@@ -440,7 +440,7 @@ TEST_F(CustomErrorsTest, ATemplateThatWouldNotCompileIsRefusedAndThePartIsLeftAs
   } cases[] = {
       {"Numbered", "10 LogError Err", "already has the label 10 that the error handler 'Numbered' adds"},
       {"Twice", "Again:\r\nAgain:", "defines the label Again twice"},
-      {"Long", "' " + std::string(1013, 'x') + "<Procedure Name>", "has a line of 1025 characters once filled in"},
+      {"Long", "' " + std::string(1013, 'x') + "<Procedure Name>", "would write a line of 1025 characters, and VB takes at most 1023"},
       {"Ends", "Resume Next\r\nEnd Sub", "ends the procedure itself (End Sub)"},
       {"Continued", [] {
          std::string text = "LogError Err";

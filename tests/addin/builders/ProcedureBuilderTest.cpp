@@ -113,6 +113,21 @@ TEST_F(ProcedureBuilderTest, TheDescribedProcedureIsAppendedWithHeaderAndHandler
   EXPECT_TRUE(reports.empty());
 }
 
+// A procedure the module already calls in another spelling of its letters (a and an acute, as a
+// Windows Vietnamese keyboard writes it in 1258, where the name was typed with á whole) is declared
+// as the module spells it: the call and the title are one VB name.
+TEST_F(ProcedureBuilderTest, ANameTypedInAnotherSpellingTakesTheModulesOwn) {
+  const qvtest::CodePageInForce vietnamese(1258);
+  target->CodeModule()->InsertLines(4, "    Kha\xEC" "ch");
+  Open(target);
+  Set("cboType", "Sub");
+  Set("txtName", "Kh\xE1" "ch");
+  va::Click("frmProcedureBuilder.cmdOK");
+  const std::string written = vb::Join(LinesOf(*target->CodeModule()), "\n");
+  EXPECT_EQ(written.find("\xE1"), std::string::npos) << written;
+  EXPECT_NE(written.find("Sub Kha\xEC" "ch("), std::string::npos) << written;
+}
+
 // With a spacer line after each field, the Procedure Builder writes one after History too, its
 // header's last field; a header Create_Header writes ends on the History line, the rule right below.
 TEST_F(ProcedureBuilderTest, OnlyTheBuildersHeaderHasASpacerAfterHistory) {

@@ -11,6 +11,7 @@
 #include "core/modGeneral.h"
 #include "forms/Automation.h"
 #include "registry/Registry.h"
+#include "support/CodePageInForce.h"
 #include "vbrt/CodePage.h"
 
 namespace qv::test {
@@ -289,6 +290,57 @@ TEST_F(PropertyBuilderTest, ApplyRefusesInOrderThenWritesAndClearsTheName) {
   va::Click("frmPropertyBuilder.cmdOK");
   EXPECT_EQ(Lines("msgbox"), Text{"msgbox [Qorvanette] Select a valid module type! -> OK"});
   EXPECT_TRUE(w.Visible());
+}
+
+// A name typed into the box keeps the marks typed after its letters (a Vietnamese tone mark, a
+// Thai vowel and tone mark, a Hebrew point, an Arabic haraka), as a pasted one does; a mark that
+// MaxLength leaves no room for takes its letter out with it, so the box never holds a letter
+// short of its mark (Tiê for Tiề is another word).
+TEST_F(PropertyBuilderTest, TheNameBoxKeepsTheMarksTypedOnALetter) {
+  const struct {
+    unsigned codePage;
+    std::string keys;
+    long maxLength;
+    std::string box;
+  } cases[] = {
+      {1258, "Ti\xEA\xCCn", 100, "Ti\xEA\xCCn"},                                 // Tiền
+      {1258, "Ti\xEA\xCC", 4, "Ti\xEA\xCC"},                                     // the mark fits
+      {1258, "Ti\xEA\xCC", 3, "Ti"},                                               // MaxLength at the mark
+      {874, "\xB7\xD5\xE8\xCD\xC2\xD9\xE8", 100, "\xB7\xD5\xE8\xCD\xC2\xD9\xE8"},  // ที่อยู่
+      {874, "\xB7\xD5\xE8\xCD\xC2\xD9\xE8", 6, "\xB7\xD5\xE8\xCD"},
+      {1255, "\xF9\xC5\xD1\xED", 100, "\xF9\xC5\xD1\xED"},                       // שֵׁם
+      {1255, "\xF9\xC5\xD1", 2, ""},
+      {1256, "\xE3\xF5\xCD\xF3\xE3\xF8\xF3\xCF", 100, "\xE3\xF5\xCD\xF3\xE3\xF8\xF3\xCF"},  // مُحَمَّد
+      {1256, "\xE3\xF5\xCD\xF3\xE3\xF8\xF3", 6, "\xE3\xF5\xCD\xF3"},
+  };
+  frmPropertyBuilder& w = Open(customer);
+  for (const auto& c : cases) {
+    const qvtest::CodePageInForce page(c.codePage);
+    SCOPED_TRACE(std::to_string(c.codePage) + " MaxLength " + std::to_string(c.maxLength));
+    w.txtName.Text("");
+    w.txtName.MaxLength(c.maxLength);
+    va::Keys("frmPropertyBuilder.txtName", c.keys);
+    EXPECT_EQ(w.txtName.Text(), c.box);
+  }
+}
+
+// A property whose member variable the class already declares in another spelling of its letters
+// (a and an acute, where the name was typed with á whole) reads and writes that variable as the
+// class spells it, and declares none of its own: one VB name, not two.
+TEST_F(PropertyBuilderTest, ANameTypedInAnotherSpellingTakesTheClasssOwn) {
+  const qvtest::CodePageInForce vietnamese(1258);
+  auto& cm = *customer->CodeModule();
+  cm.InsertLines(3, "Private mstrKha\xEC" "ch As String");
+  PropertySpec spec;
+  spec.Name = "Kh\xE1" "ch";
+  spec.Type = "String";
+  spec.Get = spec.Let = spec.MemberVariable = true;
+  ASSERT_TRUE(Create_Property_Procedures(cm, spec));
+  const std::string written = vb::Join(LinesOf(cm), "\n");
+  EXPECT_EQ(written.find("mstrKh\xE1"), std::string::npos) << written;
+  EXPECT_NE(written.find("Kh\xE1" "ch= mstrKha\xEC" "ch"), std::string::npos) << written;
+  EXPECT_NE(written.find("mstrKha\xEC" "ch = NewValue"), std::string::npos) << written;
+  EXPECT_EQ(written.find("Private mstrKha\xEC" "ch"), written.rfind("Private mstrKha\xEC" "ch")) << written;
 }
 
 TEST_F(PropertyBuilderTest, CancelWithAnUnreadableConfirmOptionClosesWithoutAsking) {

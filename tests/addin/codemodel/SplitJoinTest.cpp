@@ -13,6 +13,25 @@ namespace {
 
 using SplitJoinTest = CodeModelTest;
 
+// What the user was told while `run` ran, the one message box answered with OK.
+template <class Run>
+std::string Refused(Run&& run) {
+  vb::ScriptedDriver driver;
+  driver.Button(vb::vbOK);
+  std::vector<std::string> transcript;
+  auto* previous = vb::SetDriver(&driver);
+  auto sink = vb::SetTranscriptSink([&](const std::string& line) { transcript.push_back(line); });
+  run();
+  vb::SetTranscriptSink(sink);
+  vb::SetDriver(previous);
+  EXPECT_EQ(driver.Pending(), 0u);
+  std::string shown = vb::Join(transcript, "\n");
+  const std::size_t bracket = shown.find("] ");
+  if (bracket != std::string::npos) shown = shown.substr(bracket + 2);
+  const std::size_t answer = shown.rfind(" -> ");
+  return answer == std::string::npos ? shown : shown.substr(0, answer);
+}
+
 std::string CallOfLength(std::string_view lead, long length) {
   std::string line = std::string(lead) + "DoIt alpha, beta, gamma, delta, ";
   while (static_cast<long>(line.size()) < length) line += "x";
@@ -67,6 +86,60 @@ TEST_F(SplitJoinTest, ASplitStatementNeverHasMoreThanTwentyFourContinuations) {
   for (const std::string& w : words(joined)) if (!w.empty()) b.push_back(w);
   EXPECT_EQ(a, b);
   EXPECT_EQ(cm->Lines(27, 1), "End Sub");
+}
+
+// Split Line on the last line of a statement continued from above: the continuations in all stay
+// within VB's 24, the lines past them folded onto the last; a statement that has its 24 already is
+// left as it was, and the user is told.
+TEST_F(SplitJoinTest, SplittingTheLastLineOfAContinuedStatementKeepsToTwentyFourContinuations) {
+  Options::WriteText("dsagfadsf3435sdf", "30");
+  std::vector<std::string> lines = {"Sub A()", "    Debug.Print 1, _"};
+  for (int i = 2; i < 22; ++i) lines.push_back("        " + std::to_string(i) + ", _");
+  lines.push_back("        22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40");
+  lines.push_back("End Sub");
+  auto cm = Module(lines);
+  LineSplitter(*cm, 23, 9);
+  std::vector<std::string> now = LinesOf(*cm);
+  ASSERT_EQ(now.size(), lines.size() + 3);
+  std::string numbers;
+  for (std::size_t i = 1; i <= 25; ++i) {
+    EXPECT_EQ(vbide::code::IsContinued(now[i]), i < 25) << now[i];
+    for (char c : now[i]) numbers += c >= '0' && c <= '9' ? std::string(1, c) : numbers.empty() || numbers.back() == ' ' ? "" : " ";
+  }
+  std::string expected;
+  for (int i = 1; i <= 40; ++i) expected += std::to_string(i) + " ";
+  EXPECT_EQ(numbers, expected);
+  EXPECT_EQ(now[26], "End Sub");
+
+  lines = {"Sub A()", "    Debug.Print 1, _"};
+  for (int i = 2; i < 25; ++i) lines.push_back("        " + std::to_string(i) + ", _");
+  lines.push_back("        25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40");
+  lines.push_back("End Sub");
+  cm = Module(lines);
+  const std::string shown = Refused([&] { LineSplitter(*cm, 26, 9); });
+  EXPECT_EQ(LinesOf(*cm), lines);
+  EXPECT_EQ(shown, "Split Line changed nothing: it would write a statement of more than 24 line continuations, and VB "
+                   "takes at most 24.");
+}
+
+// A literal's text holds no anchor: an " = " inside one puts the pieces under the statement's
+// argument, not past the literal; a split whose lines would still pass 1,023 characters is not made.
+TEST_F(SplitJoinTest, SplitLinesAlignOnTheCodeAndNeverPassVbsLineLimit) {
+  Options::WriteText("dsagfadsf3435sdf", "95");
+  const std::string select(300, 'S'), from(400, 'F');
+  auto cm = Module({"    Cn.Execute \"" + select + "\" & T & \"" + from + " WHERE D = 1\" & U"});
+  LineSplitter(*cm, 1, 1);
+  EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"    Cn.Execute \"" + select + "\" &  _",
+                                                   std::string(15, ' ') + "T &  _",
+                                                   std::string(15, ' ') + "\"" + from + " WHERE D = 1\" &  _",
+                                                   std::string(15, ' ') + "U"}));
+
+  // The anchor, the "(" of an If line's call, stands after a long piece.
+  const std::vector<std::string> far = {"    If a = 1 Or s = \"" + std::string(500, 's') + "\" Or IsReady(x) Then"};
+  cm = Module(far);
+  const std::string shown = Refused([&] { LineSplitter(*cm, 1, 1); });
+  EXPECT_EQ(LinesOf(*cm), far);
+  EXPECT_EQ(shown.rfind("Split Line changed nothing: it would write a line of ", 0), 0u) << shown;
 }
 
 TEST_F(SplitJoinTest, NumberedLinesKeepTheirNumberWithOrWithoutAColon) {

@@ -203,44 +203,34 @@ TEST_F(HeaderReadBack, PropertyStartLinesAndProcedureCode) {
   EXPECT_EQ(reports.size(), 1u);
 }
 
-// A procedure written in both branches of an #If block: the page shows both copies, as written.
-TEST_F(HeaderReadBack, ProcedureCodeHoldsEveryCopy) {
-  auto cm = Module({"Option Explicit", "#If VBA7 Then", "Public Sub Hook(ByVal h As LongPtr)", "End Sub ' 64-bit",
-                    "#Else", "Public Sub Hook(ByVal h As Long): End Sub", "#End If", "Public Sub Other()",
-                    "End Sub"});
-  EXPECT_EQ(GetProcedureText(CodeReading(*cm), *cm, "Hook"),
-            "#If VBA7 Then\r\nPublic Sub Hook(ByVal h As LongPtr)\r\nEnd Sub ' 64-bit\r\n#Else\r\n"
-            "Public Sub Hook(ByVal h As Long): End Sub\r\n#End If");
+// A procedure's code is the IDE's lines from its start line for its line count: the comments and
+// directives above its title with it, the last procedure's running to the module's end, and a
+// name written in both branches of an #If block answering with its first copy.
+TEST_F(HeaderReadBack, ProcedureCodeIsTheIdesLinesOfTheProcedure) {
+  struct Case {
+    std::vector<std::string> module;
+    std::vector<std::pair<std::string, std::string>> code;  // procedure, its text
+  };
+  const Case cases[] = {
+      {{"Option Explicit", "' Opens the log", "#If X Then", "Private Sub A()", "End Sub", "Private Sub B()", "End Sub",
+        "#End If"},
+       {{"A", "' Opens the log\r\n#If X Then\r\nPrivate Sub A()\r\nEnd Sub"},
+        {"B", "Private Sub B()\r\nEnd Sub\r\n#End If"}}},
+      {{"Option Explicit", "Private Sub B()", "End Sub", "", "", "#If DEBUG_ON Then", "#If LOG_ON Then",
+        "Private Sub A()", "End Sub", "", "#End If", "' debug only", "#End If", "", "Private Sub C()", "End Sub"},
+       {{"B", "Private Sub B()\r\nEnd Sub"},
+        {"A", "\r\n\r\n#If DEBUG_ON Then\r\n#If LOG_ON Then\r\nPrivate Sub A()\r\nEnd Sub"},
+        {"C", "\r\n#End If\r\n' debug only\r\n#End If\r\n\r\nPrivate Sub C()\r\nEnd Sub"}}},
+      {{"Option Explicit", "#If VBA7 Then", "Public Sub Hook(ByVal h As LongPtr)", "End Sub ' 64-bit", "#Else",
+        "Public Sub Hook(ByVal h As Long): End Sub", "#End If", "Public Sub Other()", "End Sub"},
+       {{"Hook", "#If VBA7 Then\r\nPublic Sub Hook(ByVal h As LongPtr)\r\nEnd Sub ' 64-bit"},
+        {"Other", "#End If\r\nPublic Sub Other()\r\nEnd Sub"}}},
+  };
+  for (const Case& c : cases) {
+    auto cm = Module(c.module);
+    for (const auto& [name, code] : c.code) EXPECT_EQ(GetProcedureText(*cm, name), code) << name;
+  }
   EXPECT_TRUE(reports.empty());
-}
-
-// An #If block around one procedure, a blank line or comment before its #End If: the page shows the
-// block whole, and the procedure below it starts after the #End If, so each line shows once.
-TEST_F(HeaderReadBack, ProcedureCodeTakesTheBlockWrappingIt) {
-  auto cm = Module({"Option Explicit", "Private Sub B()", "End Sub", "", "", "#If DEBUG_ON Then",
-                    "#If LOG_ON Then", "Private Sub A()", "End Sub", "", "#End If", "' debug only", "#End If", "",
-                    "Private Sub C()", "End Sub"});
-  const CodeReading reading(*cm);
-  EXPECT_EQ(GetProcedureText(reading, *cm, "A"),
-            "\r\n\r\n#If DEBUG_ON Then\r\n#If LOG_ON Then\r\nPrivate Sub A()\r\nEnd Sub\r\n\r\n#End If\r\n"
-            "' debug only\r\n#End If");
-  EXPECT_EQ(GetProcedureText(reading, *cm, "C"), "\r\nPrivate Sub C()\r\nEnd Sub");
-  EXPECT_EQ(GetProcedureText(reading, *cm, "B"), "Private Sub B()\r\nEnd Sub");
-  // A copy in each branch, and one-line procedures, wrap alike.
-  auto copies = Module({"Option Explicit", "#If VBA7 Then", "Public Sub Hook(): End Sub", "#Else",
-                        "Public Sub Hook(): End Sub", "", "#End If", "Public Sub Other()", "End Sub"});
-  const CodeReading readCopies(*copies);
-  EXPECT_EQ(GetProcedureText(readCopies, *copies, "Hook"),
-            "#If VBA7 Then\r\nPublic Sub Hook(): End Sub\r\n#Else\r\nPublic Sub Hook(): End Sub\r\n\r\n#End If");
-  EXPECT_EQ(GetProcedureText(readCopies, *copies, "Other"), "Public Sub Other()\r\nEnd Sub");
-  EXPECT_TRUE(reports.empty());
-}
-
-// A block that frames more than the procedure keeps its directives off the page, its blank lines on.
-TEST_F(HeaderReadBack, ProcedureCodeLeavesOutADirectiveThatFramesMore) {
-  auto cm = Module({"Option Explicit", "Private Sub B()", "End Sub", "", "#If X Then", "Private Sub A()", "End Sub",
-                    "Private Sub C()", "End Sub", "#End If"});
-  EXPECT_EQ(GetProcedureText(CodeReading(*cm), *cm, "A"), "\r\nPrivate Sub A()\r\nEnd Sub");
 }
 
 TEST(DisplayNames, ProjectTypesAndScopes) {

@@ -993,6 +993,42 @@ TEST_F(DBDataScripterTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
   sqlite3_close(db);
 }
 
+// An AUTOINCREMENT table the source never filled, so it has no counter, while the copy's counter
+// stands past rows since deleted; beside it a table that is no AUTOINCREMENT one though the word
+// stands in its text, quoted and in comments: the script removes the copy's counter, and the
+// copy's next insert takes the id the source's would; the other table's counter is left alone.
+TEST_F(DBDataScripterTest, ACounterTheSourceLacksIsRemovedFromTheCopy) {
+  const std::vector<std::string> schema = {
+      "CREATE TABLE Fresh(ID integer PRIMARY KEY AUTOINCREMENT, T text)",
+      "CREATE TABLE Plain(ID integer PRIMARY KEY, \"AUTOINCREMENT\" text DEFAULT 'AUTOINCREMENT' -- AUTOINCREMENT\n"
+      ", [autoincrement ] text /* AUTOINCREMENT */)"};
+  sources->AddSqlite("Fresh");
+  std::vector<std::string> setup = schema;
+  setup.push_back("INSERT INTO Plain(ID) VALUES (1)");
+  qvtest::OdbcSources::Run("Fresh", setup);
+  const auto copy = dir_ / "fresh-copy.db";
+  EmptyCopy(copy, schema);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO Fresh(T) VALUES ('a'), ('b'); DELETE FROM Fresh; "
+                             "INSERT INTO sqlite_sequence(name, seq) VALUES ('Plain', 7)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const auto file = dir_ / "fresh.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Fresh", {"Fresh", "Plain"}, false);
+  const std::string script = Slurp(file);
+  EXPECT_NE(script.find("\r\n\r\nDELETE FROM sqlite_sequence WHERE name = 'Fresh';\r\n\r\n"), std::string::npos)
+      << script;
+  EXPECT_EQ(script.find("'Plain'"), std::string::npos) << script;
+  ASSERT_EQ(SqliteShell(copy, file), 0);
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO Fresh(T) VALUES ('next')", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(Cells(db, "SELECT ID FROM Fresh"), "1:1|\n");
+  EXPECT_EQ(Cells(db, "SELECT name, seq FROM sqlite_sequence ORDER BY name"), "3:Fresh|1:1|\n3:Plain|1:7|\n");
+  sqlite3_close(db);
+}
+
 // A SQL Server table with an identity column takes the script's values between SET IDENTITY_INSERT
 // ON and OFF; one without rows, or without an identity, has no such lines.
 TEST_F(DBDataScripterTest, IdentityInsertRoundsASqlServerTablesRows) {

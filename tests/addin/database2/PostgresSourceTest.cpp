@@ -46,7 +46,8 @@ std::string Rows(const std::string& dsn, const std::string& table) {
 std::string Head(const std::string& encoding = "UTF8") {
   return "SET client_encoding = '" + encoding +
          "';\r\nSET standard_conforming_strings = on;\r\nSET array_nulls = on;\r\nSET lc_monetary = 'C';\r\n"
-         "SET DateStyle = 'ISO, MDY';\r\nSET IntervalStyle = 'postgres';\r\nSET search_path = public;\r\nBEGIN;\r\n";
+         "SET DateStyle = 'ISO, MDY';\r\nSET IntervalStyle = 'postgres';\r\nSET row_security = off;\r\n"
+         "SET search_path = public;\r\nBEGIN;\r\n";
 }
 const std::string kCommit = "\r\nCOMMIT;\r\n";
 
@@ -85,11 +86,12 @@ class PostgresSourceTest : public WindowTest {
     EXPECT_EQ(status, 0) << script << " into " << database;
     return status;
   }
-  // The same, for a load that may fail.
-  int PsqlStatus(const std::filesystem::path& script, const std::string& database, int port = 0) {
-    const std::string command = "env -u PGCLIENTENCODING PGPASSWORD='" + std::string(PostgresServer::Password) +
-                                "' " + PostgresServer::Psql() + " -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " +
-                                std::to_string(port ? port : server->Port) + " -U " + PostgresServer::User + " -d " + database +
+  // The same, for a load that may fail, by that user.
+  int PsqlStatus(const std::filesystem::path& script, const std::string& database, int port = 0,
+                 const std::string& user = PostgresServer::User, const std::string& password = PostgresServer::Password) {
+    const std::string command = "env -u PGCLIENTENCODING PGPASSWORD='" + password + "' " + PostgresServer::Psql() +
+                                " -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " + std::to_string(port ? port : server->Port) +
+                                " -U " + user + " -d " + database +
                                 " -f '" + script.string() + "' >/dev/null 2>&1";
     return std::system(command.c_str());
   }
@@ -772,7 +774,7 @@ TEST_F(PostgresSourceTest, AScriptLoadsIntoACopyWhateverItsSettingsAndKeyOrder) 
 // A copy with the source's triggers, an audit trigger that fills a table of its own and a stamping
 // one that fires ALWAYS, beside one disabled, and one on a table of another schema whose names
 // need quotes; the copy's own differ: the disabled one enabled, the stamping one disabled, and one
-// the source lacks. psql loads the script as README shows, in both clear-down modes, into the
+// the source lacks, which fires ALWAYS. psql loads the script as README shows, in both clear-down modes, into the
 // empty copy and again into the full one; the copy holds the source's rows and no more, its
 // triggers end in the states it gave them and act on the next insert, which takes the audit id
 // the source's would.
@@ -802,7 +804,8 @@ TEST_F(PostgresSourceTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
   qvtest::OdbcSources::Run("tg_copy", {"ALTER TABLE orders ENABLE TRIGGER unused",
                                        "ALTER TABLE orders DISABLE TRIGGER \"Stamp\"",
                                        "CREATE TRIGGER copy_only AFTER INSERT ON orders FOR EACH ROW EXECUTE FUNCTION "
-                                       "audit_order('copy')"}, u, pw);
+                                       "audit_order('copy')",
+                                       "ALTER TABLE orders ENABLE ALWAYS TRIGGER copy_only"}, u, pw);
   const std::string rows =
       "SELECT 'o' || row(o.*)::text FROM orders o UNION ALL SELECT 'a' || row(a.*)::text FROM audit a UNION ALL "
       "SELECT 'l' || row(l.*)::text FROM \"Sales Dept\".\"Order Lines\" l ORDER BY 1";
@@ -833,6 +836,146 @@ TEST_F(PostgresSourceTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
               insert.audited)
         << insert.db;
   }
+}
+
+// The rows of the rule tables, table by table.
+const char* const kRuleRows =
+    "SELECT 'i' || row(i.*)::text FROM items i UNION ALL SELECT 'l' || row(l.*)::text FROM item_log l ORDER BY 1";
+
+// A source's two rules, and its copy's: one keeps the rows of items from being deleted (DO INSTEAD
+// NOTHING), one logs each insert into item_log (DO ALSO INSERT); in the copy the first fires ALWAYS
+// and a third, disabled, would stop every update. psql loads the script of items alone, then of
+// both tables, in both clear-down modes, into the empty copy and again into the full one: items,
+// and item_log when listed, hold the source's rows, an unlisted item_log the copy's own; the copy's
+// rules end in the states it gave them and act on the next insert and delete.
+TEST_F(PostgresSourceTest, TheCopysRulesDoNotActOnTheRowsLoaded) {
+  const std::string u = PostgresServer::User, pw = PostgresServer::Password;
+  SourceAndCopy(*sources, server->Port, "rule",
+                {"CREATE TABLE items(id int PRIMARY KEY, v text)", "CREATE TABLE item_log(id int PRIMARY KEY, note text)",
+                 "CREATE RULE keep_items AS ON DELETE TO items DO INSTEAD NOTHING",
+                 "CREATE RULE log_items AS ON INSERT TO items DO ALSO INSERT INTO item_log VALUES (NEW.id, 'added ' || "
+                 "NEW.v)"},
+                {"INSERT INTO items VALUES (1, 'pen'), (2, 'ink')", "UPDATE item_log SET note = 'checked' WHERE id = 2"});
+  qvtest::OdbcSources::Run("rule_copy", {"ALTER TABLE items ENABLE ALWAYS RULE keep_items",
+                                         "CREATE RULE no_update AS ON UPDATE TO items DO INSTEAD NOTHING",
+                                         "ALTER TABLE items DISABLE RULE no_update"}, u, pw);
+  const std::string states =
+      "SELECT ev_class::regclass::text || ' ' || rulename || ev_enabled::text FROM pg_rewrite WHERE ev_class IN "
+      "('items'::regclass, 'item_log'::regclass) ORDER BY 1";
+  const std::string copyStates = TextCells("rule_copy", states), source = TextCells("rule_src", kRuleRows);
+  EXPECT_EQ(source, "i(1,pen)|\ni(2,ink)|\nl(1,\"added pen\")|\nl(2,checked)|\n");
+  EXPECT_EQ(copyStates, "items keep_itemsA|\nitems log_itemsO|\nitems no_updateD|\n");
+  for (const std::vector<std::string>& tables : {std::vector<std::string>{"items"}, {"items", "item_log"}})
+    for (const bool clearDown : {false, true}) {
+      const auto file = dir_ / "rules.sql";
+      clsDBDataScripter().ScriptDB(file.string(), u, pw, "rule_src", tables, clearDown);
+      for (int load = 0; load < 2; ++load) {
+        const std::string log = TextCells("rule_copy", "SELECT * FROM item_log ORDER BY id");
+        ASSERT_EQ(Psql(file, "rule_copy"), 0) << tables.size() << clearDown << load;
+        EXPECT_EQ(TextCells("rule_copy", "SELECT * FROM items ORDER BY id"),
+                  TextCells("rule_src", "SELECT * FROM items ORDER BY id"))
+            << tables.size() << clearDown << load;
+        EXPECT_EQ(TextCells("rule_copy", "SELECT * FROM item_log ORDER BY id"),
+                  tables.size() == 2 ? TextCells("rule_src", "SELECT * FROM item_log ORDER BY id") : log)
+            << tables.size() << clearDown << load;
+        EXPECT_EQ(TextCells("rule_copy", states), copyStates) << tables.size() << clearDown << load;
+      }
+    }
+  qvtest::OdbcSources::Run("rule_copy", {"INSERT INTO items VALUES (3, 'nib')", "DELETE FROM items"}, u, pw);
+  EXPECT_EQ(TextCells("rule_copy", kRuleRows),
+            "i(1,pen)|\ni(2,ink)|\ni(3,nib)|\nl(1,\"added pen\")|\nl(2,checked)|\nl(3,\"added nib\")|\n");
+}
+
+// A table under ENABLE and FORCE ROW LEVEL SECURITY whose policy shows tenant 1's rows alone,
+// owned by a role without BYPASSRLS and read by another: scripted by either, the script is refused
+// naming the table and the user, and no file is written; scripted by a superuser it holds every row.
+// A copy whose policy lets its owner delete only tenant 1's rows holds a row the source lacks:
+// loaded by that owner, the load stops and the copy keeps its rows; loaded by a superuser, every
+// cell is the source's.
+TEST_F(PostgresSourceTest, RowSecurityHidesNoRowFromAScriptNorKeepsOneAtALoad) {
+  const std::string u = PostgresServer::User, pw = PostgresServer::Password;
+  std::vector<std::string> roles;
+  for (const char* role : {"rls_owner", "rls_reader"})
+    roles.push_back(std::string("DO $$BEGIN CREATE ROLE ") + role + " LOGIN PASSWORD 'Role-Secret-1'; EXCEPTION WHEN "
+                    "duplicate_object THEN NULL; END$$");
+  qvtest::OdbcSources::Run("PG", roles, u, pw);
+  const std::vector<std::string> schema = {
+      "CREATE TABLE tenant_rows(id int PRIMARY KEY, tenant_id int, note text)",
+      "CREATE TABLE open_rows(id int PRIMARY KEY)",
+      "ALTER TABLE tenant_rows ENABLE ROW LEVEL SECURITY", "ALTER TABLE tenant_rows FORCE ROW LEVEL SECURITY",
+      "ALTER TABLE tenant_rows OWNER TO rls_owner", "ALTER TABLE open_rows OWNER TO rls_owner",
+      "GRANT SELECT ON tenant_rows, open_rows TO rls_reader"};
+  SourceAndCopy(*sources, server->Port, "rls", schema,
+                {"INSERT INTO tenant_rows VALUES (1, 1, 'a'), (2, 2, 'b'), (3, 1, 'c'), (4, 3, 'd')",
+                 "INSERT INTO open_rows VALUES (1)", "CREATE POLICY tenant_one ON tenant_rows USING (tenant_id = 1)"});
+  qvtest::OdbcSources::Run("rls_copy", {"CREATE POLICY see_all ON tenant_rows FOR SELECT USING (true)",
+                                        "CREATE POLICY add_all ON tenant_rows FOR INSERT WITH CHECK (true)",
+                                        "CREATE POLICY delete_one ON tenant_rows FOR DELETE USING (tenant_id = 1)",
+                                        "INSERT INTO tenant_rows VALUES (1, 1, 'old'), (9, 2, 'stale')"}, u, pw);
+  const std::string source = Rows("rls_src", "tenant_rows"), copy = Rows("rls_copy", "tenant_rows");
+  const auto file = dir_ / "rls.sql";
+  for (const char* user : {"rls_owner", "rls_reader"}) {
+    std::string description;
+    EXPECT_EQ(qvtest::ErrorOf([&] { clsDBDataScripter().ScriptDB(file.string(), user, "Role-Secret-1", "rls_src",
+                                                                 {"open_rows", "tenant_rows"}, false); },
+                              &description),
+              5) << user;
+    EXPECT_EQ(description, "The table tenant_rows cannot be read whole: a policy of row-level security hides rows of "
+                           "it from the user " + std::string(user) + ". Script it as a role that bypasses row-level "
+                           "security (a superuser or one with BYPASSRLS), or as the table's owner where the table does "
+                           "not FORCE ROW LEVEL SECURITY");
+    EXPECT_FALSE(std::filesystem::exists(file)) << user;
+  }
+  clsDBDataScripter().ScriptDB(file.string(), u, pw, "rls_src", {"open_rows", "tenant_rows"}, false);
+  EXPECT_NE(PsqlStatus(file, "rls_copy", 0, "rls_owner", "Role-Secret-1"), 0);
+  EXPECT_EQ(Rows("rls_copy", "tenant_rows"), copy);
+  EXPECT_EQ(Rows("rls_copy", "open_rows"), "");
+  ASSERT_EQ(Psql(file, "rls_copy"), 0);
+  EXPECT_EQ(Rows("rls_copy", "tenant_rows"), source);
+  EXPECT_EQ(Rows("rls_copy", "open_rows"), Rows("rls_src", "open_rows"));
+  EXPECT_EQ(std::count(source.begin(), source.end(), '\n'), 4) << source;
+}
+
+// Rows naming large objects by an oid column and by a column of a domain over oid, one object named
+// by two rows, one larger than a line of the script holds, and a number that names none: psql loads
+// the script into the empty copy and again into the full one, and each row of the copy names an
+// object holding the bytes the source's does. A user who may read the rows but not the objects
+// is refused, the object and its column named, and no file is written.
+TEST_F(PostgresSourceTest, TheLargeObjectsARowNamesAreCopied) {
+  const std::vector<std::string> schema = {"CREATE DOMAIN picture AS oid",
+                                           "CREATE TABLE docs(id int PRIMARY KEY, body oid, thumb picture)"};
+  SourceAndCopy(*sources, server->Port, "lob", schema,
+                {"INSERT INTO docs VALUES (1, lo_from_bytea(0, 'hello'), NULL)",
+                 "INSERT INTO docs VALUES (2, lo_from_bytea(0, decode(repeat('00ff5c27', 25000), 'hex')), "
+                 "(SELECT body FROM docs WHERE id = 1))",
+                 "INSERT INTO docs VALUES (3, 12345, NULL)"});
+  const std::string objects =
+      "SELECT d.id, d.body, d.thumb, (SELECT md5(lo_get(m.oid)) FROM pg_largeobject_metadata m WHERE m.oid = d.body), "
+      "(SELECT md5(lo_get(m.oid)) FROM pg_largeobject_metadata m WHERE m.oid = d.thumb) FROM docs d ORDER BY d.id";
+  const std::string source = TextCells("lob_src", objects);
+  EXPECT_NE(source.find("\n3|12345|NULL|NULL|NULL|\n"), std::string::npos) << source;
+  const auto file = dir_ / "lob.sql";
+  clsDBDataScripter().ScriptDB(file.string(), PostgresServer::User, PostgresServer::Password, "lob_src", {"docs"},
+                               false);
+  for (int load = 0; load < 2; ++load) {
+    ASSERT_EQ(Psql(file, "lob_copy"), 0) << load;
+    EXPECT_EQ(TextCells("lob_copy", objects), source) << load;
+  }
+  qvtest::OdbcSources::Run("lob_src", {"DO $$BEGIN CREATE ROLE lob_reader LOGIN PASSWORD 'Role-Secret-1'; EXCEPTION "
+                                       "WHEN duplicate_object THEN NULL; END$$",
+                                       "GRANT SELECT ON docs TO lob_reader"},
+                           PostgresServer::User, PostgresServer::Password);
+  const auto refused = dir_ / "lob-refused.sql";
+  std::string description;
+  EXPECT_NE(qvtest::ErrorOf([&] { clsDBDataScripter().ScriptDB(refused.string(), "lob_reader", "Role-Secret-1",
+                                                               "lob_src", {"docs"}, false); },
+                            &description),
+            0);
+  std::string first = TextCells("lob_src", "SELECT body FROM docs WHERE id = 1");
+  first.resize(first.size() - 2);  // its "|" and line end
+  EXPECT_EQ(description.rfind("The large object " + first + " that the column body of the table docs names cannot be "
+                              "read: ", 0), 0u) << description;
+  EXPECT_FALSE(std::filesystem::exists(refused));
 }
 
 // An identity column, always or by default, and a serial one, each of a partitioned table one and

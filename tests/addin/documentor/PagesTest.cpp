@@ -111,6 +111,23 @@ TEST_F(DocumentationPages, ProcedurePagesShowParametersReturnsAndTheTableRule) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A procedure's page shows the IDE's lines from its start line for its line count, the comment
+// and the #If directive above its title included, each line once.
+TEST_F(DocumentationPages, AProcedurePageShowsTheIdesLinesOfTheProcedure) {
+  Open("App/App.vbp");
+  WriteFile(Addin() / "Templates" / "Procedures.html", "{ProcedureCode}|{ProcedureParameters}{/ProcedureParameters}");
+  auto component = Module({"Option Explicit", "' Logging", "#If X Then", "Public Sub A()", "End Sub",
+                           "Public Sub B()", "End Sub", "#End If"});
+  component->SetName("modLog");
+  auto& w = Window();
+  w.mblnIncludeSourceCode = true;
+  w.GenerateProcedures(*component);
+  EXPECT_EQ(ReadFile(Work() / "Module (modLog) Procedure (A).html"),
+            "&#39; Logging\r\n#If X Then\r\nPublic Sub A()\r\nEnd Sub|");
+  EXPECT_EQ(ReadFile(Work() / "Module (modLog) Procedure (B).html"), "Public Sub B()\r\nEnd Sub\r\n#End If|");
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(DocumentationPages, OverviewRowsSortByTheLinkedNameAndAFailingSectionCostsOnlyItself) {
   Open("App/App.vbp");
   WriteFile(Addin() / "Templates" / "Overview.html",

@@ -103,12 +103,5 @@ TEST(TemplateLanguage, PageNamesAndTheNamesThatMayBuildThem) {
   vb::SetCodePage(0);
 }
 
-TEST(TemplateLanguage, OnlyAWorkFolderStrictlyBelowTheAddinFolderMayBeEmptiedByPattern) {
-  EXPECT_TRUE(WorkFolderIsSafe("\\HTML Files\\"));
-  EXPECT_TRUE(WorkFolderIsSafe("\\Docs\\Out\\"));
-  for (std::string_view bad : {"", "\\", "\\\\", "\\..\\", "\\HTML Files\\..\\", "HTML Files\\", "\\.\\", "\\C:\\x\\"})
-    EXPECT_FALSE(WorkFolderIsSafe(bad)) << bad;
-}
-
 }  // namespace
 }  // namespace qv::documentor

@@ -102,7 +102,7 @@ TEST_F(AutoDocumentorWindow, GenerateNamesTheFirstMissingTemplateAndStaysOpen) {
   EXPECT_TRUE(fs::is_empty(Work()));
 }
 
-TEST_F(AutoDocumentorWindow, ClosingEmptiesTheWorkFolderOnlyAfterGenerateAndOnlyBelowTheAddinFolder) {
+TEST_F(AutoDocumentorWindow, ClosingEmptiesTheWorkFolderOnlyAfterGenerateAndOnlyInsideTheRunFolder) {
   Open("App/App.vbp");
   WriteFile(Work() / "old.html", "x");
   WriteFile(Addin() / "keep.txt", "x");
@@ -111,7 +111,8 @@ TEST_F(AutoDocumentorWindow, ClosingEmptiesTheWorkFolderOnlyAfterGenerateAndOnly
   vb::automation::Click("frmAutoDocumentor.cmdCancel");
   EXPECT_TRUE(fs::exists(Work() / "old.html"));
 
-  // An empty or escaping setting would reach the add-in's own files: nothing is deleted.
+  // A setting that leads out deletes nothing; the empty one names the run folder itself, whose
+  // own files go, not those of the folders in it.
   for (std::string_view setting : {"", "\\", "\\HTML Files\\..\\"}) {
     Options::WriteText(KeyWorkFolder, setting);
     auto& w = Window();

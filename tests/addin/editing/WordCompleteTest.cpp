@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "builders/BuildersTest.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneral.h"
 #include "editing/frmWordCompleteSetup.h"
 #include "editing/modWordComplete.h"
 #include "forms/Automation.h"
 #include "registry/Settings.h"
+#include "support/CodePageInForce.h"
 #include "vbrt/Clipboard.h"
 
 namespace qv::test {
@@ -129,33 +131,68 @@ TEST_F(WordCompleteTest, RefusalsAndTheEmptyStore) {
 
 // An expansion whose lines would pass VB's line limit, as filled and with each further line
 // indented to the word's column, writes nothing, not even a standard module's name constant, and
-// says why; one that just fits is written.
+// says why; one that just fits is written. The limit counts characters, whatever the code page
+// spells them with: a line of 1023 double-byte characters (2046 bytes in 932 or 949) is one VB
+// reads, and the message names the characters it counts.
 TEST_F(WordCompleteTest, ExpansionsKeepToVbsLineLength) {
-  const auto r = [](std::size_t n) { return std::string(n, 'r'); };
-  Pair("lo", "x = \"<Module Name>" + r(1000) + "\"");                  // 4 + 5 + 14 + 1000 + 1 = 1024
-  Pair("ok", "Debug.Print 1\r\n" + r(1019) + "<Cursor Position>");  // 4 + 1019 = 1023 on its second line
-  Pair("no", "Debug.Print 1\r\n" + r(1020));                         // 4 + 1020 = 1024
-  struct Case {
-    std::string word;
-    Text expanded;
-    bool refused;
-  };
-  const std::vector<Case> cases{
-      {"lo", {"Option Explicit", "Sub Go()", "    lo", "End Sub"}, true},
-      {"ok", {"Option Explicit", "Sub Go()", "    Debug.Print 1", "    " + r(1019), "End Sub"}, false},
-      {"no", {"Option Explicit", "Sub Go()", "    no", "End Sub"}, true},
-  };
-  for (const Case& c : cases) {
-    transcript.clear();
-    driver.Button(vb::vbOK);
-    Result result = Complete(vbide::vbext_ct_StdModule, {"Option Explicit", "Sub Go()", "    " + c.word, "End Sub"}, 3, 7);
-    EXPECT_EQ(result.lines, c.expanded) << c.word;
-    EXPECT_EQ(Lines("msgbox"), c.refused ? Text{"msgbox [Qorvanette] Word Complete changed nothing: it would write a "
-                                                "line of 1024 characters, and VB takes at most 1023. -> OK"}
-                                         : Text{})
-        << c.word;
+  const struct {
+    unsigned codePage;
+    std::string unit;  // one character
+  } pages[] = {{1252, "r"}, {932, "\x95\x5C"}, {949, "\xC7\xD1"}};
+  for (const auto& page : pages) {
+    const qvtest::CodePageInForce inForce(page.codePage);
+    SCOPED_TRACE(page.codePage);
+    const auto r = [&](std::size_t n) {
+      std::string text;
+      for (std::size_t i = 0; i < n; ++i) text += page.unit;
+      return text;
+    };
+    Pair("lo", "x = \"<Module Name>" + r(1000) + "\"");                  // 4 + 5 + 14 + 1000 + 1 = 1024
+    Pair("ok", "Debug.Print 1\r\n" + r(1019) + "<Cursor Position>");  // 4 + 1019 = 1023 on its second line
+    Pair("no", "Debug.Print 1\r\n" + r(1020));                         // 4 + 1020 = 1024
+    struct Case {
+      std::string word;
+      Text expanded;
+      bool refused;
+    };
+    const std::vector<Case> cases{
+        {"lo", {"Option Explicit", "Sub Go()", "    lo", "End Sub"}, true},
+        {"ok", {"Option Explicit", "Sub Go()", "    Debug.Print 1", "    " + r(1019), "End Sub"}, false},
+        {"no", {"Option Explicit", "Sub Go()", "    no", "End Sub"}, true},
+    };
+    for (const Case& c : cases) {
+      transcript.clear();
+      driver.Button(vb::vbOK);
+      Result result = Complete(vbide::vbext_ct_StdModule, {"Option Explicit", "Sub Go()", "    " + c.word, "End Sub"}, 3, 7);
+      EXPECT_EQ(result.lines, c.expanded) << c.word;
+      EXPECT_EQ(Lines("msgbox"), c.refused ? Text{"msgbox [Qorvanette] Word Complete changed nothing: it would write a "
+                                                  "line of 1024 characters, and VB takes at most 1023. -> OK"}
+                                           : Text{})
+          << c.word;
+    }
   }
   EXPECT_TRUE(reports.empty());
+}
+
+// The one line-length rule every writer counts by: characters, in every code page.
+TEST(VbLimits, TheLineLengthRuleCountsCharacters) {
+  const struct {
+    unsigned codePage;
+    std::string unit;
+  } pages[] = {{1252, "r"}, {932, "\x95\x5C"}, {949, "\xC7\xD1"}};
+  for (const auto& page : pages) {
+    const qvtest::CodePageInForce inForce(page.codePage);
+    SCOPED_TRACE(page.codePage);
+    std::string under;
+    for (int i = 0; i < kVbMaxLineLength; ++i) under += page.unit;
+    const std::string over = under + page.unit;
+    EXPECT_EQ(LineLength(under), 1023);
+    EXPECT_TRUE(FitsOnLine(under));
+    EXPECT_EQ(VbLimitBreach(std::vector<std::string>{under}), "");
+    EXPECT_FALSE(FitsOnLine(over));
+    EXPECT_EQ(VbLimitBreach(std::vector<std::string>{"x", over}), "a line of 1024 characters, and VB takes at most 1023");
+    EXPECT_EQ(LengthWithinLine(2000, "\t'" + page.unit), 1020);
+  }
 }
 
 class WordCompleteSetupTest : public WordCompleteTest {

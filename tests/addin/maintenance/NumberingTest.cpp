@@ -209,6 +209,21 @@ TEST_F(NumberingTest, LabelsAndContinuedStatementsKeepTheirCode) {
   EXPECT_EQ(LinesOf(*cm), plain);
 }
 
+// A line number standing alone on its line is a label of the user's, a GoTo target: a number in
+// front of it ("3   8") would make VB read 8 as a statement. Numbering passes it over and takes no
+// number it holds; removing gives it back, trailing blanks and a comment behind it included.
+TEST_F(NumberingTest, ALineNumberAloneOnItsLineKeepsItsLine) {
+  const Lines plain = {"Public Sub Bare(ByVal i As Long)", "    If i = 0 Then GoTo 8", "    i = i + 1", "8",
+                       "    Debug.Print i", "2  ", "3 ' done", "End Sub"};
+  auto cm = SavedModule(plain);
+  ASSERT_TRUE(Invert_LineNumbers_Mod(vbe, *cm->Parent()));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Public Sub Bare(ByVal i As Long)", "1       If i = 0 Then GoTo 8",
+                                 "4       i = i + 1", "8", "5       Debug.Print i", "2  ", "3 ' done",
+                                 "6   End Sub"}));
+  ASSERT_TRUE(Invert_LineNumbers_Mod(vbe, *cm->Parent()));
+  EXPECT_EQ(LinesOf(*cm), plain);
+}
+
 TEST_F(NumberingTest, ANumberWiderThanTheTabWidthKeepsABlankAfterIt) {
   SetRegistryValue(reg::HKEY_CURRENT_USER, "Software\\Microsoft\\VBA\\Microsoft Visual Basic", "TabWidth", 4, 1LL);
   Lines plain = {"Sub A()"};

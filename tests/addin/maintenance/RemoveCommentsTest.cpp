@@ -49,6 +49,20 @@ TEST_F(RemoveCommentsTest, ALineTheCommentGoesOnOverIsDroppedWhole) {
   EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "    x = 1 ", "    y = 2", "End Sub"}));
 }
 
+// A comment line that a continued statement goes on into ends the statement: it goes with the
+// " _" that leads to it, or the next statement would join the first.
+TEST_F(RemoveCommentsTest, ACommentEndingAContinuedStatementTakesItsContinuationAlong) {
+  for (const bool drop : {true, false}) {
+    auto cm = Module({"Sub A()", "    Debug.Print 1; _", "        2; _", "        'tail", "    Debug.Print 3",
+                      "    x = 1 + _\t", "      2 ' two", "End Sub"});
+    EXPECT_TRUE(RemoveAllCommentsFromCM(*cm, drop, false, false));
+    Lines expected = {"Sub A()", "    Debug.Print 1; _", "        2;", "    Debug.Print 3", "    x = 1 + _\t",
+                      "      2 ", "End Sub"};
+    if (!drop) expected.insert(expected.begin() + 3, "        ");
+    EXPECT_EQ(LinesOf(*cm), expected) << (drop ? "dropped" : "kept");
+  }
+}
+
 TEST_F(RemoveCommentsTest, WithoutDropTheIndentationOfAWholeLineCommentStays) {
   auto cm = Module({"Sub A()", "    ' gone", "End Sub"});
   EXPECT_TRUE(RemoveAllCommentsFromCM(*cm, false, false, false));

@@ -24,6 +24,19 @@ TEST_F(SortProceduresTest, OrdersByUpperCaseNameAndKeepsPropertiesTogether) {
                                  "Sub _under()", "End Sub"}));
 }
 
+// Only the empty lines at the ends of a range go: an indented title, a line holding blanks above
+// it and trailing blanks stay as they stand.
+TEST_F(SortProceduresTest, EveryMovedLineStaysAsItStands) {
+  auto cm = Module({"Option Explicit", "", "Public Sub Zeta()", "    Debug.Print 1", "End Sub", " ",
+                    " Public Sub Alpha()  ", "    Debug.Print 2", " End Sub  ", "", "  "});
+  Do_Procedure_Sort(*cm);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Option Explicit", "", " ", " Public Sub Alpha()  ", "    Debug.Print 2",
+                                 " End Sub  ", "", "  ", "", "Public Sub Zeta()", "    Debug.Print 1", "End Sub"}));
+  cm = Module({"Option Explicit", "Sub B()", "End Sub", "", "   Sub A()", "End Sub"});
+  Do_Procedure_Sort(*cm);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Option Explicit", "", "   Sub A()", "End Sub", "", "Sub B()", "End Sub"}));
+}
+
 TEST_F(SortProceduresTest, LeavesAModuleAloneWhenNothingMoves) {
   for (const Lines& lines : {Lines{"Option Explicit", "Sub A()", "End Sub", "", "", "Sub b()", "End Sub", ""},
                              Lines{"Option Explicit", "", "Sub Only()", "End Sub", "  "},

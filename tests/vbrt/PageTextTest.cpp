@@ -1,0 +1,123 @@
+// Text of the code page walked by character: Format's pictures in double-byte pages, the walks of
+// PageText, and the canonical comparison of a letter spelled whole or as its base and marks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/CodePageInForce.h"
+#include "vbrt/CodePage.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/Dates.h"
+#include "vbrt/PageText.h"
+#include "vbrt/Shell.h"
+#include "vbrt/Text.h"
+
+namespace {
+
+using namespace vb;
+
+// UTF-8 text in the code page in force, as typed at a terminal.
+std::string Page(const std::string& utf8) {
+  const auto text = TypedText(utf8, true);
+  EXPECT_TRUE(text.has_value()) << utf8;
+  return text.value_or("");
+}
+
+// A picture's characters are read whole: a double-byte character whose second byte is a letter of
+// the picture ("N" of 年 94 4E, "y" of 土 93 79, "W" of 上 A4 57) or "\" (ソ 83 5C, 表 95 5C) is a
+// literal like any other, a quoted run is copied, and "\" escapes the whole next character.
+TEST(PageText, FormatReadsPicturesByCharacter) {
+  const VbDate when{DateSerial(2026, 12, 17).Serial + TimeSerial(14, 5, 9).Serial};
+  struct Case {
+    unsigned page;
+    const char* picture;
+    const char* out;
+  } cases[] = {
+      {932, "yyyy年m月d日", "2026年12月17日"},
+      {932, "hh時nn分", "14時05分"},
+      {932, "m月d日(土)", "12月17日(土)"},
+      {932, "ソ表 yyyy", "ソ表 2026"},
+      {932, "\"年度ソ\" yyyy", "年度ソ 2026"},
+      {932, "\\年yyyy", "年2026"},
+      {932, "yyyy\\ソ", "2026ソ"},
+      {936, "yyyy年m月d日", "2026年12月17日"},
+      {949, "yyyy년 m월 d일", "2026년 12월 17일"},
+      {950, "yyyy年m月d日", "2026年12月17日"},
+      {950, "上午 hh:nn", "上午 14:05"},
+  };
+  for (const Case& c : cases) {
+    const qvtest::CodePageInForce page(c.page);
+    SCOPED_TRACE(std::to_string(c.page) + " " + c.picture);
+    EXPECT_EQ(AnsiToUtf8(Format(when, Page(c.picture))), c.out);
+  }
+  // Number pictures the same: a literal character, quoted or escaped, whatever its second byte.
+  const qvtest::CodePageInForce shiftJis(932);
+  EXPECT_EQ(AnsiToUtf8(Format(1234.0, Page("#,##0表"))), "1,234表");
+  EXPECT_EQ(AnsiToUtf8(Format(1234.0, Page("0\\ソ"))), "1234ソ");
+  EXPECT_EQ(AnsiToUtf8(Format(-5.0, Page("0円;\"▲\"0ソ"))), "▲5ソ");
+  EXPECT_EQ(AnsiToUtf8(Format(1234.0, Page("0\"年\""))), "1234年");
+}
+
+// The walks: characters whole (a second byte "\" is no character of its own), letters with their
+// marks (Tiền in 1258 is T, i, ê with its grave, n).
+TEST(PageText, WalksByCharacterAndByLetter) {
+  {
+    const qvtest::CodePageInForce shiftJis(932);
+    const std::string text = "\x83\x5C\\a";
+    std::vector<std::string> chars;
+    bool backslash = false;
+    for (const PageChar c : PageText(text).Chars()) {
+      chars.emplace_back(c.Bytes());
+      backslash = backslash || (c.Is('\\') && c.Offset() == 1);
+    }
+    EXPECT_EQ(chars, (std::vector<std::string>{"\x83\x5C", "\\", "a"}));
+    EXPECT_FALSE(backslash);
+    EXPECT_EQ(PageText(text).CharCount(), 3u);
+    EXPECT_EQ(PageText(text).CharAt(0).Ascii(), '\0');
+  }
+  const qvtest::CodePageInForce vietnamese(1258);
+  std::vector<std::string> letters;
+  for (const PageChar c : PageText("Ti\xEA\xCCn").Letters()) letters.emplace_back(c.Bytes());
+  EXPECT_EQ(letters, (std::vector<std::string>{"T", "i", "\xEA\xCC", "n"}));
+}
+
+// One letter however it is spelled: precomposed or base and marks, marks in typing order or
+// canonical order. The name matchers compare so; a hit never ends between a letter and its mark.
+TEST(PageText, SpellingsOfOneLetterCompareEqual) {
+  struct Case {
+    unsigned page;
+    std::string a, b;
+  } same[] = {
+      {1258, "kh\xE1" "ch", "kha\xEC" "ch"},         // á whole, and a with an acute
+      {1258, "X\xF3" "a", "xo\xEC" "a"},             // case too, without Match Case
+      {1255, "\xE1\xCC\xC7", "\xE1\xC7\xCC"},        // bet: dagesh then patah, patah then dagesh
+      {1256, "\xE3\xF8\xF3\xCF", "\xE3\xF3\xF8\xCF"},  // meem: shadda then fatha, fatha then shadda
+  };
+  for (const Case& c : same) {
+    const qvtest::CodePageInForce page(c.page);
+    SCOPED_TRACE(c.page);
+    EXPECT_TRUE(IEquals(c.a, c.b));
+    EXPECT_EQ(ICompare(c.a, c.b), 0);
+    EXPECT_EQ(SpellingIn("x = " + c.b + " + 1", c.a) == c.b, CanonicallyEqual(c.a, c.b, CaseRule::AsIs));
+  }
+  const qvtest::CodePageInForce vietnamese(1258);
+  EXPECT_FALSE(IEquals("Ti\xEA", "Ti\xEA\xCC"));  // ê and ề are two letters
+  EXPECT_LT(ICompare("Ti\xEA", "Ti\xEA\xCCn"), 0);
+  // tiền, tiện, tiến
+  const std::string held = "ti\xEA\xCCn = ti\xEA\xF2n + ti\xEA\xECn";
+  EXPECT_FALSE(FindCanonical(held, "Ti\xEA", 0, held.size(), CaseRule::Folded));
+  const auto hit = FindCanonical(held, "ti\xEA\xECn", 0, held.size(), CaseRule::Folded);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(held.substr(hit->start, hit->end - hit->start), "ti\xEA\xECn");
+}
+
+// A command line is split by character: the "\" second byte of 表 (95 5C in 932) before a closing
+// quote escapes nothing; a "\" of its own still escapes the quote after it.
+TEST(PageText, ACommandLineIsSplitByCharacter) {
+  const qvtest::CodePageInForce shiftJis(932);
+  EXPECT_EQ(SplitCommandLine("\"C:\\\x95\x5C\" x"), (std::vector<std::string>{"C:\\\x95\x5C", "x"}));
+  EXPECT_EQ(SplitCommandLine("a\\\"b \"c d\""), (std::vector<std::string>{"a\"b", "c d"}));
+}
+
+}  // namespace

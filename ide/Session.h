@@ -24,8 +24,6 @@ class Session {
   Session();
   ~Session();
 
-  vbide::VBE& Vbe() { return *vbe_; }
-
   // Opens a .vbp, a .vbg, or the group (else the one project) in a folder; an empty path opens a
   // new Standard EXE project, as the IDE does when started without one.
   void Open(const std::string& path);

@@ -38,12 +38,6 @@ constexpr std::string_view kCodeWindowBar = "15";
 // Modules, classes, forms, MDI forms, property pages, user controls and ActiveX designers.
 bool IsSearchedType(vbide::vbext_ComponentType type) { return SuitableComponentWithCode(type); }
 
-// Between the steps of a run the cancel window is repainted and its button gets its chance.
-void Pump() {
-  if (vb::Form* window = vb::Forms().DefaultInstance(typeid(frmCancelSearch))) window->Refresh();
-  vb::DoEvents();
-}
-
 // One run at a time: the report window, the cancel window and the search state exist once.
 bool gRunning = false;
 
@@ -128,7 +122,7 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
         auto searched = component->CodeModule();
         if (!searched || words->Lines(*searched, name).empty()) continue;
         // Only a module that holds the name costs a step: the window is pumped before each.
-        Pump();
+        PumpCancelWindow();
         if (gblnCancelCallers) break;
         const std::string& name = component->Name();
         if (project.get() == targetProject && component.get() == &target) {
@@ -138,7 +132,7 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
           FindCallers(*project, *searched, procedure, true, moduleName, true, true, moduleDeclarations, projectName,
                       moduleName, &report);
           if (form) {
-            Pump();
+            PumpCancelWindow();
             FindCallers(*project, *searched, formPrefix + procedure, false, name, true, false, false, projectName,
                         moduleName, &report);
           }
@@ -147,14 +141,14 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
                       &report);
         }
         if (!modulePrefix.empty()) {
-          Pump();
+          PumpCancelWindow();
           FindCallers(*project, *searched, modulePrefix + procedure, false, name, true, false, false, projectName,
                       moduleName, &report);
         }
       }
     }
   } else if (!gblnCancelCallers && IsSearchedType(target.Type())) {
-    Pump();
+    PumpCancelWindow();
     FindCallersInOwnModule(target, procedure, &report);
   }
 

@@ -47,4 +47,9 @@ void CloseCancelWindow() {
   if (vb::Form* window = vb::Forms().DefaultInstance(typeid(frmCancelSearch))) vb::Try([&] { vb::Unload(*window); });
 }
 
+void PumpCancelWindow() {
+  if (vb::Form* window = vb::Forms().DefaultInstance(typeid(frmCancelSearch))) window->Refresh();
+  vb::DoEvents();
+}
+
 }  // namespace qv

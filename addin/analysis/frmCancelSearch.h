@@ -20,5 +20,8 @@ class frmCancelSearch : public vb::Form {
 
 // Unloads the cancel window when it is loaded.
 void CloseCancelWindow();
+// Between two steps of a search: the cancel window, when it is up, is repainted, and its Cancel
+// button gets its chance.
+void PumpCancelWindow();
 
 }  // namespace qv

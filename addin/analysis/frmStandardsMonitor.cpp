@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/modStandards.h"
+#include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
 #include "core/OptionKeys.h"
 #include "core/modGeneral.h"
@@ -46,12 +47,6 @@ const bool kLauncher = RegisterLauncher<frmStandardsMonitor>(
       return SetUpResult::Show;
     },
     [](frmStandardsMonitor& w, Launch&) { w.AfterShow(); });
-
-// The designer of the component selected in the IDE, or nullptr.
-std::shared_ptr<vbide::VBForm> SelectedDesigner(vbide::VBE* vbe) {
-  std::shared_ptr<vbide::VBComponent> component = vbe ? vbe->SelectedVBComponent() : nullptr;
-  return component ? component->Designer() : nullptr;
-}
 
 vbide::VBControlRef FirstControlOfClass(vbide::VBForm& designer, std::string_view controlClass) {
   for (const vbide::VBControlRef& control : designer.VBControls())

@@ -53,12 +53,6 @@ std::string_view LastWord(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-// Between two searches the cancel window is repainted and its Cancel button gets its chance.
-void Pump() {
-  if (vb::Form* window = vb::Forms().DefaultInstance(typeid(frmCancelSearch))) window->Refresh();
-  vb::DoEvents();
-}
-
 // Once the run has taken longer than the delay, the cancel window comes up again, once.
 void BringUpCancelWindow() {
   if (gblnCancelWindowShown) return;
@@ -359,7 +353,7 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
     };
     if (index) {
       for (const long line : index->Lines(objCodeModule, args.Name)) {
-        Pump();
+        PumpCancelWindow();
         if (gblnCancelCallers) {
           result = reported;
           return true;
@@ -371,7 +365,7 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
     // Without an index: from the line after the previous hit to the module's end.
     const long count = objCodeModule.CountOfLines();
     for (long next = 1; next <= count;) {
-      Pump();
+      PumpCancelWindow();
       if (gblnCancelCallers) {
         result = reported;
         return true;
@@ -401,7 +395,7 @@ bool FindCallersInOwnModule(vbide::VBComponent& component, const std::string& pr
   const bool plain =
       FindCallers(project, *cm, procedure, false, module, all, false, false, project.Name(), module, report);
   if ((plain && !all) || component.Type() != vbide::vbext_ct_StdModule || gblnCancelCallers) return plain;
-  Pump();
+  PumpCancelWindow();
   return FindCallers(project, *cm, module + "." + procedure, false, module, all, false, false, project.Name(), module,
                      report) ||
          plain;

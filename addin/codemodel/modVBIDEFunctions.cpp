@@ -47,6 +47,11 @@ std::string ReadOnlyMessage(std::string_view moduleName) {
 
 std::string ModuleText(const vbide::CodeModule& cm) { return cm.Lines(1, cm.CountOfLines()); }
 
+std::shared_ptr<vbide::VBForm> SelectedDesigner(vbide::VBE* vbe) {
+  const std::shared_ptr<vbide::VBComponent> component = vbe ? vbe->SelectedVBComponent() : nullptr;
+  return component ? component->Designer() : nullptr;
+}
+
 void SetCallersLookup(CallersLookup lookup) { gCallersLookup = lookup; }
 
 std::string StatementAt(const vbide::CodeModule& cm, long& line) {

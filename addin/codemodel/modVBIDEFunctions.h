@@ -11,6 +11,7 @@
 // set the failure belongs on the Auto Documentor's error route.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ std::string ReadOnlyMessage(std::string_view moduleName);
 // without a module).
 std::string ModuleText(const vbide::CodeModule& cm);
 inline std::string ModuleText(const vbide::CodeModule* cm) { return cm ? ModuleText(*cm) : std::string(); }
+
+// The designer of the component selected in the Project Explorer; nullptr where no IDE is given,
+// nothing is selected or what is has no designer.
+std::shared_ptr<vbide::VBForm> SelectedDesigner(vbide::VBE* vbe);
 
 // Runs a change to a module as one edit of it, which lands whole or not at all: when the IDE
 // refuses a change because the module is read-only (error 40198) the person gets the shared

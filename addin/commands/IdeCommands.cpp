@@ -50,11 +50,6 @@ std::size_t TrailingDigits(std::string_view text) {
   return count;
 }
 
-// The designer of the component selected in the Project Explorer.
-vbide::VBForm& SelectedDesigner() {
-  return Obj(Obj(Obj(gobjVBInstance).SelectedVBComponent()).Designer());
-}
-
 }  // namespace
 
 // ---- IDE window commands and the module header ----
@@ -205,7 +200,7 @@ long GetComponentCount(std::string_view name) {
 // A name is taken in any letter case: VB would not tell text3 from Text3.
 bool DoesControlNameAlreadyExist(std::string_view name) {
   return vb::Guard(kModule, "DoesControlNameAlreadyExist", false, [&] {
-    for (const auto& control : SelectedDesigner().VBControls())
+    for (const auto& control : Obj(SelectedDesigner(gobjVBInstance)).VBControls())
       if (vb::IEquals(control->Name(), name)) return true;
     return false;
   });

@@ -170,7 +170,7 @@ struct NamedPlacementRow {
 };
 
 std::span<const PlacementSuffixRow> PlacementSuffixes();
-// The 62 tools, in the default menu (and toolbar) order.
+// Every tool, in the default menu (and toolbar) order.
 std::span<const ToolRow> Tools();
 // The tools a list names, in its order: those to which `place` gives a place above 0, by place.
 std::vector<const ToolRow*> ToolsInPlaceOrder(int (*place)(const ToolRow&));

@@ -163,33 +163,56 @@ void WriteSequences(ado::Connection& connection, const std::string& table, std::
   }
 }
 
-// The lines that copy each large object a column of the table names (a column of type oid, or of a
-// domain over it such as lo), under the same number, so that the copy's rows name the same bytes:
-// a large object of that number the copy has already goes first. A large object named twice in the
-// script is copied once. A comment names the column; one the source does not let the user read
-// stops the script, named.
+// The lines that copy each large object a column of the table names (a column of type oid, of a
+// domain over it such as lo, or of an array of either, at any depth of domains), under the same
+// number, so that the copy's rows name the same bytes: a large object of that number the copy has
+// already goes first. A large object named twice in the script is copied once. A comment names the
+// column; objects the source does not let the user list or read stop the script, named.
 void WriteLargeObjects(ado::Connection& connection, const std::string& listed, const std::string& table,
                        std::set<std::string>& done, const std::function<void(std::string_view)>& write,
                        const std::function<void(std::string_view)>& comment) {
   constexpr long kChunk = 32768;
+  // Each column's type down through its domains and array elements to oid, if it comes to it, and
+  // whether an array was on the way.
   auto columns = connection.Execute(
-      "SELECT quote_ident(a.attname), a.attname FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid WHERE "
-      "a.attrelid = " + ado::QuoteLiteral(ado::QuoteTableName(table)) + "::regclass AND a.attnum > 0 AND NOT "
-      "a.attisdropped AND 'oid'::regtype IN (a.atttypid, t.typbasetype) ORDER BY a.attnum");
-  std::vector<std::pair<std::string, std::string>> named;  // quoted, as the catalog has it
+      "SELECT quote_ident(a.attname), a.attname, CASE WHEN o.arr THEN 1 ELSE 0 END FROM pg_attribute a CROSS JOIN "
+      "LATERAL (WITH RECURSIVE t(id, arr) AS (SELECT a.atttypid, false UNION ALL SELECT CASE WHEN y.typtype = 'd' "
+      "THEN y.typbasetype ELSE y.typelem END, t.arr OR y.typtype <> 'd' FROM t JOIN pg_type y ON y.oid = t.id WHERE "
+      "y.typtype = 'd' OR (y.typelem <> 0 AND y.typlen = -1)) SELECT t.arr FROM t WHERE t.id = 'oid'::regtype "
+      "LIMIT 1) o WHERE a.attrelid = " + ado::QuoteLiteral(ado::QuoteTableName(table)) + "::regclass AND "
+      "a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum");
+  struct Named {
+    std::string column, name;  // quoted, as the catalog has it
+    bool array;
+  };
+  std::vector<Named> named;
   for (; !columns->AtEOF(); columns->MoveNext())
-    named.emplace_back(Spelt(columns->Fields().Item(0L).Value), Spelt(columns->Fields().Item(1L).Value));
-  for (const auto& [column, name] : named) {
-    auto objects = connection.Execute("SELECT m.oid::text FROM pg_largeobject_metadata m WHERE m.oid IN (SELECT " +
-                                      column + " FROM ONLY " + ado::QuoteTableName(table) + ") ORDER BY m.oid");
+    named.push_back({Spelt(columns->Fields().Item(0L).Value), Spelt(columns->Fields().Item(1L).Value),
+                     columns->Fields().Item(2L).Value.Ascii() == "1"});
+  for (const auto& [column, name, array] : named) {
+    const std::string shown = "the column " + vb::NameFromUtf8Side(vb::Utf8Text(name)) + " of the table " +
+                              ShownTableName(listed) + " names";
     std::vector<std::string> numbers;
-    for (; !objects->AtEOF(); objects->MoveNext()) numbers.push_back(Spelt(objects->Fields().Item(0L).Value));
+    try {
+      auto objects = connection.Execute(
+          "SELECT m.oid::text FROM pg_largeobject_metadata m WHERE m.oid IN (SELECT " +
+          (array ? "unnest(" + column + "::oid[])" : column + "::oid") + " FROM ONLY " + ado::QuoteTableName(table) +
+          ") ORDER BY m.oid");
+      for (; !objects->AtEOF(); objects->MoveNext()) numbers.push_back(Spelt(objects->Fields().Item(0L).Value));
+    } catch (vb::VbError& error) {
+      error.Description = "The large objects that " + shown + " cannot be listed: " + error.Description;
+      throw;
+    }
     bool told = false;
     for (const std::string& number : numbers) {
       if (!done.insert(number).second) continue;
       if (!told) {
-        comment("-- The large objects the column " + column + " of " +
-                ScriptTableName(table, ado::catalog::Dialect::PostgreSQL) + " names are copied under their own numbers.");
+        // A line break in a name would end the comment and run the rest of the name as SQL.
+        std::string text = "-- The large objects the column " + column + " of " +
+                           ScriptTableName(table, ado::catalog::Dialect::PostgreSQL) +
+                           " names are copied under their own numbers.";
+        std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        comment(text);
         told = true;
       }
       write("SELECT lo_unlink(oid) FROM pg_largeobject_metadata WHERE oid = " + number);
@@ -200,9 +223,7 @@ void WriteLargeObjects(ado::Connection& connection, const std::string& listed, c
                                           ", " + std::to_string(kChunk) + "), 'hex'))");
           hex = Spelt(chunk->Fields().Item(0L).Value);
         } catch (vb::VbError& error) {
-          error.Description = "The large object " + number + " that the column " +
-                              vb::NameFromUtf8Side(vb::Utf8Text(name)) + " of the table " + ShownTableName(listed) +
-                              " names cannot be read: " + error.Description;
+          error.Description = "The large object " + number + " that " + shown + " cannot be read: " + error.Description;
           throw;
         }
         const long length = static_cast<long>(hex.size() / 2);

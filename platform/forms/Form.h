@@ -321,11 +321,6 @@ class ControlArray {
     binders_.push_back(std::move(binder));
   }
 
-  template <class Fn>
-  void ForEach(Fn fn) const {
-    for (auto& [i, e] : elements_) fn(*e.control);
-  }
-
  private:
   struct Entry {
     std::unique_ptr<T> control;

@@ -108,13 +108,6 @@ class KeyedItems {
     std::stable_sort(items_.begin(), items_.end(), [&](const auto& a, const auto& b) { return less(*a, *b); });
     Renumber(0);
   }
-  // Moves the item at 1-based `from` to `to`.
-  void MoveItem(int from, int to) {
-    auto item = std::move(items_[from - 1]);
-    items_.erase(items_.begin() + (from - 1));
-    items_.insert(items_.begin() + (to - 1), std::move(item));
-    Renumber(0);
-  }
   std::unique_ptr<T> Take(int index) {
     auto item = std::move(items_[index - 1]);
     items_.erase(items_.begin() + (index - 1));

@@ -214,7 +214,7 @@ void RefuseInPlaceBeyondARecord(std::uint64_t old, std::uint64_t text, const fs:
 // The record of a write in place of `text` over `old` into the file `id` names, open as `fileFd`,
 // synced whole; its path, or the system's reason it could not be made. It holds when the file
 // last changed (its ctime, in nanoseconds) as the record is made, which no write of a byte leaves
-// as it was: taken once the file's own name in its folder (kFileLink) is made, which changes it.
+// as it was: taken once the file's own name beside its records (OwnName) is made, which changes it.
 // `path`: the file the user asked for. Named after the file's identity and the order in which
 // its writes began: after every record of it already there, so that the open judges the newest
 // first whatever the clock did meanwhile. It holds every name the session knows the file by.
@@ -747,7 +747,7 @@ void SettleRecord(const fs::path& record, const Identity& id, std::string_view o
 
 // When a record's file is gone, the rule; a record that goes loses a torn file's only repair, so
 // it goes only when its file is surely gone, and stays at any doubt. A record knows its file by
-// identity (device, inode, birth), by the file's own name beside its records (kFileLink, where the
+// identity (device, inode, birth), by the file's own name beside its records (OwnName, where the
 // records' disk is the file's), and by the names the writing session knew it by: every name it was
 // opened by in each of the session's projects that holds it, and the one written.
 //  - With its own name there, the file is gone once that is its only name left: no name anywhere

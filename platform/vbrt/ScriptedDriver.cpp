@@ -1,7 +1,5 @@
 #include "ScriptedDriver.h"
 
-#include <istream>
-#include <ostream>
 #include <vector>
 
 #include "Clock.h"
@@ -122,53 +120,6 @@ void ScriptedDriver::Pump() {
   idle_.clear();
   if (!due.empty()) EndTurn();
   for (auto& action : due) action();
-}
-
-// ---- console -------------------------------------------------------------------------------
-
-std::string ConsoleDriver::ReadLine(const std::string& what) {
-  std::string line;
-  if (!std::getline(in_, line)) throw DriverStop("input ended while waiting for " + what);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
-}
-
-int ConsoleDriver::MessageBox(const MessageBoxRequest& r) {
-  auto offered = Offered(r.Buttons);
-  for (;;) {
-    out_ << "[" << r.Title << "] " << r.Prompt << "\n";
-    for (size_t i = 0; i < offered.size(); ++i) out_ << (i ? " / " : "") << ButtonName(offered[i]);
-    out_ << "? " << std::flush;
-    std::string answer = ReadLine("message box \"" + r.Prompt + "\"");
-    for (int b : offered) {
-      std::string name = ButtonName(b);
-      if (IEquals(answer, name) || (answer.size() == 1 && UpperChar(answer[0]) == name[0])) return b;
-    }
-    if (answer.empty() && offered.size() == 1) return offered[0];
-  }
-}
-
-std::optional<std::string> ConsoleDriver::InputBox(const InputBoxRequest& r) {
-  out_ << "[" << r.Title << "] " << r.Prompt;
-  if (!r.Default.empty()) out_ << " (" << r.Default << ")";
-  out_ << ": " << std::flush;
-  std::string line = ReadLine("input box \"" + r.Prompt + "\"");
-  if (line == "/cancel") return std::nullopt;
-  return line.empty() ? r.Default : line;
-}
-
-std::optional<std::string> ConsoleDriver::CommonDialog(const CommonDialogRequest& r) {
-  out_ << DialogKindName(r.Kind) << " [" << r.DialogTitle << "]";
-  if (!r.FileName.empty()) out_ << " (" << r.FileName << ")";
-  out_ << ": " << std::flush;
-  std::string line = ReadLine(std::string(DialogKindName(r.Kind)) + " dialog");
-  if (line == "/cancel") return std::nullopt;
-  return line.empty() ? r.FileName : line;
-}
-
-void ConsoleDriver::RunModal(const std::string& formName, const std::function<bool()>& stillShowing) {
-  if (!modal_) throw DriverStop("no one to act on modal form " + formName);
-  modal_(formName, stillShowing);
 }
 
 }  // namespace vb

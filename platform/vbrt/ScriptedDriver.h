@@ -1,10 +1,9 @@
-// The user drivers: a scripted one that answers from a queue (tests, qvide scripts) and a
-// console one that asks on a terminal.
+// The scripted user driver: it answers from a queue (tests; qvide's scripts and console have a
+// driver of their own).
 #pragma once
 
 #include <deque>
 #include <functional>
-#include <iosfwd>
 #include <string>
 
 #include "UserDriver.h"
@@ -46,29 +45,6 @@ class ScriptedDriver : public UserDriver {
 
   std::deque<Answer> answers_;
   std::deque<std::function<void()>> idle_;
-};
-
-// Asks on a terminal. Message boxes take a button name or its first letter; input boxes and
-// dialogs take a line, where an empty line keeps the default and "/cancel" cancels. End of input
-// stops the run. Modal forms go to the handler the stand-in IDE installs.
-class ConsoleDriver : public UserDriver {
- public:
-  ConsoleDriver(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
-
-  using ModalHandler = std::function<void(const std::string& formName, const std::function<bool()>& stillShowing)>;
-  void SetModalHandler(ModalHandler handler) { modal_ = std::move(handler); }
-
-  int MessageBox(const MessageBoxRequest& request) override;
-  std::optional<std::string> InputBox(const InputBoxRequest& request) override;
-  std::optional<std::string> CommonDialog(const CommonDialogRequest& request) override;
-  void RunModal(const std::string& formName, const std::function<bool()>& stillShowing) override;
-
- private:
-  std::string ReadLine(const std::string& what);
-
-  std::istream& in_;
-  std::ostream& out_;
-  ModalHandler modal_;
 };
 
 }  // namespace vb

@@ -1,6 +1,6 @@
-// The user: everything that waits for a person goes through one UserDriver. A scripted driver
-// answers from a script, the console driver asks on the terminal. Every prompt and message is also
-// written to the transcript, which is what end-to-end tests compare.
+// The user: everything that waits for a person goes through one UserDriver. The tests' driver
+// answers from a queue; qvide's from its script, or from the person at its console. Every prompt
+// and message is also written to the transcript, which is what end-to-end tests compare.
 #pragma once
 
 #include <functional>

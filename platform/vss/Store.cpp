@@ -259,9 +259,13 @@ std::string PutHeadBack(git_repository* repo, const std::optional<git_oid>& befo
       git_reference_type(head) == GIT_REFERENCE_SYMBOLIC ? git_reference_symbolic_target(head) : "HEAD";
   git_reference_free(head);
   git_oid now;
-  const bool moved = git_reference_name_to_id(&now, repo, branch.c_str()) == 0;
-  if (!moved ? !before : before && git_oid_equal(&now, &*before)) return {};
-  if (!before) return git_reference_remove(repo, branch.c_str()) < 0 ? GitMessage() : std::string();
+  const int read = git_reference_name_to_id(&now, repo, branch.c_str());
+  if (read == 0 ? before && git_oid_equal(&now, &*before) : read == GIT_ENOTFOUND && !before) return {};
+  // A branch whose new value did not land whole can't be read, and the library reads a branch to
+  // set it: it goes first.
+  if (read != GIT_ENOTFOUND && (read < 0 || !before) && git_reference_remove(repo, branch.c_str()) < 0)
+    return GitMessage();
+  if (!before) return {};
   git_reference* back = nullptr;
   if (git_reference_create(&back, repo, branch.c_str(), &*before, 1, "a version that did not land") < 0)
     return GitMessage();

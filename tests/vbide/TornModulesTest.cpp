@@ -400,6 +400,33 @@ TEST_F(TornModules, APutBackAtItsNameSettlesThatName) {
     }
 }
 
+// A name the record knows where the open finds another file that holds no cut of the save (the
+// committed text checked out again after the crash) settles that name just as a put-back does:
+// what the user writes there since stays at every later open, a text that looks like a cut of
+// that save (a module whose last function was removed) included, never put back over nor told.
+TEST_F(TornModules, ANameFoundWithoutTheCutIsSettled) {
+  Make("checked out");
+  CutASaveShort();
+  fs::remove(root / "P" / "modS.bas");
+  Put(root / "P" / "modS.bas", kOld);
+  {
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(root / "P" / "P1.vbp"));
+    EXPECT_TRUE(vbe.VBProjects().Item(1)->LoadNotices().empty());
+    EXPECT_EQ(Get(root / "P" / "modS.bas"), kOld);
+  }
+  const std::string withoutTwice = kChanged.substr(0, kChanged.find("Public Function Twice"));
+  Put(root / "P" / "modS.bas", withoutTwice);
+  for (int open = 0; open < 2; ++open) {
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(root / "P" / "P1.vbp"));
+    EXPECT_TRUE(vbe.VBProjects().Item(1)->LoadNotices().empty());
+    EXPECT_EQ(Get(root / "P" / "modS.bas"), withoutTwice);
+  }
+  // The module's own file, still torn under its other name, is put back at its own open.
+  OpenAndSeeItPutBack(root / "P" / "Lib" / "P0.vbp");
+}
+
 // A tar round trip keeps the module's two names one file (a hard link in the archive): a put-back
 // through either name settles both, so a change the user makes there since stays whichever
 // project opens it next.

@@ -52,21 +52,26 @@ TEST(Clock, VirtualClockDrivesNowAndTimers) {
 }
 
 // Timers and waits count the time that passed: a 1-second timer ticks 20 times in 20 seconds and a
-// wait of N ms lasts N ms, whatever the wall clock does meanwhile; Now shows the wall clock.
+// wait of N ms lasts N ms, whatever the wall clock does meanwhile, its zone's switch or the clock
+// itself set back or forward; Now shows the wall clock.
 TEST(Clock, TimersAndWaitsCountTheTimeThatPassedWhateverTheWallClockDoes) {
+  using Jump = qvtest::JumpingClock::Jump;
   const struct {
     const char* what;
     long long jump;
+    Jump kind;
     const char* after;  // the time of day 20 s after 23:59:50 (local, before any jump)
   } cases[] = {
-      {"summer time begins", 3600000, "2026-03-29 01:00:10"},
-      {"summer time ends", -3600000, "2026-03-28 23:00:10"},
-      {"a half-hour zone's switch", 1800000, "2026-03-29 00:30:10"},
-      {"midnight, no switch", 0, "2026-03-29 00:00:10"},
+      {"summer time begins", 3600000, Jump::Zone, "2026-03-29 01:00:10"},
+      {"summer time ends", -3600000, Jump::Zone, "2026-03-28 23:00:10"},
+      {"a half-hour zone's switch", 1800000, Jump::Zone, "2026-03-29 00:30:10"},
+      {"midnight, no switch", 0, Jump::Zone, "2026-03-29 00:00:10"},
+      {"the clock set back an hour", -3600000, Jump::WallClock, "2026-03-28 23:00:10"},
+      {"the clock set on a day", 86400000, Jump::WallClock, "2026-03-30 00:00:10"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const qvtest::JumpingClock machine(*ExactDate(2026, 3, 28, 23, 59, 50), 3600000, 10000, c.jump);
+    const qvtest::JumpingClock machine(*ExactDate(2026, 3, 28, 23, 59, 50), 3600000, 10000, c.jump, c.kind);
     EXPECT_EQ(Format(Now(), "yyyy-mm-dd hh:nn:ss"), "2026-03-28 23:59:50");
     int ticks = 0;
     const TimerId id = StartTimer(1000, [&] { ++ticks; });

@@ -12,6 +12,7 @@
 #include "vbrt/CodePage.h"
 #include "vbrt/Environment.h"
 #include "vbrt/FileNames.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 
@@ -442,6 +443,26 @@ TEST(ShownText, ControlCharactersAreShownAsLsShowsThem) {
   };
   for (const auto& c : high) EXPECT_EQ(ShownText(c.text, c.terminal), c.shown) << c.text;
   EXPECT_EQ(ShownPath(fs::path("/tmp/a\x1B" "b")), "/tmp/a\\033b");
+}
+
+// Text printed at a terminal (a message box's lines, a module's) keeps its line ends: a line feed,
+// and the carriage return of a CR LF, reach the terminal as they are; any other carriage return
+// (alone, or one of two before the line feed) is shown, as every control is.
+TEST(ShownText, AtATerminalACrLfEndsTheLineAndAnyOtherCrIsShown) {
+  const struct {
+    std::string text, shown;
+  } cases[] = {
+      {"Line 1\r\nLine 2\r\n", "Line 1\r\nLine 2\r\n"},
+      {"\r\n\r\n", "\r\n\r\n"},
+      {"Line 1\nLine 2", "Line 1\nLine 2"},
+      {"a\rb\r", "a\\rb\\r"},
+      {"a\r\r\nb", "a\\r\r\nb"},
+      {"a\n\rb", "a\n\\rb"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShownAtTerminal(c.text).bytes, c.shown) << ShownText(c.text);
+    EXPECT_EQ(Utf8ShownAtTerminal(c.text).bytes, c.shown) << ShownText(c.text);
+  }
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "support/Processes.h"
@@ -118,17 +117,6 @@ TEST(ScriptedDriver, AFailedActionOnAModalFormPassesTheShowersHandler) {
   } catch (const DriverStop& stop) {
     EXPECT_NE(std::string(stop.what()).find("Invalid property value"), std::string::npos) << stop.what();
   }
-}
-
-TEST(ConsoleDriver, AsksOnTheTerminal) {
-  std::istringstream in("maybe\nn\n\n/cancel\n");
-  std::ostringstream out;
-  ConsoleDriver console(in, out);
-  EXPECT_EQ(console.MessageBox({"Continue?", vbYesNo, "T"}), vbNo);
-  EXPECT_EQ(console.InputBox({"Name", "T", "dflt"}), "dflt");
-  EXPECT_FALSE(console.InputBox({"Name", "T", ""}));
-  EXPECT_THROW(console.MessageBox({"More?", vbOKOnly, "T"}), DriverStop);  // input ended
-  EXPECT_NE(out.str().find("Yes / No"), std::string::npos);
 }
 
 TEST(Shell, RecordsArgumentVectorsInsteadOfRunning) {

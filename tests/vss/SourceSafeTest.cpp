@@ -493,49 +493,62 @@ int Qvss(const fs::path& dir, const std::string& args, std::string* said = nullp
 }  // namespace
 
 // Every write, sync and rename of one check-in failed in turn, as on a disk that fills at that
-// moment: the check-in says it stored the version (exit 0) only when the version is what the
-// database holds; otherwise it says nothing was stored, and the check-out and the writable copy
-// are kept for another try.
+// moment, and then each of those into the versions lost by a disk that says it wrote them (only a
+// read of what landed can tell): the check-in says it stored the version (exit 0) only when the
+// version is what the database holds; otherwise it says nothing was stored, and the check-out and
+// the writable copy are kept for another try.
 TEST_F(VssTest, ACheckinSaysItStoredAVersionOnlyWhenTheDatabaseHoldsIt) {
   const fs::path local = dir / "work" / "modMain.bas";
   const std::string item = "'$/Shop/modMain.bas'";
-  Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->Checkout();
-  int failed = 0;
-  for (int n = 1; n < 400; ++n) {
-    SCOPED_TRACE("write " + std::to_string(n));
-    const std::string text = "' version " + std::to_string(n) + "\r\n";
-    std::ofstream(local, std::ios::binary | std::ios::trunc) << text;
-    const fs::path mark = dir / "failed-a-write";
-    fs::remove(mark);
-    std::string said;
-    const int status = Qvss(dir, "checkin " + shell::Quote(ini) + " Bob " + item, &said,
-                            "LD_PRELOAD=" + shell::Quote(QV_FAIL_NTH_WRITE) + " QV_FAIL_WRITE_AT=" + std::to_string(n) +
-                                " QV_FAIL_WRITE_MARK=" + shell::Quote(mark));
-    auto store = vss::Store::OpenIni(ini);
-    const bool stored = store->Content(store->Find("$/Shop/modMain.bas")->blob) == text;
-    const auto held = store->CheckoutOf("Shop/modMain.bas");
-    if (!fs::exists(mark)) {  // past the check-in's last write: it ran whole
-      EXPECT_EQ(status, 0) << said;
-      EXPECT_TRUE(stored);
-      EXPECT_GT(failed, 0) << "no write of the check-in failed it";
-      break;
+  const std::string versions = fs::canonical(dir / "ss" / "data" / "versions.git").string();
+  // The latest version's text; none when the database can't read it.
+  const auto latest = [&]() -> std::optional<std::string> {
+    try {
+      auto store = vss::Store::OpenIni(ini);
+      return store->Content(store->Find("$/Shop/modMain.bas")->blob);
+    } catch (const vb::VbError&) {
+      return std::nullopt;
     }
-    ASSERT_TRUE(status == 0 || status == 1) << said;
-    EXPECT_EQ(stored, status == 0) << said;
-    if (status == 1) {
-      ++failed;
-      EXPECT_TRUE(held && held->user == "Bob") << said;
-      EXPECT_FALSE(ReadOnly(local)) << said;
-    } else if (!held) {
-      Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->Checkout();
+  };
+  for (const char* disk : {"fails", "lies"}) {
+    Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->Checkout();
+    const std::string seam =
+        std::string(disk) == "lies" ? " QV_FAIL_WRITE_SILENTLY=1 QV_FAIL_WRITE_UNDER=" + shell::Quote(versions) : "";
+    int failed = 0;
+    for (int n = 1; n < 400; ++n) {
+      SCOPED_TRACE(std::string("the disk ") + disk + " at write " + std::to_string(n));
+      const std::string text = "' version " + std::string(disk) + " " + std::to_string(n) + "\r\n";
+      std::ofstream(local, std::ios::binary | std::ios::trunc) << text;
+      const fs::path mark = dir / "failed-a-write";
+      fs::remove(mark);
+      std::string said;
+      const int status = Qvss(dir, "checkin " + shell::Quote(ini) + " Bob " + item, &said,
+                              "LD_PRELOAD=" + shell::Quote(QV_FAIL_NTH_WRITE) + " QV_FAIL_WRITE_AT=" +
+                                  std::to_string(n) + " QV_FAIL_WRITE_MARK=" + shell::Quote(mark) + seam);
+      const bool stored = latest() == text;
+      const auto held = vss::Store::OpenIni(ini)->CheckoutOf("Shop/modMain.bas");
+      if (!fs::exists(mark)) {  // past the check-in's last write: it ran whole
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_TRUE(stored);
+        EXPECT_GT(failed, 0) << "no write of the check-in failed it";
+        break;
+      }
+      ASSERT_TRUE(status == 0 || status == 1) << said;
+      EXPECT_EQ(stored, status == 0) << said;
+      if (status == 1) {
+        ++failed;
+        EXPECT_TRUE(held && held->user == "Bob") << said;
+        EXPECT_FALSE(ReadOnly(local)) << said;
+      } else if (!held) {
+        Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->Checkout();
+      }
     }
   }
   // Whatever failed left the database whole: the next check-in lands.
   Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->Checkout();
   std::ofstream(local, std::ios::binary | std::ios::trunc) << "' last\r\n";
   EXPECT_EQ(Qvss(dir, "checkin " + shell::Quote(ini) + " Bob " + item), 0);
-  auto store = vss::Store::OpenIni(ini);
-  EXPECT_EQ(store->Content(store->Find("$/Shop/modMain.bas")->blob), "' last\r\n");
+  EXPECT_EQ(latest(), "' last\r\n");
 }
 
 // Every write, sync and rename of a check-out and of an undo failed in turn: what the command says

@@ -167,7 +167,6 @@ class VBForm {
   }
   void Touch() { dirty_ = true; }
   void CheckWritable() const;
-  std::string Eol() const { return eol_; }
   std::string Indent(int depth) const { return std::string(static_cast<std::size_t>(depth * indentUnit_), ' '); }
   std::string PadName(std::string_view name) const;
   std::string PropertyLine(int depth, std::string_view name, std::string_view value) const;

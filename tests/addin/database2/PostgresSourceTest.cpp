@@ -965,17 +965,55 @@ TEST_F(PostgresSourceTest, TheLargeObjectsARowNamesAreCopied) {
                                        "WHEN duplicate_object THEN NULL; END$$",
                                        "GRANT SELECT ON docs TO lob_reader"},
                            PostgresServer::User, PostgresServer::Password);
-  const auto refused = dir_ / "lob-refused.sql";
-  std::string description;
-  EXPECT_NE(qvtest::ErrorOf([&] { clsDBDataScripter().ScriptDB(refused.string(), "lob_reader", "Role-Secret-1",
-                                                               "lob_src", {"docs"}, false); },
-                            &description),
-            0);
   std::string first = TextCells("lob_src", "SELECT body FROM docs WHERE id = 1");
   first.resize(first.size() - 2);  // its "|" and line end
-  EXPECT_EQ(description.rfind("The large object " + first + " that the column body of the table docs names cannot be "
-                              "read: ", 0), 0u) << description;
-  EXPECT_FALSE(std::filesystem::exists(refused));
+  // The objects' bytes withheld, then (as some hardened servers do) the list of objects itself.
+  const struct {
+    const char* revoke;
+    std::string refusal;
+  } refusals[] = {{"SELECT 1", "The large object " + first + " that the column body of the table docs names cannot be read: "},
+                  {"REVOKE SELECT ON pg_largeobject_metadata FROM PUBLIC",
+                   "The large objects that the column body of the table docs names cannot be listed: "}};
+  const auto refused = dir_ / "lob-refused.sql";
+  for (const auto& refusal : refusals) {
+    qvtest::OdbcSources::Run("lob_src", {refusal.revoke}, PostgresServer::User, PostgresServer::Password);
+    std::string description;
+    EXPECT_NE(qvtest::ErrorOf([&] { clsDBDataScripter().ScriptDB(refused.string(), "lob_reader", "Role-Secret-1",
+                                                                 "lob_src", {"docs"}, false); },
+                              &description),
+              0) << refusal.revoke;
+    EXPECT_EQ(description.rfind(refusal.refusal, 0), 0u) << description;
+    EXPECT_FALSE(std::filesystem::exists(refused)) << refusal.revoke;
+  }
+}
+
+// Columns that name large objects: an oid named across a line break with SQL after it, a domain
+// over a domain over oid, an array of oid, an array of a domain over it and a domain over a
+// two-dimensional array of oid holding NULL and a number naming none: psql loads the script into
+// the empty copy, every object the source holds is in the copy with the same bytes, and the name
+// ran nothing.
+TEST_F(PostgresSourceTest, TheLargeObjectsOfDomainsAndArraysAreCopiedAndNoNameRuns) {
+  const std::string column = "\"body\nDROP TABLE victim; --\" oid";
+  SourceAndCopy(*sources, server->Port, "lob2",
+                {"CREATE DOMAIN picture AS oid", "CREATE DOMAIN photo AS picture", "CREATE DOMAIN album AS oid[]",
+                 "CREATE TABLE victim(id int)",
+                 "CREATE TABLE \"Docs \"\"2\"\"\"(id int PRIMARY KEY, " + column +
+                     ", deep photo, pages oid[], pictures picture[], shelf album)"},
+                {"INSERT INTO \"Docs \"\"2\"\"\" VALUES (1, lo_from_bytea(0, 'body'), lo_from_bytea(0, 'deep'), ARRAY[lo_from_bytea(0, 'p1'), "
+                 "lo_from_bytea(0, '')], ARRAY[lo_from_bytea(0, 'pic')]::picture[], ARRAY[[lo_from_bytea(0, 'a1'), NULL], "
+                 "[lo_from_bytea(0, 'a2'), 54321]])",
+                 "INSERT INTO \"Docs \"\"2\"\"\" VALUES (2, NULL, NULL, NULL, NULL, NULL)"});
+  qvtest::OdbcSources::Run("lob2_copy", {"INSERT INTO victim VALUES (1)"}, PostgresServer::User,
+                           PostgresServer::Password);
+  const std::string objects = "SELECT m.oid, md5(lo_get(m.oid)) FROM pg_largeobject_metadata m ORDER BY 1";
+  const std::string source = TextCells("lob2_src", objects);
+  EXPECT_EQ(std::count(source.begin(), source.end(), '\n'), 7) << source;
+  const auto file = dir_ / "lob2.sql";
+  clsDBDataScripter().ScriptDB(file.string(), PostgresServer::User, PostgresServer::Password, "lob2_src",
+                               {"[Docs \"2\"]"}, false);
+  ASSERT_EQ(Psql(file, "lob2_copy"), 0);
+  EXPECT_EQ(TextCells("lob2_copy", objects), source);
+  EXPECT_EQ(TextCells("lob2_copy", "SELECT id FROM victim"), "1|\n");
 }
 
 // An identity column, always or by default, and a serial one, each of a partitioned table one and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -68,31 +69,17 @@ CodeReading::CodeReading(const vbide::CodeModule& cm, long first, long last) : f
   const long n = last - first + 1;
   const long shift = first - 1;
   lines_.resize(static_cast<std::size_t>(std::max(0L, n)));
-  vbide::code::ProcedureMap map =
-      vbide::code::MapProcedures(static_cast<std::size_t>(std::max(0L, n)), [&cm, first](std::size_t i) {
-        return cm.Line(first + static_cast<long>(i));
-      });
-  // Lines further down read alone: the declarations are the IDE's.
-  declLines_ = first == 1 ? map.declLines : cm.CountOfDeclarationLines();
-  for (vbide::code::ProcRange& r : map.procs) {
-    r.start += shift;
-    r.body += shift;
-    r.end += shift;
-  }
-
-  // Statements, comments and directive blocks, line by line.
-  vbide::code::DirectiveBlocks blocks;
+  // Statements, comments and directive blocks, line by line, as the map's walk meets them: the
+  // module is read once.
   std::vector<std::size_t> openBlocks;  // indexes into blocks_
   Place current;                        // the place after the line above
-  for (long i = first; i <= last;) {
-    long j = i;
-    while (j < last && vbide::code::IsContinued(cm.Line(j))) ++j;
-    const std::string_view first = cm.Line(i);
+  const auto each = [&](std::size_t from, std::size_t to, std::string_view firstLine, Directive d,
+                        const vbide::code::DirectiveBlocks& blocks) {
+    const long i = first + static_cast<long>(from), j = first + static_cast<long>(to);
     const Place before = current;  // (Where() still names a block closed on the line above)
-    const Directive d = blocks.Apply(first);
     bool commentOrBlank = false;
-    if (d == Directive::None && !StartsWithCode(first)) {
-      const CodeLine read = ReadCodeLine(first);
+    if (d == Directive::None && !StartsWithCode(firstLine)) {
+      const CodeLine read = ReadCodeLine(firstLine);
       commentOrBlank = read.statements.empty() && read.label.empty();
     }
     Place after = blocks.Where();
@@ -108,7 +95,16 @@ CodeReading::CodeReading(const vbide::CodeModule& cm, long first, long last) : f
       blocks_[openBlocks.back()].endLine = i;
       openBlocks.pop_back();
     }
-    i = j + 1;
+  };
+  vbide::code::ProcedureMap map = vbide::code::MapProcedures(
+      static_cast<std::size_t>(std::max(0L, n)), [&cm, first](std::size_t i) { return cm.LineAt(static_cast<std::size_t>(first - 1) + i); },
+      each);
+  // Lines further down read alone: the declarations are the IDE's.
+  declLines_ = first == 1 ? map.declLines : cm.CountOfDeclarationLines();
+  for (vbide::code::ProcRange& r : map.procs) {
+    r.start += shift;
+    r.body += shift;
+    r.end += shift;
   }
 
   // Each range's End statement and further titles: the walk stays inside the range. Without an
@@ -219,6 +215,84 @@ std::unordered_set<long> LineNumbersIn(const vbide::CodeModule& cm, long first, 
     continued = vbide::code::IsContinued(text);
   }
   return numbers;
+}
+
+namespace {
+
+// A run of digits as a line number's value; -1 when it is longer than any line number VB takes.
+long NumberOf(std::string_view digits) {
+  return digits.size() <= 9 ? std::stol(std::string(digits)) : -1;
+}
+
+// The jumps of one statement (its literals blanked): each number after GoTo, GoSub or Resume (the
+// numbers of an On ... GoTo list too), and a number alone after Then or Else.
+void ReadJumps(std::string_view statement, std::unordered_set<long>& targets) {
+  std::vector<std::string_view> words;  // names, numbers and commas, in order
+  for (std::size_t k = 0; k < statement.size();) {
+    std::size_t end = k;
+    if (vb::IsDigit(statement[k])) {
+      while (end < statement.size() && vb::IsDigit(statement[end])) ++end;
+    } else if (vb::IsNameLetter(statement[k])) {
+      end = vb::NameEnd(statement, k);
+    } else {
+      if (statement[k] == ',') words.push_back(statement.substr(k, 1));
+      k += vb::CharLengthAt(statement, k);
+      continue;
+    }
+    words.push_back(statement.substr(k, end - k));
+    k = end;
+  }
+  auto number = [&](std::size_t w) { return w < words.size() && vb::IsDigit(words[w].front()); };
+  for (std::size_t w = 0; w + 1 < words.size(); ++w) {
+    if (vb::IEquals(words[w], "GoTo") || vb::IEquals(words[w], "GoSub") || vb::IEquals(words[w], "Resume")) {
+      for (std::size_t n = w + 1; number(n); n += 2) {
+        targets.insert(NumberOf(words[n]));
+        if (n + 1 >= words.size() || words[n + 1] != ",") break;
+      }
+    } else if ((vb::IEquals(words[w], "Then") || vb::IEquals(words[w], "Else")) && number(w + 1)) {
+      targets.insert(NumberOf(words[w + 1]));
+    }
+  }
+}
+
+// Whether the line may hold a jump at all: most lines hold none of the words, and are not read.
+bool MayJump(std::string_view line) {
+  for (std::string_view word : {"GoTo", "GoSub", "Resume", "Then", "Else"})
+    if (vb::IFind(line, word) != std::string_view::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+std::unordered_set<long> JumpTargetsIn(const vbide::CodeModule& cm, long first, long last) {
+  std::unordered_set<long> targets;
+  last = std::min(last, cm.CountOfLines());
+  for (long i = first; i <= last;) {
+    const long end = StatementEnd(cm, i, last);
+    const std::string text = end > i ? StatementText(cm, i, end) : std::string(cm.Line(i));
+    i = end + 1;
+    if (!MayJump(text)) continue;
+    const std::string code = WithoutLiterals(text);
+    for (const Span& st : ReadCodeLine(text).statements)
+      ReadJumps(std::string_view(code).substr(st.first, st.second - st.first), targets);
+  }
+  return targets;
+}
+
+std::string WithoutLiterals(std::string_view line) {
+  std::string code(line);
+  for (const Span& literal : ReadCodeLine(line).literals)
+    std::fill(code.begin() + static_cast<long>(literal.first), code.begin() + static_cast<long>(literal.second), ' ');
+  return code;
+}
+
+bool RemovableNumbers::At(long line, std::string_view text) {
+  if (!HasNumberField(text)) return false;
+  const ProcedureLines* p = read_.ProcedureAt(line);
+  if (!p) return true;
+  auto [at, added] = targets_.try_emplace(p);
+  if (added) at->second = JumpTargetsIn(cm_, p->title, p->end ? p->end : p->last);
+  return at->second.count(NumberOf(text.substr(0, LeadingDigits(text)))) == 0;
 }
 
 long BodyAfterTitle(const vbide::CodeModule& cm, long titleLast) {

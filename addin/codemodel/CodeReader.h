@@ -26,6 +26,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -166,6 +167,29 @@ class CommentStarts {
 // The line numbers (by value: 010 and 10 are one label) that lines first to last define, a
 // continued statement's later lines left out. VB refuses a number defined twice in a procedure.
 std::unordered_set<long> LineNumbersIn(const vbide::CodeModule& cm, long first, long last);
+
+// The line numbers that statements of lines first to last jump to: GoTo, GoSub and Resume 10,
+// each number of an On ... GoTo list, and a number standing alone after Then or Else ("If x Then
+// 10"). Words inside literals and comments jump nowhere.
+std::unordered_set<long> JumpTargetsIn(const vbide::CodeModule& cm, long first, long last);
+
+// The line with its string and date literals blanked, every position kept: what is looked for in
+// it is looked for in the code, never in a literal's text.
+std::string WithoutLiterals(std::string_view line);
+
+// Which lines carry a number field that taking off leaves the code whole: every number field but
+// one a statement of its procedure jumps to, which is the user's label (numbering never writes a
+// number its procedure already uses), and without which VB refuses the jump.
+class RemovableNumbers {
+ public:
+  explicit RemovableNumbers(const vbide::CodeModule& cm) : cm_(cm), read_(cm) {}
+  bool At(long line, std::string_view text);
+
+ private:
+  const vbide::CodeModule& cm_;
+  CodeReading read_;
+  std::unordered_map<const ProcedureLines*, std::unordered_set<long>> targets_;
+};
 
 // BodyAfter for the procedure whose title ends on the line, without reading the whole module
 // unless a directive follows the title.

@@ -17,10 +17,10 @@ LineKind LineKindOf(std::string_view line) {
   vbide::code::Title title;
   if (vbide::code::ReadTitle(trimmed, title)) return LineKind::Title;
   if (Starts_With_Label(line)) return LineKind::Label;
-  // A line number alone on its line ("8", a GoTo target) is a label as "8:" is: it carries its
-  // number already, and a number written in front of it would make VB read 8 as a statement.
-  if (const vbide::code::CodeLine read = vbide::code::ReadCodeLine(line); read.lineNumber && read.statements.empty())
-    return LineKind::Label;
+  // A line that starts with a line number carries its number already, however it is written ("8"
+  // alone, a GoTo target; "  10 x = 1"; a tab after it): a number written in front of it would make
+  // VB read the first as the line's number and the second as a statement.
+  if (vbide::code::ReadCodeLine(line).lineNumber) return LineKind::Label;
   return LineKind::Code;
 }
 

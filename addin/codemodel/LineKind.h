@@ -11,9 +11,9 @@ enum class LineKind {
   Blank,
   Comment,    // the line is a comment: "' ..." (a line after a continued comment is the caller's to know)
   Directive,  // "#If", "#Else", "#End If", "#Const": must begin its line
-  Label,      // starts with a label or a line number and its ":" ("Retry:", "10: x = 1"), whatever
-              // follows, or is a line number alone ("8", a comment behind it at most); a line that
-              // merely ends in ":" ("x = 1:", "y = 2 ' note:") is code
+  Label,      // starts with a label and its ":" ("Retry:") or with a line number ("10: x = 1",
+              // "8", "  10 x = 1"), whatever follows; a line that merely ends in ":" ("x = 1:",
+              // "y = 2 ' note:") is code
   Case,       // a Case line of a Select Case block
   Title,      // a procedure's title: Sub, Function or Property, with any scope or Static
   Code,       // anything else (a Dim, an On Error and the like: the numberers have rules for them)

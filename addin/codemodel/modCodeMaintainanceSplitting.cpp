@@ -1,6 +1,5 @@
 #include "codemodel/modCodeMaintainanceSplitting.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "codemodel/CodeReader.h"
@@ -15,20 +14,10 @@ namespace {
 
 constexpr std::string_view kModule = "modCodeMaintenance";
 
-// The line with its string and date literals blanked, every position kept: an anchor (" = ", "(",
-// ".Add", a blank) is looked for in the code, never in a literal's text, where it would put the
-// continuation lines hundreds of columns to the right.
-std::string CodeOutsideLiterals(std::string_view line) {
-  std::string code(line);
-  for (const Span& literal : ReadCodeLine(line).literals)
-    std::fill(code.begin() + static_cast<long>(literal.first), code.begin() + static_cast<long>(literal.second), ' ');
-  return code;
-}
-
 // The characters in front of the statement's first argument: up to the first blank after its
 // first word.
 long ArgumentColumn(std::string_view line) {
-  return vb::InStr(FindFirstNonSpaceChar(line) + 2, CodeOutsideLiterals(line), " ");
+  return vb::InStr(FindFirstNonSpaceChar(line) + 2, WithoutLiterals(line), " ");
 }
 
 struct Separator {
@@ -152,21 +141,24 @@ std::vector<std::string>& Join_Split_Array_To_Width(std::vector<std::string>& pi
 }
 
 std::string Split_If_Logical_Line(std::string_view line, long width, long prefixLength) {
-  return SplitPipeline(line, vb::InStr(CodeOutsideLiterals(line), "I") + 2, {" Or ", " Or"}, {{" And ", " And"}}, width, prefixLength,
+  return SplitPipeline(line, vb::InStr(WithoutLiterals(line), "I") + 2, {" Or ", " Or"}, {{" And ", " And"}}, width, prefixLength,
                        true);
 }
 
 std::string Split_If_Function_Line(std::string_view line, long width, long prefixLength) {
-  return SplitPipeline(line, vb::InStr(CodeOutsideLiterals(line), "(") - 1, {",", ","}, {{" Or ", " Or"}, {" And ", " And"}}, width,
+  return SplitPipeline(line, vb::InStr(WithoutLiterals(line), "(") - 1, {",", ","}, {{" Or ", " Or"}, {" And ", " And"}}, width,
                        prefixLength, false);
 }
 
 std::string Split_Collection_Add_Line(std::string_view line, long width, long prefixLength) {
-  return SplitPipeline(line, vb::InStr(CodeOutsideLiterals(line), ".Add") + 3, {",", ","}, {}, width, prefixLength, false);
+  // An ".Add" that stands only inside a literal (MsgBox "Press .Add", ...) is no call of Add: the
+  // pieces go under the statement's first argument.
+  const long add = vb::InStr(WithoutLiterals(line), ".Add");
+  return SplitPipeline(line, add > 0 ? add + 3 : ArgumentColumn(line) - 1, {",", ","}, {}, width, prefixLength, false);
 }
 
 std::string Split_Returning_Function_Call_Line(std::string_view line, long width, long prefixLength) {
-  return SplitPipeline(line, vb::InStr(CodeOutsideLiterals(line), "(") - 1, {",", ","}, {{" & ", " &"}}, width,
+  return SplitPipeline(line, vb::InStr(WithoutLiterals(line), "(") - 1, {",", ","}, {{" & ", " &"}}, width,
                        prefixLength, false);
 }
 
@@ -177,14 +169,14 @@ std::string Split_Sub_Call_Line(std::string_view line, long width, long prefixLe
 
 std::string Split_Procedure_Line(std::string_view line, long width, long prefixLength) {
   long first = FindFirstNonSpaceChar(line);
-  return SplitPipeline(line, vb::InStr(first + 1, CodeOutsideLiterals(line), "(") - 1, {",", ","}, {}, width,
+  return SplitPipeline(line, vb::InStr(first + 1, WithoutLiterals(line), "(") - 1, {",", ","}, {}, width,
                        prefixLength, false);
 }
 
 std::string Split_Variable_Assignment_Line(std::string_view line, long width, long prefixLength) {
   // An " = " that stands only inside a literal (Cn.Execute "... WHERE a = 1" & b) makes no
   // assignment: the pieces go under the statement's argument.
-  const long equals = vb::InStr(CodeOutsideLiterals(line), " = ");
+  const long equals = vb::InStr(WithoutLiterals(line), " = ");
   return SplitPipeline(line, equals > 0 ? equals + 2 : ArgumentColumn(line), {" & ", " & "}, {}, width, prefixLength,
                        false);
 }

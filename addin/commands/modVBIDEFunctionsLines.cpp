@@ -298,6 +298,7 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, lo
     const bool numbersSeen = HoldsNumberField(cm, startLine, endLine, {});
     bool continued = startLine > 1 && Is_Continued_Line(cm.Line(startLine - 1));
     BodyLines bodies(cm);
+    RemovableNumbers removable(cm);
     for (long i = startLine; i <= endLine; ++i) {
       const std::string_view original = cm.Line(i);
       // A line that continues the statement above starts with code, digits included.
@@ -306,8 +307,9 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, lo
       if (continuation) continue;
       std::string s(original);
       // Only what a number field can hold goes: the digits, then blanks up to the field's width.
-      // Digits followed by anything but a blank (a "10:" label) are no field of ours.
-      if (HasNumberField(s)) s = WithoutNumberField(s, kNumberField);
+      // Digits followed by anything but a blank (a "10:" label) are no field of ours, nor is a
+      // number the code jumps to.
+      if (removable.At(i, s)) s = WithoutNumberField(s, kNumberField);
       // The Case and comment lines numbering moved right: inside procedures only, as it does.
       const bool shifted = numbersSeen && bodies.Holds(i);
       if (shifted) {

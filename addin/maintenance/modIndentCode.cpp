@@ -57,6 +57,16 @@ using ByFirst = std::array<std::vector<const std::string*>, 256>;
 ByFirst mstrProcedureStartsBy, mstrOpenersBy, mstrClosersBy, mstrProcedureEndsBy;
 // The first letters of every entry above: a segment that begins otherwise matches none of them.
 std::array<bool, 256> mblnEntryFirst{};
+// The longest entry: a statement is read, in upper case, only as far as one character past it.
+constexpr std::size_t kLongestEntry = [] {
+  std::size_t longest = 0;
+  for (std::string_view prefix : kStartPrefixes)
+    for (std::string_view kind : kStartKinds) longest = std::max(longest, prefix.size() + kind.size());
+  for (const auto* table : {&kOpeners, &kClosers})
+    for (std::string_view entry : *table) longest = std::max(longest, entry.size());
+  for (std::string_view entry : kProcedureEnds) longest = std::max(longest, entry.size());
+  return longest;
+}();
 
 // ---- the module's state ----------------------------------------------------------------------
 
@@ -86,7 +96,9 @@ struct Busy {
 // A table entry matches an upper-cased text that begins with it and goes on with a blank or a
 // colon: Form1 is no FOR, DoEvents no DO, IIf no IF.
 bool Matches(std::string_view entry, std::string_view upper) {
-  return upper.size() > entry.size() && (entry.empty() || upper[0] == entry[0]) &&
+  // The entries of one first letter mostly part at the second (PUBLIC, PRIVATE, PROPERTY).
+  return upper.size() > entry.size() &&
+         (entry.empty() || (upper[0] == entry[0] && (entry.size() < 2 || upper[1] == entry[1]))) &&
          upper.compare(0, entry.size(), entry) == 0 &&
          (upper[entry.size()] == ' ' || upper[entry.size()] == ':');
 }
@@ -118,7 +130,10 @@ std::string_view DecidedBy(std::string_view above) {
                                first == 'p' || first == 'E' || first == 'e';
   if (mayBeTitleOrEnd && (LineKindOf(above) == LineKind::Title || Are_We_At_End_Of_Procedure(above)))
     return "Dim";
-  if (!vb::TrimView(above).empty() && !IsDimOrOnErrorLine(above)) return "True";
+  // Its blanks are passed over once: the declaration test reads on from the first character.
+  std::size_t code = 0;
+  while (code < above.size() && above[code] == ' ') ++code;
+  if (code < above.size() && !IsDimOrOnErrorLine(above.substr(code))) return "True";
   return "";
 }
 
@@ -212,6 +227,13 @@ class Pass {
     }
   }
 
+  // The characters that end a run Separate copies whole outside a string.
+  static constexpr std::array<bool, 256> kSeparateStops = [] {
+    std::array<bool, 256> stops{};
+    stops['"'] = stops['\''] = stops[':'] = true;
+    return stops;
+  }();
+
   // Reads the line t (blanks and tabs taken off its start, one blank put at its end) for its
   // statement separators and its comment, in one pass: each separator outside a string gets
   // exactly one blank after it, what follows it its blanks taken off (the line's end included),
@@ -248,7 +270,7 @@ class Pass {
       if (quoted)
         stop = src.find('"', r);
       else
-        while (stop < e && src[stop] != '"' && src[stop] != '\'' && src[stop] != ':') ++stop;
+        while (stop < e && !kSeparateStops[static_cast<unsigned char>(src[stop])]) ++stop;
       if (!quoted && rem != npos && rem >= r && rem < stop) stop = rem;
       if (stop == npos || stop >= e) {
         out.append(src, r, e - r);
@@ -329,6 +351,9 @@ class Pass {
       if (i == 0) {
         t = vb::Space(level_ * mintTabWidth) + t;
         commentColumn_ = level_ * mintTabWidth + 2;
+        // A whole-line comment that a continued statement goes on into ends the statement: the
+        // line below starts a statement of its own.
+        mblnLineContinued = false;
       } else {
         std::string code = vb::Trim(std::string_view(t).substr(0, i));
         std::string text = vb::Trim(std::string_view(t).substr(i));
@@ -477,19 +502,23 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
   mudtLine.SingleLineIf = false;
   vb::Guard(kModule, "CheckLine", [&] {
     if (mstrOpeners.empty()) Setup_Indent_Keywords();
-    mudtLine.Text.assign(vb::TrimView(segment));
-    mudtLine.Text += ' ';
-    // The run time's upper case, as a table: every character of every statement goes through it.
+    // The statement as the tables read it, with one blank after it; read where it stands.
+    const std::string_view text = vb::TrimView(segment);
+    // The run time's upper case, as a table: the first characters of every statement go through it.
     static const std::array<char, 256> kUpper = [] {
       std::array<char, 256> table{};
       for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = vb::UpperChar(static_cast<char>(c));
       return table;
     }();
-    const unsigned char first = static_cast<unsigned char>(kUpper[static_cast<unsigned char>(mudtLine.Text[0])]);
+    const char lead = text.empty() ? ' ' : text[0];
+    const unsigned char first = static_cast<unsigned char>(kUpper[static_cast<unsigned char>(lead)]);
     if (mblnEntryFirst[first]) {
-      static std::string upper;
-      upper.assign(mudtLine.Text);
-      for (char& c : upper) c = kUpper[static_cast<unsigned char>(c)];
+      // No entry reads past its own length and the character after it: the statement's head in
+      // upper case answers for them all, the blank after the statement included where it reaches.
+      std::array<char, kLongestEntry + 1> head;
+      const std::size_t n = std::min(text.size() + 1, head.size());
+      for (std::size_t i = 0; i < n; ++i) head[i] = i < text.size() ? kUpper[static_cast<unsigned char>(text[i])] : ' ';
+      const std::string_view upper(head.data(), n);
       if (!mudtLine.InTypeOrEnum) {
         for (const std::string* entry : mstrOpenersBy[first])
           if (Matches(*entry, upper)) ++up;
@@ -510,10 +539,11 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
     }
     // A single-line If has no body; an If continued over several lines takes its level change on
     // the line that carries its Then.
-    const char lead = mudtLine.Text[0];
     const bool mayBeIf = lead == '#' || lead == 'I' || lead == 'i';
-    if (mudtLine.InTypeOrEnum ||
-        !((mayBeIf && (StartsWithNoCase(mudtLine.Text, "#If ") || StartsWithNoCase(mudtLine.Text, "If "))) ||
+    if (mudtLine.InTypeOrEnum || !(mayBeIf || mudtLine.IfContinued)) return;
+    mudtLine.Text.assign(text);
+    mudtLine.Text += ' ';
+    if (!((mayBeIf && (StartsWithNoCase(mudtLine.Text, "#If ") || StartsWithNoCase(mudtLine.Text, "If "))) ||
           mudtLine.IfContinued))
       return;
     if (mudtLine.IfContinued) up = 1;
@@ -535,8 +565,9 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
 
 bool IsDimOrOnErrorLine(std::string_view text) {
   // Both begin with the line's first letter: O or D.
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos || ((text[first] | 0x20) != 'o' && (text[first] | 0x20) != 'd')) return false;
+  std::size_t first = 0;
+  while (first < text.size() && text[first] == ' ') ++first;
+  if (first == text.size() || ((text[first] | 0x20) != 'o' && (text[first] | 0x20) != 'd')) return false;
   // Read from the first letter on, never to the line's end: a comment can only cut these words
   // short by an apostrophe in or right behind them.
   const std::string_view code = text.substr(first);

@@ -57,6 +57,7 @@ struct NumberingWalk {
   bool inBody = false;
   bool continued = false;
   std::string proc;  // the procedure the current line belongs to
+  long line = 0;     // the current line
   std::unordered_set<long> labelled;  // the line numbers its labels ("10:") define
 
   // The lines are all worked out first: when one would grow past what VB loads, none changes.
@@ -69,6 +70,7 @@ struct NumberingWalk {
     const ProcedureLines* current = nullptr;
     for (long n = first; n <= last; ++n) {
       const std::string text(cm.Line(n));
+      line = n;
       const ProcedureLines* p = read.ProcedureAt(n);
       if (p != current && p) labelled = LineNumbersIn(cm, p->title, p->end ? p->end : p->last);
       current = p;
@@ -140,11 +142,14 @@ bool Invert_LineNumbers_Mod(vbide::VBE& vbe, vbide::VBComponent& component) {
     auto cm = component.CodeModule();
     if (NumberedKind(component.Type()) && cm) {
       bool continued = false;
+      // Only the numbers Remove would take off: a module whose only numbers are the user's GoTo
+      // targets is numbered around them.
+      RemovableNumbers removable(*cm);
       for (long n = cm->CountOfDeclarationLines() + 1; n <= cm->CountOfLines(); ++n) {
         const std::string_view text = cm->Line(n);
         const LineKind kind = LineKindOf(text);
         if (!continued && kind != LineKind::Comment && kind != LineKind::Blank && kind != LineKind::Title &&
-            HasNumberField(text))
+            removable.At(n, text))
           ++numbered;
         continued = Is_Continued_Line(text);
       }
@@ -196,15 +201,16 @@ bool Remove_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& s
                          // the others of its module as they are).
                          std::set<std::string> numbered;
                          bool continued = false;
+                         RemovableNumbers removable(cm);
                          for (long n = first; n <= last; ++n) {
                            const std::string_view text = cm.Line(n);
-                           if (!continued && HasNumberField(text)) numbered.insert(ProcName(cm, n));
+                           if (!continued && removable.At(n, text)) numbered.insert(ProcName(cm, n));
                            continued = Is_Continued_Line(text);
                          }
                          NumberingWalk walk;
                          walk.Run(cm, first, last, "Line numbering", [&](const std::string& text, const std::string& upper, LineKind kind) {
                            const bool header = kind == LineKind::Title;
-                           if (!walk.continued && HasNumberField(text)) return WithoutNumberField(text, tabWidth);
+                           if (!walk.continued && removable.At(walk.line, text)) return WithoutNumberField(text, tabWidth);
                            if (numbered.count(walk.proc) > 0 && walk.headerSeen && walk.inBody && !header &&
                                (walk.continued || MovesUnderNumbers(kind, upper)))
                              return WithoutNumberShift(text, tabWidth);

@@ -302,10 +302,9 @@ void CodeModule::Load(std::string text, std::vector<LineStore::Piece> lines, std
   ends_.assign(std::move(ends));
   hidden_ = std::move(hidden);
   defaultEnd_ = defaultEnd;
-  // The IDE reads a module's procedures as it loads it (a project's modules load side by side), so
-  // a tool's first question about procedures finds them read.
+  // The procedures are read when a tool first asks about them: an open, a save or a search over
+  // every module never needs them, and an indenter reads the module its own way.
   mapValid_ = false;
-  BuildMap();
 }
 
 void CodeModule::AppendText(detail::TextBuilder& out) const {

@@ -113,6 +113,9 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   // CreateEventProc, SetProcAttributes, a reload), each its own edit, or the module's end. A caller
   // that keeps a line past that copies it.
   std::string_view Line(long line) const;
+  // Line(index + 1) unchecked, for a reader that walks lines it knows are there (0 to
+  // CountOfLines() - 1): the same view, lasting as long.
+  std::string_view LineAt(std::size_t index) const { return lines_[index]; }
 
   void InsertLines(long line, std::string_view text);
   void DeleteLines(long startLine, long count = 1);

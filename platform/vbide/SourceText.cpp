@@ -157,7 +157,7 @@ bool ParseTitle(std::string_view s, ProcTitle& title, std::size_t& seen) {
 bool IsBlankOrComment(std::string_view line) {
   std::string_view t = TrimLeft(line);
   if (t.empty() || t[0] == '\'') return true;
-  return t.size() >= 3 && vb::IStartsWith(t, "Rem") && (t.size() == 3 || vb::IsBlankOrTab(t[3]));
+  return t.size() >= 3 && (t[0] | 0x20) == 'r' && vb::IStartsWith(t, "Rem") && (t.size() == 3 || vb::IsBlankOrTab(t[3]));
 }
 
 

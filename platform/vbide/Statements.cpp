@@ -211,6 +211,13 @@ bool DirectiveBlocks::IsAlternativeTo(const Place& earlier) const {
 }
 
 bool ReadTitle(std::string_view statement, Title& title) {
+  // A title begins with Public, Private, Friend, Static, Sub, Function or Property, or with a line
+  // number before one of them: every other statement is told so by its first character.
+  std::size_t at = 0;
+  while (at < statement.size() && vb::IsBlankOrTab(statement[at])) ++at;
+  if (at == statement.size()) return false;
+  const char lead = statement[at];
+  if ((lead | 0x20) != 'p' && (lead | 0x20) != 's' && (lead | 0x20) != 'f' && !vb::IsDigit(lead)) return false;
   detail::ProcTitle t;
   if (!detail::ParseTitle(statement, t)) return false;
   title.name = std::move(t.name);
@@ -226,7 +233,8 @@ bool ReadTitle(std::string_view statement, Title& title) {
   return true;
 }
 
-ProcedureMap MapProcedures(std::size_t n, const std::function<std::string_view(std::size_t)>& lineAt) {
+ProcedureMap MapProcedures(std::size_t n, const std::function<std::string_view(std::size_t)>& lineAt,
+                           const EachStatement& each) {
   ProcedureMap map;
   long prevEnd = 0;
   bool inProc = false, seenProc = false;
@@ -286,7 +294,9 @@ ProcedureMap MapProcedures(std::size_t n, const std::function<std::string_view(s
     // The indentation is passed over once here: every reading below skips leading blanks itself
     // and reads the same from the line's first character.
     const std::string_view first = detail::TrimLeft(lineAt(i));
-    if (const Directive d = blocks.Apply(first); d != Directive::None) {
+    const Directive d = blocks.Apply(first);
+    if (each) each(i, j, first, d, blocks);
+    if (d != Directive::None) {
       if (!seenProc) readDirective(d, static_cast<long>(i + 1));
       i = j + 1;
       continue;

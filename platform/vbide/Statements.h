@@ -105,6 +105,14 @@ struct ProcedureMap {
   long declLines = 0;
   std::vector<ProcRange> procs;  // in line order; a procedure defined twice has two
 };
-ProcedureMap MapProcedures(std::size_t lineCount, const std::function<std::string_view(std::size_t)>& lineAt);
+// A reader that wants more of each statement than the map keeps takes it from the map's own walk
+// instead of reading the lines again: `each` is told every statement, lines first to last
+// (0-based), its first line with the indentation taken off, its directive and the #If blocks as
+// the walk reads them after its first line.
+using EachStatement =
+    std::function<void(std::size_t first, std::size_t last, std::string_view firstLine, Directive directive,
+                       const DirectiveBlocks& blocks)>;
+ProcedureMap MapProcedures(std::size_t lineCount, const std::function<std::string_view(std::size_t)>& lineAt,
+                           const EachStatement& each = nullptr);
 
 }  // namespace vbide::code

@@ -446,18 +446,38 @@ void TellHeld(const std::set<fs::path>& held, const std::map<fs::path, VbError>&
     }
 }
 
+// Whether the records folder may hold a record of any file: a record left where an earlier build
+// wrote it (`flat`), or anything in one of its folders (the files' folders of records, the names
+// and last parts they know their files by, the files' own names). One look at each, however many
+// files an open has: where they are empty, as on a machine where no save was ever cut short, no
+// file has a record to judge, under its identity or a name.
+bool AnyRecordLeft(const std::vector<fs::path>& flat) {
+  if (!flat.empty()) return true;
+  std::error_code ec;
+  fs::directory_iterator top(RecordFolder(), ec);
+  if (ec) return ec != std::errc::no_such_file_or_directory;
+  for (const auto& entry : top) {
+    std::error_code kind;
+    if (!entry.is_directory(kind) || kind) continue;  // a text kept aside, told when it was kept
+    fs::directory_iterator inside(entry.path(), ec);
+    if (ec || inside != fs::directory_iterator()) return true;
+  }
+  return false;
+}
+
 // The records of writes in place of one file, in its own folder of records alone, however many
 // other files have theirs. The newest is judged first: a write of it began after the older ones,
 // over what they left, so once it settles what the file holds they are only older texts.
-// `recorded` takes the file where a record of this user's was judged against it.
+// `anyRecord`: whether the records folder may hold any record at all (AnyRecordLeft). `recorded`
+// takes the file where a record of this user's was judged against it.
 void FinishRecordsOf(const fs::path& file, const OtherSavesWait& wait, const std::vector<fs::path>& flat,
                      std::set<fs::path>& held, std::map<fs::path, VbError>& refused, std::set<fs::path>& recorded,
-                     LeftWrites& left) {
+                     LeftWrites& left, bool anyRecord) {
   unsigned links = 0;
   const std::optional<Identity> id = IdentityAt(AT_FDCWD, file.c_str(), 0, &links);
   if (!id) return;
   if (links > 1) KnowName(*id, file);
-  if (held.contains(file)) return;
+  if (held.contains(file) || !anyRecord) return;
   std::vector<fs::path> halfMade;
   const std::vector<fs::path> ofFile = RecordsOf(*id, &halfMade, flat);
   // A record a write was still making when it was cut short: the file was not touched yet.
@@ -550,8 +570,10 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
   for (const auto& file : candidates)
     if (!FreeOfOtherSaves(file, wait)) held.insert(file);
   const std::vector<fs::path> flat = MoveFlatRecords();
+  const bool anyRecord = AnyRecordLeft(flat);
   std::set<fs::path> recorded;
-  for (const auto& file : candidates) FinishRecordsOf(file, wait, flat, held, refused, recorded, left);
+  for (const auto& file : candidates) FinishRecordsOf(file, wait, flat, held, refused, recorded, left, anyRecord);
+  // Marks are read whether or not this user has records: they tell of saves whose records are not.
   for (const auto& [folder, inFolder] : given.names) JudgeMarksIn(folder, inFolder, listings, held, recorded, refused);
   // The look for records of files gone comes once the open's own files are judged: in an open
   // (OneWaitPerOpen) once it ends, so that none of its files' records, found by name or by

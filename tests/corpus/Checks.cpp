@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 
 #include "VbCode.h"
 
@@ -424,13 +425,46 @@ Differences CompareHeadersRefreshed(const std::string& before, const std::string
 
 namespace {
 
-// A line number as the numbering commands write and take off: digits in front of the statement. One
-// followed by a colon ("77:   Next k"), or standing alone on its line ("8"), is a label the user
-// wrote, a GoTo target: no tool takes it off. A colon after a blank ("3 : x = 1") is the statement
-// separator: the statement behind it is numbered.
-bool NumberField(const LogicalLine& l) {
-  return !l.label.empty() && std::isdigit(static_cast<unsigned char>(l.label[0])) && !l.statements.empty() &&
-         !(l.tokens.size() > 1 && l.tokens[1].kind == Token::Colon && !l.tokens[1].spaced);
+// The logical lines that carry a line number as the numbering commands write and take off: digits
+// at the very start of the line, a blank after them, and a statement (or a Rem, which numbering
+// numbers as a statement) behind them. A number followed by a colon ("77:   Next k"), standing alone
+// on its line ("8"), indented or followed by a tab, or one a statement of its procedure jumps to
+// (GoTo, GoSub, Resume, On ... GoTo, Then 10) is a label the user wrote: no tool takes it off. A
+// colon after a blank ("3 : x = 1") is the statement separator: the statement behind it is numbered.
+std::vector<bool> NumberFields(const Module& m) {
+  auto value = [](const std::string& digits) { return digits.size() <= 9 ? std::stol(digits) : -1L; };
+  std::map<int, std::set<long>> targets;  // by procedure
+  for (std::size_t li = 0; li < m.logical.size(); ++li) {
+    const int owner = m.owner[li];
+    if (owner < 0) continue;
+    for (const std::vector<Token>& st : m.logical[li].statements)
+      for (std::size_t t = 0; t + 1 < st.size(); ++t) {
+        const std::string word = st[t].kind == Token::Word ? Upper(st[t].text) : std::string();
+        if (word == "GOTO" || word == "GOSUB" || word == "RESUME") {
+          for (std::size_t n = t + 1; n < st.size() && st[n].kind == Token::Number; n += 2) {
+            targets[owner].insert(value(st[n].text));
+            if (n + 1 >= st.size() || st[n + 1].text != ",") break;
+          }
+        } else if ((word == "THEN" || word == "ELSE") && st[t + 1].kind == Token::Number) {
+          targets[owner].insert(value(st[t + 1].text));
+        }
+      }
+  }
+  std::vector<bool> fields(m.logical.size(), false);
+  for (std::size_t li = 0; li < m.logical.size(); ++li) {
+    const LogicalLine& l = m.logical[li];
+    if (l.label.empty() || !std::isdigit(static_cast<unsigned char>(l.label[0]))) continue;
+    const bool rem = l.comment && Upper(l.tokens.back().text).rfind("REM", 0) == 0;
+    if (l.statements.empty() && !rem) continue;
+    if (l.tokens.size() > 1 && l.tokens[1].kind == Token::Colon && !l.tokens[1].spaced) continue;
+    const std::string& line = m.lines[static_cast<std::size_t>(l.first)];
+    if (line.compare(0, l.label.size(), l.label) != 0 || line.size() <= l.label.size() || line[l.label.size()] != ' ')
+      continue;
+    const int owner = m.owner[li];
+    if (owner >= 0 && targets[owner].count(value(l.label))) continue;
+    fields[li] = true;
+  }
+  return fields;
 }
 
 // A module's code as one stream of items (tokens, statement and line ends), each with its line.
@@ -459,13 +493,15 @@ std::vector<Item> CodeStream(const Module& m, Stream how) {
     }
     return out;
   };
-  for (const LogicalLine& l : m.logical) {
+  const std::vector<bool> fields = NumberFields(m);
+  for (std::size_t li = 0; li < m.logical.size(); ++li) {
+    const LogicalLine& l = m.logical[li];
     if (l.directive) {
       std::vector<Token> code = l.tokens;
       if (!code.empty() && code.back().kind == Token::Comment) code.pop_back();
       items.push_back({Join(code), l.first});
     }
-    if (!l.label.empty() && !(NumberField(l) && how == Stream::NoLineNumbers)) items.push_back({Upper(l.label) + ":", l.first});
+    if (!l.label.empty() && !(fields[li] && how == Stream::NoLineNumbers)) items.push_back({Upper(l.label) + ":", l.first});
     for (std::size_t s = 0; s < l.statements.size(); ++s) {
       const auto& st = l.statements[s];
       if (how == Stream::WithExpanded) {
@@ -543,8 +579,9 @@ Differences CompareWithExpanded(const std::string& before, const std::string& af
 namespace {
 
 bool HasLineNumbers(const Module& m) {
+  const std::vector<bool> fields = NumberFields(m);
   for (std::size_t li = 0; li < m.logical.size(); ++li)
-    if (m.owner[li] >= 0 && NumberField(m.logical[li])) return true;
+    if (m.owner[li] >= 0 && fields[li]) return true;
   return false;
 }
 

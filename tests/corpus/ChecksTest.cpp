@@ -244,6 +244,8 @@ TEST(CorpusCode, RewrittenCodeComparisons) {
   const std::string spaced = Lines({"Option Explicit", "", "Sub B()", "End Sub", " ", " Sub A()", "End Sub"});
   const std::string bare = Lines({"Sub B()", "    GoTo 8", "8", "    x = 1", "End Sub"});
   const std::string separated = Lines({"Sub B()", "3 : x = 1", "End Sub"});
+  const std::string indented = Lines({"Sub B()", "    GoTo 10", "    10 x = 1", "End Sub"});
+  const std::string targeted = Lines({"Sub B()", "    On Error GoTo 10", "    x = 1", "10  MsgBox Err.Number", "End Sub"});
   struct Case {
     const char* what;
     Differences (*compare)(const std::string&, const std::string&);
@@ -320,6 +322,16 @@ TEST(CorpusCode, RewrittenCodeComparisons) {
       {"a number before a separator taken off", CompareInverted, separated,
        Lines({"Sub B()", ": x = 1", "End Sub"}), false},
       {"a number before a separator kept", CompareInverted, separated, separated, true},
+      // A number indented, or one the code jumps to, is the user's label: numbering goes around it,
+      // and taking it off leaves the jump without its target.
+      {"an indented number left as it was", CompareInverted, indented,
+       Lines({"Sub B()", "1       GoTo 10", "    10 x = 1", "2   End Sub"}), false},
+      {"an indented number numbered again", CompareInverted, indented,
+       Lines({"Sub B()", "1       GoTo 10", "2       10 x = 1", "3   End Sub"}), true},
+      {"a jump's number left as it was", CompareInverted, targeted,
+       Lines({"Sub B()", "1       On Error GoTo 10", "2       x = 1", "10  MsgBox Err.Number", "3   End Sub"}), false},
+      {"a jump's number taken off", CompareInverted, targeted,
+       Lines({"Sub B()", "    On Error GoTo 10", "    x = 1", "MsgBox Err.Number", "End Sub"}), true},
   };
   for (const Case& c : cases) EXPECT_EQ(!c.compare(c.before, c.after).empty(), c.wrong) << c.what;
 }

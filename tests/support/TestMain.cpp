@@ -7,6 +7,12 @@
 // goes, so that none reaches the tests or the programs they start; a test about another locale or
 // code page names it for its own scope (ScopedEnv, CodePageInForce) or for the program it starts
 // (`LC_ALL=...` there).
+//
+// Nor do the tests touch the runner's own data: the settings store and the records of cut saves
+// that a program finds by default (under XDG_DATA_HOME) lie in a folder of this build's own
+// (QV_TEST_DATA_HOME), so a store the runner's installed Qorvanette or another build wrote, in
+// whatever format, never meets them, and theirs never meets it. A test about the default place
+// names its own folder for its scope.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -40,6 +46,8 @@ bool NameTheLocale() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ::setenv("XDG_DATA_HOME", QV_TEST_DATA_HOME, 1);
+  ::unsetenv("QORVANETTE_REGISTRY");
   // What the libraries set up as the program loaded (the forms' registry compares names in the
   // code page) was read under the runner's locale: the program starts again under the named one.
   if (NameTheLocale()) ::execv("/proc/self/exe", argv);

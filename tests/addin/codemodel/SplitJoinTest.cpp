@@ -140,6 +140,13 @@ TEST_F(SplitJoinTest, SplitLinesAlignOnTheCodeAndNeverPassVbsLineLimit) {
   const std::string shown = Refused([&] { LineSplitter(*cm, 1, 1); });
   EXPECT_EQ(LinesOf(*cm), far);
   EXPECT_EQ(shown.rfind("Split Line changed nothing: it would write a line of ", 0), 0u) << shown;
+
+  // An ".Add" that stands only in a literal anchors nothing: the arguments go under the first one.
+  const std::string title = "Add one with the .Add button " + std::string(40, 't');
+  cm = Module({"        MsgBox \"" + title + "\", vbOKOnly, \"Adding\""});
+  LineSplitter(*cm, 1, 1);
+  EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"        MsgBox \"" + title + "\", _",
+                                                   std::string(15, ' ') + "vbOKOnly,  \"Adding\" "}));
 }
 
 TEST_F(SplitJoinTest, NumberedLinesKeepTheirNumberWithOrWithoutAColon) {

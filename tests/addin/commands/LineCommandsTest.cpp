@@ -140,6 +140,17 @@ TEST_F(LineCommandsTest, RemoveLineNumbersGivesBackEveryLineAddLineNumbersMoved)
   EXPECT_TRUE(reports.empty());
 }
 
+// A number a statement of its procedure jumps to is the user's label, which no numbering wrote:
+// taking it off would leave the jump without its target, and VB would refuse the module.
+TEST_F(LineCommandsTest, RemoveLineNumbersKeepsTheNumbersTheCodeJumpsTo) {
+  auto cm = Pane({"Sub A()", "1       On Error GoTo 10", "2       x = 1", "3       Exit Sub",
+                  "10  MsgBox Err.Description", "4   End Sub"});
+  RemoveLineNumbersFromSelectedCode(*cm, 1, 6);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "    On Error GoTo 10", "    x = 1", "    Exit Sub",
+                                 "10  MsgBox Err.Description", "End Sub"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LineCommandsTest, AddLineNumbersLeavesConditionalCompilationLines) {
   const Lines plain{"Sub A()", "    x = 1", "#If DEBUG_BUILD Then", "    Debug.Print x", "  #End If", "    y = 2",
                     "End Sub"};

@@ -35,6 +35,20 @@ TEST_F(IndenterTest, AStatementBehindALineNumberOpensAndClosesItsBlock) {
                                  "Sub B()", "    z = 1", "End Sub"}));
 }
 
+// A comment line that a continued statement goes on into ends the statement: the code below it is
+// a statement of its own, at its level, and the procedure's End comes back to its title's column.
+TEST_F(IndenterTest, ACommentEndingAContinuedStatementEndsIt) {
+  auto cm = Module({"Sub A()", "Debug.Print 1; _", "2; _", "' tail", "Debug.Print 3", "If x Then", "y = Array(1, _",
+                    "2) _", "' why", "End If", "End Sub"});
+  EXPECT_TRUE(Indent_Module(*cm, nullptr));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "    Debug.Print 1; _", "            2; _", "    ' tail",
+                                 "    Debug.Print 3", "    If x Then", "        y = Array(1, _", "                2) _",
+                                 "        ' why", "    End If", "End Sub"}));
+  const Lines once = LinesOf(*cm);
+  EXPECT_TRUE(Indent_Module(*cm, nullptr));
+  EXPECT_EQ(LinesOf(*cm), once);
+}
+
 // Indented, the long line would pass 1,023 characters: it keeps its place, the others move.
 TEST_F(IndenterTest, ALineIndentationWouldMakeTooLongKeepsItsPlace) {
   const std::string wide = "s = \"" + std::string(1012, 'w') + "\"";

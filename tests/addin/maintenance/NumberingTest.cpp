@@ -224,6 +224,44 @@ TEST_F(NumberingTest, ALineNumberAloneOnItsLineKeepsItsLine) {
   EXPECT_EQ(LinesOf(*cm), plain);
 }
 
+// A line number the user wrote in any form VB takes (indented, a tab after it, a Rem or an empty
+// statement behind it), or one a statement jumps to, stays as it stands: a second number in front
+// of it is a statement VB refuses, and a number taken off a GoTo's target leaves the GoTo without
+// its label. The module is numbered around it and given back whole.
+TEST_F(NumberingTest, ANumberTheUserWroteStaysWhereverItStands) {
+  struct Case {
+    const char* line;
+    Lines jump;
+  };
+  const Case cases[] = {
+      {"    10 Debug.Print i", {"If i = 0 Then GoTo 10"}},
+      {"10\tDebug.Print i", {"If i = 0 Then GoTo 10"}},
+      {"10 Rem note", {"If i = 0 Then GoTo 10"}},
+      {"10 :", {"If i = 0 Then GoTo 10"}},
+      {"10 MsgBox Err.Description", {"On Error GoTo 10"}},
+      {"10 Debug.Print i", {"If i = 0 Then 30 Else 10"}},
+      {"10 Debug.Print i", {"On i GoSub 30, 10"}},
+      {"10 Debug.Print i", {"If i Then Resume 10"}},
+      {"10 Debug.Print i", {"s = \"GoTo 2\": GoTo _", "10"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line + std::string(" / ") + c.jump[0]);
+    Lines plain = {"Public Sub A(ByVal i As Long)", "    " + c.jump[0]};
+    Lines numbered = {plain[0], "1       " + c.jump[0]};
+    for (std::size_t k = 1; k < c.jump.size(); ++k) {
+      plain.push_back(c.jump[k]);
+      numbered.push_back("    " + c.jump[k]);
+    }
+    for (const char* line : {"    i = 1", c.line, "30:", "End Sub"}) plain.push_back(line);
+    for (const char* line : {"2       i = 1", c.line, "30:", "3   End Sub"}) numbered.push_back(line);
+    auto cm = SavedModule(plain);
+    ASSERT_TRUE(Invert_LineNumbers_Mod(vbe, *cm->Parent()));
+    EXPECT_EQ(LinesOf(*cm), numbered);
+    ASSERT_TRUE(Invert_LineNumbers_Mod(vbe, *cm->Parent()));
+    EXPECT_EQ(LinesOf(*cm), plain);
+  }
+}
+
 TEST_F(NumberingTest, ANumberWiderThanTheTabWidthKeepsABlankAfterIt) {
   SetRegistryValue(reg::HKEY_CURRENT_USER, "Software\\Microsoft\\VBA\\Microsoft Visual Basic", "TabWidth", 4, 1LL);
   Lines plain = {"Sub A()"};

@@ -8,6 +8,7 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/Declarations.h"
 #include "codemodel/EditKeepingText.h"
+#include "codemodel/StandardElements.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
@@ -307,8 +308,8 @@ std::string ExpandTemplate(std::string text, const vbide::VBComponent& component
     if (owner && owner->VBE() && owner->VBE()->ActiveVBProject()) project = owner->VBE()->ActiveVBProject()->Name();
   });
   text = vb::Replace(text, "<Project Name>", project);
-  text = vb::Replace(text, "<Username>", userName);
-  text = vb::Replace(text, "<Date>", vb::Format(now, setting::DateFormat.Read()));
+  text = FillElement(text, "<Username>", userName);
+  text = FillElement(text, "<Date>", vb::Format(now, setting::DateFormat.Read()));
   text = vb::Replace(text, "<Time>", vb::Format(now, "hh:mm"));
   return text;
 }

@@ -8,6 +8,7 @@
 #include "builders/ErrorHandlers.h"
 #include "builders/frmProcedureBuilder.h"
 #include "codemodel/ProcedureHeader.h"
+#include "codemodel/StandardElements.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -274,8 +275,8 @@ void frmProcedureBuilder::WriteBody(ProcedureWork& w, const Insert& insert, vbid
     }
     const std::string project = VBInstance->ActiveVBProject() ? VBInstance->ActiveVBProject()->Name() : "";
     w.strHandler = vb::Replace(w.strHandler, "<Project Name>", project);
-    w.strHandler = vb::Replace(w.strHandler, "<Username>", AuthorName);
-    w.strHandler = vb::Replace(w.strHandler, "<Date>", vb::Format(now, w.strDateFormat));
+    w.strHandler = FillElement(w.strHandler, "<Username>", AuthorName);
+    w.strHandler = FillElement(w.strHandler, "<Date>", vb::Format(now, w.strDateFormat));
     w.strHandler = vb::Replace(w.strHandler, "<Time>", vb::Format(now, "hh:mm"));
     insert(w.strHandler);
   }

@@ -11,6 +11,7 @@
 #include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -46,10 +47,39 @@ std::string CodeIndentSettings::Text() const {
 long ReadRuleLength() { return ReadNumberOption("CoNu11"); }
 
 std::string HeaderCommentCharacter() {
-  return Options::ReadText(CommentCharacterKey, FirstRunValue(CommentCharacterKey));
+  std::string comment = Options::ReadText(CommentCharacterKey, FirstRunValue(CommentCharacterKey));
+  // It leads every header line behind the apostrophe: a line break in it would end the comment and
+  // put what follows into the module as code.
+  if (comment.find_first_of("\r\n") != std::string::npos)
+    vb::Raise(vb::vbErrInvalidProcedureCall, {},
+              "The option \"" + std::string(CommentCharacterKey) +
+                  "\" (the comment character of procedure headers) holds a line break; a header line can't "
+                  "hold one. Set it again on General Options' Headers page.");
+  return comment;
 }
 
 std::string CalledFromMarker() { return "'" + HeaderCommentCharacter() + std::string(LabelOf(FieldCalledFrom)); }
+
+namespace {
+
+// Every header line holds its lead (the indent, the apostrophe and the comment text), a label or
+// the continuation mark, and at least one character of its value; options that leave no room for
+// that in a line VB loads are refused by name, as is a rule of negative length.
+void CheckHeaderFitsALine(const HeaderSettings& s) {
+  if (s.RuleLength < 0)
+    vb::Raise(vb::vbErrInvalidProcedureCall, {},
+              "The option \"CoNu11\" (the length of a header's rule) holds " + std::to_string(s.RuleLength) +
+                  "; a header needs a length of 0 or more. Set it on General Options' Headers page.");
+  const std::string lead = s.Indent() + "'" + s.Comment + std::string(HeaderFields[FieldDescription].Label);
+  if (LengthWithinLine(1, lead) >= 1) return;
+  vb::Raise(vb::vbErrInvalidProcedureCall, {},
+            "A header can't be written: an indent of " + std::to_string(s.Indent().size()) + " tabs (option \"TaHe5\") and a "
+            "comment text of " + std::to_string(vb::Len(s.Comment)) + " characters (option \"" + std::string(CommentCharacterKey) +
+            "\"), with the apostrophe and a field's label, leave no room in a line of the " +
+            std::to_string(kVbMaxLineLength) + " characters VB takes. Set them on General Options' Headers page.");
+}
+
+}  // namespace
 
 HeaderSettings ReadHeaderSettings() {
   HeaderSettings s;
@@ -61,6 +91,7 @@ HeaderSettings ReadHeaderSettings() {
   s.RuleLength = ReadRuleLength();
   s.DateFormat = setting::DateFormat.Read();
   for (int i = 0; i < HeaderFieldCount; ++i) s.Fields[i] = HeaderFieldOn(static_cast<HeaderFieldId>(i));
+  CheckHeaderFitsALine(s);
   return s;
 }
 
@@ -84,7 +115,16 @@ std::vector<std::string> HeaderFieldLines(std::string_view field, std::string_vi
   std::vector<std::string> lines;
   // A cut keeps more than the lead in front of it, so that every cut shortens what is left.
   const std::size_t least = continuation.size() + 1;
+  // The writers' own continuation lines come in the value already led by the mark; any other line
+  // a break starts (a stored author, date format or description holding one) is led by it here, so
+  // that it stays a comment and never becomes a line of code.
+  const std::string_view mark = vb::TrimBlanksTabs(continuation);
+  bool first = true;
   for (std::string segment : vb::Split(vb::Replace(vb::Replace(std::string(field), kCrLf, "\r"), "\n", "\r"), "\r")) {
+    const std::size_t text = segment.find_first_not_of(" \t");
+    if (!first && (text == std::string::npos || !std::string_view(segment).substr(text).starts_with(mark)))
+      segment = std::string(continuation) + " " + segment;
+    first = false;
     while (!FitsOnLine(segment)) {
       // Where the line's last character VB reads ends: the limit counts characters.
       const std::size_t limit = vb::ByteOfChar(segment, static_cast<std::size_t>(kVbMaxLineLength));

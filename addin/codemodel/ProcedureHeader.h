@@ -74,6 +74,8 @@ struct HeaderSettings {
   // loads holds; error 5 with no comment character.
   std::string Rule(std::string_view indent) const;
 };
+// Options that leave no room for a header line within VB's line limit (a long indent or comment
+// text, a negative rule length) raise error 5 naming them.
 HeaderSettings ReadHeaderSettings();
 // Whether one field is written, as ReadHeaderSettings().Fields gives it.
 bool HeaderFieldOn(HeaderFieldId field);

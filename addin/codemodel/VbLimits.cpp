@@ -32,17 +32,9 @@ std::string VbLimitBreach(const std::vector<std::string>& lines) {
 }
 
 std::string VbLimitBreach(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = text.find('\n', start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return VbLimitBreach(lines);
+  // Parted as InsertLines parts it, a lone CR too: the lines counted are the lines written.
+  const std::vector<std::string_view> lines = vbide::code::InsertedLines(text);
+  return VbLimitBreach(std::vector<std::string>(lines.begin(), lines.end()));
 }
 
 void ShowVbLimitRefusal(std::string_view command, std::string_view breach) {

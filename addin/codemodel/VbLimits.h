@@ -36,7 +36,8 @@ inline long LengthWithinLine(long length, std::string_view lead) {
 // characters, and VB takes at most 1023"); empty when they keep to the limits. A line ending in
 // " _" goes on on the next one, a comment too, as VB reads them.
 std::string VbLimitBreach(const std::vector<std::string>& lines);
-// The same for a text whose lines are parted by CR LF (or LF alone).
+// The same for a text to be inserted, its lines parted as InsertLines parts them (CR LF, LF, or a
+// CR outside a string literal).
 std::string VbLimitBreach(std::string_view text);
 
 // "<command> changed nothing: it would write <breach>.", with the exclamation icon.

@@ -5,6 +5,7 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/Declarations.h"
 #include "codemodel/MemberBinding.h"
+#include "codemodel/StandardElements.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctionsControls.h"
 #include "codemodel/modVBIDEFunctionsObjectModel.h"
@@ -43,7 +44,7 @@ vbide::CodeModule& ModuleOf(const vbide::VBControl& control) { return vb::Obj(Co
 
 std::string FillTemplate(std::string code, std::string_view controlName, const std::string& projectName,
                          bool projectPass) {
-  code = vb::Replace(code, "<Username>", GetCurrentUser());
+  code = FillElement(code, "<Username>", GetCurrentUser());
   code = vb::Replace(code, "<Date>", vb::Format(vb::Now(), "dd mmm yyyy"));
   code = vb::Replace(code, "<Time>", vb::Format(vb::Now(), "hh:nn"));
   code = vb::Replace(code, "<Project Name>", projectName);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "codemodel/ProcedureHeader.h"
+#include "codemodel/StandardElements.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "codemodel/modVBIDEFunctionsObjectModel.h"
@@ -91,9 +92,9 @@ void AddModuleHeader(vbide::VBComponent* component) {
   if (vb::CLng(Options::ReadText(kModuleHeadersOn, "0")) != 1) return;
   const std::string_view key = TemplateKey(target.Type());
   std::string header = key.empty() ? std::string() : Options::ReadText(key);
-  header = vb::Replace(header, "<Author>", GetCurrentUser());
+  header = FillElement(header, "<Author>", GetCurrentUser());
   header = vb::Replace(header, "<Project>", Obj(Obj(gobjVBInstance).ActiveVBProject()).Name());
-  header = vb::Replace(header, "<Date>", vb::Format(vb::Now(), setting::DateFormat.Read()));
+  header = FillElement(header, "<Date>", vb::Format(vb::Now(), setting::DateFormat.Read()));
   if (vb::Trim(header).empty()) return;
   GuardWrite(kModule, target.CodeModule().get(), "AddModuleHeader", [&] { target.CodeModule()->InsertLines(1, header); });
 }
@@ -106,8 +107,8 @@ namespace {
 // code ending on a line continuation, which would join the blank line written after it.
 std::string EventCodeBreach(std::string_view procedureText, std::string_view codeText) {
   if (std::string breach = VbLimitBreach(procedureText); !breach.empty()) return breach;
-  const std::vector<std::string> lines = vb::Split(vb::Replace(codeText, vb::vbCrLf, vb::vbLf), vb::vbLf);
-  const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return !vb::Trim(l).empty(); });
+  const std::vector<std::string_view> lines = vbide::code::InsertedLines(codeText);
+  const auto last = std::find_if(lines.rbegin(), lines.rend(), [](std::string_view l) { return !vb::Trim(l).empty(); });
   if (last != lines.rend() && vbide::code::IsContinued(*last))
     return "a line continuation at the end of the code (" + vb::Trim(*last) +
            "), which VB would join to the blank line before End Sub";

@@ -8,6 +8,7 @@
 
 #include "core/ToolIdentity.h"
 #include "core/ToolKeys.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -574,6 +575,31 @@ std::string_view FirstRunValue(std::string_view key) {
     if (row.Action == DefaultAction::Set && row.Key == key && row.Suffix.empty()) return row.Value;
   return {};
 }
+std::optional<std::string_view> FirstRunText(std::string_view name) {
+  std::optional<std::string_view> value;
+  const auto is = [&](std::string_view key, std::string_view suffix) {
+    return name.size() == key.size() + suffix.size() && vb::IEquals(name.substr(0, key.size()), key) &&
+           vb::IEquals(name.substr(key.size()), suffix);
+  };
+  std::string_view placementsOf;
+  for (const DefaultSettingRow& row : kRows) {
+    if (row.Action == DefaultAction::Set && is(row.Key, row.Suffix)) value = row.Value;
+    if (row.Action == DefaultAction::PlacementDefaults && row.Step != placementsOf) {
+      placementsOf = row.Step;
+      for (const PlacementFlagRow& flag : FirstRunPlacementFlags(row.Step))
+        if (is(flag.Key, flag.Suffix)) value = flag.Value;
+    }
+  }
+  // What joins at every run when missing: the late tools' flags and the late context placements.
+  for (const ToolRow& tool : Tools())
+    if (tool.FirstRun.Step.empty() && tool.OnMenu && (is(tool.Key, SuffixMenu) || is(tool.Key, SuffixToolbar))) value = "False";
+  for (const ContextPlacementRow& placement : ContextPlacements())
+    if (placement.FirstRun.Step.empty() && is(placement.Key, placement.Suffix)) value = "False";
+  for (const PlacementFlagRow& flag : kForcedPlacements)
+    if (is(flag.Key, flag.Suffix)) value = flag.Value;
+  return value;
+}
+
 std::span<const PlacementFlagRow> MsgBoxBuilderConversionRows() { return kMsgBoxBuilderConversion; }
 
 std::vector<PlacementFlagRow> FirstRunPlacementFlags(std::string_view step) {

@@ -5,6 +5,7 @@
 // the stored version marker.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,10 @@ std::span<const DefaultSettingRow> DefaultSettingRows();
 // The value the first connection gives a setting of section "Options" that a row sets by its key
 // alone; empty for any other.
 std::string_view FirstRunValue(std::string_view key);
+
+// What a complete first run leaves in a setting of "Options" named in full (a key, or a tool key
+// with its place suffix), the later write's where several write it; none for a name it leaves unset.
+std::optional<std::string_view> FirstRunText(std::string_view name);
 
 // Written instead of step 2.3 when a store of that version still names MsgBox Builder the old way.
 std::span<const PlacementFlagRow> MsgBoxBuilderConversionRows();

@@ -29,15 +29,10 @@ long ReadNumberOption(std::string_view key) { return ReadNumberOption(key, First
 
 long ReadNumberOption(std::string_view key, long whenMissing) {
   const std::string stored = Options::ReadText(key, std::to_string(whenMissing));
-  long value = 0;
-  if (!vb::Try([&] { value = vb::CLng(stored); })) return value;
-  // Mended before the report: reads made while the error window is showing find it clean.
+  const LongOrError number = LongOfText(stored);
+  if (!number.Error) return number.Value;
   const long firstRun = FirstRunNumber(key);
-  vb::Try([&] { Options::WriteText(key, std::to_string(firstRun)); });
-  vb::ReportError(vb::VbError(vb::vbErrTypeMismatch, {},
-                              "Type mismatch: the option \"" + std::string(key) + "\" holds \"" + stored +
-                                  "\", which is no whole number; " + std::to_string(firstRun) + " is used instead"),
-                  kModule, "ReadNumberOption");
+  ReportUnreadableOption(number.Error, key, stored, ExpectedWholeNumber, std::to_string(firstRun), kModule, "ReadNumberOption");
   return firstRun;
 }
 

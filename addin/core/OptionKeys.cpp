@@ -1,13 +1,14 @@
 #include "core/OptionKeys.h"
 
-#include "vbrt/Conversions.h"
 
 namespace qv {
 
-bool FlagSetting::Read() const { return vb::CBool(Options::ReadText(Key, Default)); }
+bool FlagSetting::Read() const {
+  return Default.empty() ? Options::ReadFlag(Key) : Options::ReadFlag(Key, FlagOfText(Default).value_or(false));
+}
 
-bool StateSetting::Read() const { return vb::Val(Options::ReadText(Key, Default)) != 0; }
+bool StateSetting::Read() const { return Options::ReadFlag(Key, FlagOfText(Default).value_or(false)); }
 
-long NumberSetting::Read() const { return vb::CLng(Options::ReadText(Key, Default)); }
+long NumberSetting::Read() const { return Default.empty() ? Options::ReadLong(Key) : Options::ReadLong(Key, LongOfText(Default).Value); }
 
 }  // namespace qv

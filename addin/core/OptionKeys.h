@@ -20,23 +20,24 @@ struct TextSetting {
   std::string Read() const { return Options::ReadText(Key, Default); }
 };
 
-// A flag: VB's CBool of the stored text, so "True"/"False" in any case and "1"/"0" both read; a text
-// that is neither raises error 13.
+// A flag: Options::ReadFlag, so "True"/"False" in any case and a number both read. An empty Default
+// is a flag the store must hold (Options::ReadFlag(key)).
 struct FlagSetting {
   std::string_view Key;
   std::string_view Default;
   bool Read() const;
 };
 
-// A check box's state ("1" checked, "0" not): on when the text's leading number is not 0, so a text
-// typed into the store by hand reads as off rather than failing the tool.
+// A check box's state ("1" checked, "0" not), read by the same rule as a flag: any number but 0
+// ("-1", "2", " 1") or "True" is on. Missing, the Default ("" is off).
 struct StateSetting {
   std::string_view Key;
   std::string_view Default;
   bool Read() const;
 };
 
-// A whole number: VB's CLng of the stored text; a text that is no number raises error 13.
+// A whole number: Options::ReadLong. An empty Default is a number the store must hold
+// (Options::ReadLong(key)).
 struct NumberSetting {
   std::string_view Key;
   std::string_view Default;

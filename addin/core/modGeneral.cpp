@@ -16,7 +16,6 @@
 #include "core/modSettings.h"
 #include "registry/Registry.h"
 #include "registry/Settings.h"
-#include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Text.h"
 
@@ -40,17 +39,36 @@ bool SaveOption(std::string_view key, std::string_view suffix, std::string_view 
   return !vb::Try([&] { vb::SaveSetting(gstrAppName, SectionOptions, Concat(key, suffix), value); });
 }
 
-// The marker (or a step) as a number. Its second character stands for the user's decimal
-// separator whatever it is, so "3.3" reads as 3.3 in every locale; one digit reads as that whole
-// number; blank or not a number reads as 0. Single precision, so marker and step compare equal.
-float VersionNumber(std::string_view text) {
-  if (text.find_first_not_of(' ') == std::string_view::npos) return 0;
-  std::string number(1, text.front());
-  number += vb::DecimalSeparator();
-  if (text.size() > 2) number.append(text.substr(2));
-  float value = 0;
-  if (vb::Try([&] { value = vb::CSng(number); })) return 0;
-  return value;
+// The marker (or a step) as a version in thousandths: "3.3" is 3300, so that marker and step
+// compare as versions. It reads what an older version, another locale or a person may have left:
+// blanks around it, a leading letter ("v3.3"), leading zeros ("03.3"), a major of several digits
+// ("10.0"), a third part ("3.3.0", not counted) and any one character between major and minor
+// (the user's decimal separator, "3,3"); one number alone is that major ("3"). Blank, or no number
+// at all, reads as 0: a store never brought up to date.
+long VersionNumber(std::string_view text) {
+  std::string_view t = vb::TrimBlanksTabs(text);
+  while (!t.empty() && ((t.front() >= 'A' && t.front() <= 'Z') || (t.front() >= 'a' && t.front() <= 'z'))) t.remove_prefix(1);
+  auto digits = [&t] {
+    const std::size_t end = std::min(t.find_first_not_of("0123456789"), t.size());
+    const std::string_view run = t.substr(0, end);
+    t.remove_prefix(end);
+    return run;
+  };
+  std::string_view major = digits();
+  if (major.empty()) return 0;
+  major.remove_prefix(std::min(major.find_first_not_of('0'), major.size() - 1));
+  if (major.size() > 6) return 999999000;  // past every step
+  long version = 0;
+  std::from_chars(major.data(), major.data() + major.size(), version);
+  version *= 1000;
+  if (t.size() < 2) return version;
+  t.remove_prefix(1);
+  long scale = 100;
+  for (char c : digits().substr(0, 3)) {
+    version += (c - '0') * scale;
+    scale /= 10;
+  }
+  return version;
 }
 
 long PositionOf(std::string_view name) {
@@ -59,13 +77,26 @@ long PositionOf(std::string_view name) {
   return error == std::errc() && end == name.data() + name.size() ? position : 0;
 }
 
+// A name of "Options" upper-cased, as the store compares names, with its text.
+using StoredOption = std::pair<std::string, std::string>;
+
 class DefaultsRun {
  public:
-  // `userSet`: on a first run, the options a person set before it (qvreg set on a fresh store),
-  // which the defaults do not overwrite; each name upper-cased, as the store compares them.
-  DefaultsRun(float storedVersion, std::vector<std::string> userSet)
-      : stored_(storedVersion), userSet_(std::move(userSet)) {
-    std::sort(userSet_.begin(), userSet_.end());
+  // `before`: the options in the store before this run, the user's own or left by an earlier
+  // version; `listsSet`: the list sections that held entries before this run.
+  DefaultsRun(long storedVersion, std::vector<StoredOption> before, std::vector<std::string_view> listsSet)
+      : stored_(storedVersion), before_(std::move(before)), listsSet_(std::move(listsSet)) {
+    std::sort(before_.begin(), before_.end());
+    // Needed only by an upgrade: a store with no version takes no earlier default for the add-in's,
+    // and an up-to-date one runs no step.
+    if (stored_ == 0 || stored_ >= VersionNumber(AddinVersion)) return;
+    for (const DefaultSettingRow& row : DefaultSettingRows()) {
+      if (row.Action == DefaultAction::Set) written_.push_back({vb::UCase(Concat(row.Key, row.Suffix)), VersionNumber(row.Step), row.Value});
+      if (row.Action == DefaultAction::PlacementDefaults)
+        for (const PlacementFlagRow& flag : FirstRunPlacementFlags(row.Step))
+          written_.push_back({vb::UCase(Concat(flag.Key, flag.Suffix)), VersionNumber(row.Step), flag.Value});
+    }
+    std::sort(written_.begin(), written_.end(), [](const Written& a, const Written& b) { return a.name < b.name; });
   }
 
   // A step's writes and its marker are one transaction: an interrupted step leaves neither, and a
@@ -92,7 +123,7 @@ class DefaultsRun {
       const auto failure = vb::Try([&] {
         reg::Transaction transaction;
         for (const PlacementFlagRow& row : MsgBoxBuilderConversionRows())
-          ok = SaveOption(row.Key, row.Suffix, row.Value) && ok;
+          ok = SetDefault(row.Key, row.Suffix, row.Value) && ok;
         transaction.Commit();
       });
       ok = ok && !failure;
@@ -112,7 +143,10 @@ class DefaultsRun {
         return ok;
       }
       case DefaultAction::VariablePrefix:
-        return !vb::Try([&] { vb::SaveSetting(gstrAppName, SectionVariablePrefixes, row.Key, row.Value); });
+        return !vb::Try([&] {
+          if (vb::GetSetting(gstrAppName, SectionVariablePrefixes, row.Key, kMissingSentinel) == kMissingSentinel)
+            vb::SaveSetting(gstrAppName, SectionVariablePrefixes, row.Key, row.Value);
+        });
       case DefaultAction::ToolOrder: {
         bool ok = true;
         for (std::string_view key : ToolsOfStep(row.Step)) {
@@ -122,42 +156,72 @@ class DefaultsRun {
         return ok;
       }
       case DefaultAction::WordCompleteDefaults:
-        return CreateDefaultsWordComplete();
+        return ListSet(SectionWordComplete) || CreateDefaultsWordComplete();
       case DefaultAction::VariablePrefixDefaults:
-        return CreateDefaultVariablePrefixes();
+        return ListSet(SectionVariablePrefixes) || CreateDefaultVariablePrefixes();
       case DefaultAction::HotKeyDefaults:
-        return CreateDefaultHotKeys();
+        return ListSet(SectionHotKeys) || CreateDefaultHotKeys();
       case DefaultAction::OrderDefaults:
-        return CreateDefaultMenusToolbarOrder();
+        return ListSet(SectionMenuOrder) || ListSet(SectionToolbarOrder) || CreateDefaultMenusToolbarOrder();
     }
     return false;
   }
 
-  // A default the person set before the first run is kept.
+  // A value present before the run is the user's and kept; only a missing one takes its default.
+  // Where the marker says a step ran, a value still as that step wrote it is the add-in's own
+  // default (or what a run cut short left), not a choice of the user's, and takes the later step's.
   bool SetDefault(std::string_view key, std::string_view suffix, std::string_view value) const {
-    if (std::binary_search(userSet_.begin(), userSet_.end(), vb::UCase(Concat(key, suffix)))) return true;
+    const std::string name = vb::UCase(Concat(key, suffix));
+    const auto present = std::lower_bound(before_.begin(), before_.end(), StoredOption{name, {}});
+    if (present != before_.end() && present->first == name) {
+      const auto [first, last] = std::equal_range(written_.begin(), written_.end(), Written{name, 0, {}},
+                                                  [](const Written& a, const Written& b) { return a.name < b.name; });
+      const bool earlierDefault =
+          std::any_of(first, last, [&](const Written& w) { return w.step <= stored_ && w.value == present->second; });
+      if (!earlierDefault) return true;
+    }
     return SaveOption(key, suffix, value);
   }
 
-  float stored_;
-  std::vector<std::string> userSet_;
+  // A list the user already has is theirs: its defaults are written only into a list never made.
+  bool ListSet(std::string_view section) const {
+    return std::find(listsSet_.begin(), listsSet_.end(), section) != listsSet_.end();
+  }
+
+  // What a step writes into "Options": the name upper-cased, the step, the value.
+  struct Written {
+    std::string name;
+    long step;
+    std::string_view value;
+  };
+
+  long stored_;
+  std::vector<StoredOption> before_;
+  std::vector<Written> written_;
+  std::vector<std::string_view> listsSet_;
   bool markerMayAdvance_ = true;
 };
 
-// The options already in a store that has no version marker: set by hand before the add-in first
-// ran. A store with a marker, however old, runs its upgrade steps as they are.
-std::vector<std::string> SetBeforeFirstRun() {
-  std::vector<std::string> names;
+// The options in the store before the run, the marker aside: kept whatever the marker says, since
+// a marker left in a form an older reader took for no version at all reset them all.
+std::vector<StoredOption> SetBeforeRun() {
+  std::vector<StoredOption> options;
   vb::Try([&] {
-    for (const auto& [name, value] : ReadList(SectionOptions)) {
-      if (vb::IEquals(name, KeyVersionMarker)) {
-        names.clear();
-        return;
-      }
-      names.push_back(vb::UCase(name));
-    }
+    for (auto& [name, value] : ReadList(SectionOptions))
+      if (!vb::IEquals(name, KeyVersionMarker)) options.emplace_back(vb::UCase(name), std::move(value));
   });
-  return names;
+  return options;
+}
+
+// The list sections that already hold entries.
+std::vector<std::string_view> ListsBeforeRun() {
+  std::vector<std::string_view> sections;
+  for (std::string_view section :
+       {SectionVariablePrefixes, SectionWordComplete, SectionHotKeys, SectionMenuOrder, SectionToolbarOrder})
+    vb::Try([&] {
+      if (!ReadList(section).empty()) sections.push_back(section);
+    });
+  return sections;
 }
 
 // Every run: a store that still names Menu Copier the old way gets the new key and keeps the old
@@ -219,7 +283,7 @@ void CreateDefaultSettings() {
     reg::Transaction wholeRun;
     std::string marker;
     vb::Try([&] { marker = Options::ReadText(KeyVersionMarker); });
-    DefaultsRun run(VersionNumber(marker), SetBeforeFirstRun());
+    DefaultsRun run(VersionNumber(marker), SetBeforeRun(), ListsBeforeRun());
 
     const auto rows = DefaultSettingRows();
     for (auto first = rows.begin(); first != rows.end();) {

@@ -3,6 +3,7 @@
 // the one accessor for section "Options".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,19 +58,49 @@ inline constexpr std::string_view FlagFalse = "False";
 inline std::string_view FlagText(bool value) { return value ? FlagTrue : FlagFalse; }
 
 // Section "Options" under gstrAppName. Each read goes to the store and returns the default when the
-// key was never set; each write reaches the store before it returns. Flags read with VB's CBool of
-// the text ("True"/"False" in any case, or a number), numbers with CLng; a text that does not
-// convert raises the conversion's error 13, as it does in VB.
+// key was never set; each write reaches the store before it returns. Flags (and check boxes' states)
+// read as VB's CBool of the text ("True"/"False" in any case, or a number, 0 being off), numbers as
+// VB's CLng. A stored text that does not read so is reported once through the error convention,
+// naming the key, its text and what was expected, and replaced in the store by the default, which
+// is what the read gives: one mistyped or foreign value costs its option, never the tool or the
+// start-up.
 class Options {
  public:
   static std::string ReadText(std::string_view key, std::string_view defaultText = {});
   static bool ReadFlag(std::string_view key, bool defaultValue);
+  // A flag the store must hold: missing, VB's error 13 naming the key. One that does not read takes
+  // the value a first run leaves in it, as above; where a first run writes none, error 13 names the
+  // key, its text and what was expected.
+  static bool ReadFlag(std::string_view key);
   static long ReadLong(std::string_view key, long defaultValue);
+  // A number the store must hold, as ReadFlag(key) is a flag.
+  static long ReadLong(std::string_view key);
 
   static void WriteText(std::string_view key, std::string_view text);
   static void WriteFlag(std::string_view key, bool value);
   static void WriteLong(std::string_view key, long value);
 };
+
+// A stored text as a truth value (Options::ReadFlag's rule); none when it is no truth value.
+std::optional<bool> FlagOfText(std::string_view text);
+// A stored text as a whole number of VB's Long, rounded as CLng rounds; the VB error number (13 no
+// number, 6 past a Long) when it is none.
+struct LongOrError {
+  long Value = 0;
+  long Error = 0;
+};
+LongOrError LongOfText(std::string_view text);
+
+// What a setting of "Options" that did not read says: "the option "KEY" holds "TEXT", which is
+// <expected>", the expected being one of these.
+inline constexpr std::string_view ExpectedTruthValue = "no truth value (True, False or a number)";
+inline constexpr std::string_view ExpectedWholeNumber = "no whole number from -2147483648 to 2147483647";
+std::string UnreadableOption(std::string_view key, std::string_view text, std::string_view expected);
+// Puts `used` in place of a setting of "Options" that did not read, then reports it under
+// module.procedure with VB's error `number`: "<VB's words>: <UnreadableOption>; <used> is used
+// instead". Mended before the report, so that reads made while the error window shows find it clean.
+void ReportUnreadableOption(long number, std::string_view key, std::string_view text, std::string_view expected,
+                            std::string_view used, std::string_view module, std::string_view procedure);
 
 // A list section under gstrAppName (the menu and toolbar orders, the variable prefixes ...): its
 // name/value pairs in store order, empty when the section is missing or holds nothing.

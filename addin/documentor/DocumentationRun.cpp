@@ -14,6 +14,8 @@
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
 #include "vbrt/MsgBox.h"
+#include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/Strings.h"
 
 namespace qv {
@@ -274,18 +276,19 @@ bool frmAutoDocumentor::CompileHelp(HelpFileRun& step) {
 // The compiled help file moved beside the project.
 void frmAutoDocumentor::PlaceHelpFile(HelpFileRun& step, vbide::VBProject& project, const std::string& name) {
   const std::string projectFolder = GetPath(project.FileName());
-  const std::string compiled = WorkFolder() + name + ".chm";
   const std::string target = projectFolder + name + ".chm";
   // The user's help file is replaced only by a new one, whole: a compile that wrote nothing leaves
   // it, and the new file is copied beside it under a temporary name and renamed over it, so a
   // copy that fails (a full disk) leaves it too. One the user cannot replace (read-only, as one
-  // open in a viewer is on Windows) is in the way, as the move would find it.
-  step(45, [&] { mobjFSO->GetFile(compiled); });
+  // open in a viewer is on Windows) is in the way, as the move would find it. The new one is
+  // read from the folder the run holds, never through a link put in its place.
+  std::string compiled;
+  step(45, [&] { compiled = ReadWorkFile(name + ".chm"); });
   step(46, [&] {
     if (mobjFSO->FileExists(target) && (mobjFSO->GetFile(target).Attributes() & vb::vbReadOnly))
       vb::Raise(vb::vbErrFileAlreadyExists, "", "File already exists: " + target);
   });
-  step(47, [&] { mobjFSO->CopyFile(compiled, target, true); });
+  step(47, [&] { vb::WriteFileAtomic(vb::HostPath(target), compiled); });
   step(48, [&] { EmptyWorkFolder(); });
 }
 

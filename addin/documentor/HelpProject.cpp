@@ -88,6 +88,8 @@ bool frmAutoDocumentor::GenerateCHMFiles() {
       for (const std::string& entry : *list)
         if (!vb::Trim(entry).empty()) files += PageFileName(entry) + kCrLf;
     hhp = Fill(Fill(hhp, "{ProjectName}", name), "{Files}", files);
+    // The template may have changed since Generate checked it.
+    if (const std::string fault = HelpProjectFault(hhp); !fault.empty()) vb::Raise(vb::vbErrPathFileAccess, {}, fault);
     erl = 5;
     WritePage(name + ".hhp", hhp);
     erl = 6;
@@ -191,20 +193,21 @@ void frmAutoDocumentor::GenerateCHM() {
     }
     erl = 2;
     // The program as stored and the project file as its one argument: no command line is built,
-    // so blanks in either cannot decide which program runs. The argument is the path as this
-    // system names the file, which any program can open.
-    // It starts in the work folder: the help project names its compiled file without a folder,
+    // so blanks in either cannot decide which program runs.
+    // It starts in the work folder the run holds, and is handed the project by its name there,
+    // the name the run wrote it under: the help project names its compiled file without a folder,
     // which the workshop's compiler takes as the project's folder and a compiler such as chmcmd
-    // as its current one; started there, either writes the file where the run looks for it.
+    // as its current one; either writes the file where the run looks for it, and neither reads or
+    // writes through a link put in the folder's place meanwhile.
     const std::string name = DocumentedProject()->Name();
-    const vb::ProgramArgument project(vb::HostPath(WorkFolder() + name + ".hhp"));
+    const vb::ProgramArgument project(vb::fs::path(PageFileName(name + ".hhp")));
     // The compiler writes its file where the run looks for it, never through a link or into a
     // file of other names left under its name.
     RemoveWorkFileLinks(name + ".chm");
     // What it writes is kept: when it fails, its own report is what tells the user why.
     // Should the session be ended meanwhile (Ctrl+C, SIGTERM), the compile ends with it.
-    const long process = vb::StartStoppedOnEndingSignal(
-        [&] { return vb::RunProgram({program, project}, vb::vbHide, WorkFolder(), true); });
+    const long process =
+        vb::StartStoppedOnEndingSignal([&] { return StartInWorkFolder({program, project}, vb::vbHide, true); });
     erl = 3;
     // Waits for the compiler's process to end, letting events through twice a second; a compiler
     // that hangs is stopped after ten minutes.

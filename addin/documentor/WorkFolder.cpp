@@ -13,8 +13,10 @@
 
 #include "core/modSettings.h"
 #include "documentor/DocumentorOptions.h"
+#include "help/HelpProjectText.h"
 #include "vbrt/CodePage.h"
 #include "vbrt/EndingSignals.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/HostNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
@@ -71,9 +73,13 @@ class Descriptor {
   int fd_;
 };
 
+// What is refused and why, as the person is told it.
+std::string Refused(std::string_view what, std::string_view why) {
+  return std::string(what) + " is refused: " + std::string(why) + ". The Auto Documentor writes only inside its run folder.";
+}
+
 std::string Refusal(std::string_view setting, std::string_view why) {
-  return "The work folder " + vb::SingleQuoted(setting) + " is refused: " + std::string(why) +
-         ". The Auto Documentor writes only inside its run folder.";
+  return Refused("The work folder " + vb::SingleQuoted(setting), why);
 }
 
 [[noreturn]] void RaiseRefusal(const std::string& message) { vb::Raise(vb::vbErrPathFileAccess, {}, message); }
@@ -219,6 +225,13 @@ std::string WorkFolderFault(std::string_view setting) {
   return entered.fault.empty() ? std::string() : Refusal(setting, entered.fault);
 }
 
+std::string HelpProjectFault(const std::string& hhp) {
+  for (const std::string& compiled : help::ProjectOptions(hhp, "Compiled file"))
+    if (help::LeavesProjectFolder(compiled))
+      return Refused("The template 'CHM.hhp'", "its compiled file " + vb::SingleQuoted(compiled) + " lies outside the work folder");
+  return {};
+}
+
 std::string WorkFolder() {
   const std::string setting = Options::ReadText(KeyWorkFolder);
   // The folder as the disk names it, so that a program started there, and a file named below it,
@@ -269,6 +282,31 @@ void WriteWorkFile(std::string_view fileName, std::string_view bytes) {
   if (failure) vb::RaiseWriteError(failure, path());
 }
 
+std::string ReadWorkFile(std::string_view fileName) {
+  const WriteFolder folder = FolderToWrite();
+  const std::string name(fileName);
+  const fs::path path = folder.host / name;
+  constexpr int kFile = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  Descriptor fd(::openat(folder.fd, name.c_str(), kFile));
+  if (!fd && errno == ENOENT) {
+    const std::string utf8 = vb::ToUtf8Side(name).bytes;
+    if (utf8 != name) fd = Descriptor(::openat(folder.fd, utf8.c_str(), kFile));
+  }
+  if (!fd && errno == ENOENT) vb::Raise(vb::vbErrFileNotFound, {}, "File not found: " + vb::ShownPath(path));
+  struct stat st {};
+  if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+    vb::Raise(vb::vbErrPathFileAccess, {}, "Path/File access error: " + vb::ShownPath(path) + " is no file of the work folder");
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) vb::Raise(vb::vbErrPathFileAccess, {}, "Path/File access error: " + vb::ShownPath(path));
+    if (n == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
 void RemoveWorkFileLinks(std::string_view fileName) {
   vb::Try([&] {
     const WriteFolder folder = FolderToWrite();
@@ -278,6 +316,11 @@ void RemoveWorkFileLinks(std::string_view fileName) {
         (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1)))
       ::unlinkat(folder.fd, name.c_str(), 0);
   });
+}
+
+long StartInWorkFolder(const std::vector<vb::ProgramArgument>& argv, int windowStyle, bool keepOutput) {
+  const WriteFolder folder = FolderToWrite();
+  return vb::RunProgramIn(folder.fd, argv, windowStyle, keepOutput);
 }
 
 void EmptyWorkFolder() {

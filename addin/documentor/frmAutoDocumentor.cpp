@@ -364,9 +364,11 @@ void frmAutoDocumentor::cmdGenerate_Click() {
   }
   // So is the work folder: a setting that leads out of the run folder would put the pages, and
   // the clean-up's deletions, among the user's own files. A run folder that cannot be made is
-  // left to the run, which reports it.
+  // left to the run, which reports it. So is the compiled file the help project names, which the
+  // compiler would write wherever it leads.
   std::string fault;
   vb::Try([&] { fault = WorkFolderFault(Options::ReadText(KeyWorkFolder)); });
+  if (fault.empty()) vb::Try([&] { fault = HelpProjectFault(ReadTemplate("CHM.hhp")); });
   if (!fault.empty()) {
     vb::MsgBox(fault, vb::vbExclamation);
     return;

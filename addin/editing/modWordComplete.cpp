@@ -1,10 +1,10 @@
 #include "editing/modWordComplete.h"
-
 #include "editing/frmWordCompleteOptions.h"
 
 #include <algorithm>
 
 #include "builders/ErrorHandlers.h"
+#include "codemodel/StandardElements.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "codemodel/modVBIDEFunctionsControls.h"
@@ -46,7 +46,7 @@ std::string ProcedureAt(vbide::CodeModule& cm, long line) {
 template <class Value>
 void Fill(std::string& code, std::string_view placeholder, Value&& value) {
   if (code.find(placeholder) == std::string::npos) return;
-  PassOver([&] { code = vb::Replace(code, placeholder, value()); });
+  PassOver([&] { code = FillElement(code, placeholder, value()); });
 }
 
 }  // namespace

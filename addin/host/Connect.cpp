@@ -70,8 +70,9 @@ void Step(Body&& body) {
 // key (read as "") leaves the command on.
 bool ReadsFalse(std::string_view key) { return Options::ReadText(key) == FlagFalse; }
 
-// Options read without a default: a missing or unconvertible value is a conversion error.
-bool FlagOption(std::string_view key) { return vb::CBool(Options::ReadText(key)); }
+// Options read without a default: a missing value is a conversion error; one that does not read is
+// reported by name and read as a first run leaves it.
+bool FlagOption(std::string_view key) { return Options::ReadFlag(key); }
 
 // Preserve Clipboard: on when the value is the number 1. A value that is no number at all counts
 // as 0, so a mistyped option costs the clipboard text, not the rest of the start-up.

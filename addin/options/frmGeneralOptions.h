@@ -54,8 +54,9 @@ class frmGeneralOptions : public vb::Form {
   bool NumberBoxesHoldNumbers();
   // The load's step for the lists: the two placement lists' check marks and the prefix table.
   void LoadListsFromRegistry();
-  // The check boxes whose key the load found holding "True" or "False" (the form the first-run
-  // defaults give some of them), with the state each was read as. While a box still shows that
+  // The check boxes whose key the load found holding another text than the "1" or "0" a box
+  // writes ("True" or "False", the form the first-run defaults give some of them; "-1", "2" or
+  // " 1" set by hand or by an older version), with the state each was read as. While a box still shows that
   // state, what it stores is the text as it was: opening the dialog and pressing OK changes
   // nothing. Otherwise the box stores `otherwise`.
   struct StoredWord {

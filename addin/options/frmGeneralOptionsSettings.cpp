@@ -1,6 +1,7 @@
 // frmGeneralOptions: every shared option the dialog loads when it opens and writes back on OK, as
 // one table of keys (key, control, read rule, write rule), with the load and write orders.
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -174,21 +175,17 @@ T& ControlOf(vb::Form& form, std::string_view name) {
   return *control;
 }
 
-long LeadingNumber(std::string_view text) { return vb::CLng(vb::Val(text)); }
-
-// A check box's state from its stored text: the leading number, except that "True" and "False"
-// (in any letter case, as the tools read the same key) tick and untick it; those are remembered,
-// before the box is set and its click handler runs, so that they are stored back as they were.
+// A check box's state from its stored text, by the rule the tools read the same key with: ticked
+// for "True" in any letter case or any number but 0 ("-1", "2", "1.6", " 1"), clear for "False" or
+// 0; a text that reads as neither, by its leading number. A text other than the "1" or "0" the box
+// writes is remembered with the state it gave, before the box is set and its click handler runs, so
+// that OK stores it back as it was while nobody changes the box.
 void LoadBox(frmGeneralOptions& form, const SettingRow& row, const std::string& stored) {
   auto& box = ControlOf<vb::CheckBox>(form, row.Control);
-  const std::string trimmed = vb::Trim(stored);
-  if (vb::IEquals(trimmed, "True") || vb::IEquals(trimmed, "False")) {
-    const int state = vb::IEquals(trimmed, "True") ? vb::vbChecked : vb::vbUnchecked;
-    form.storedWords[std::string(row.Key)] = {stored, state};
-    box.Value(state);
-  } else {
-    box.Value(LeadingNumber(stored));
-  }
+  const std::optional<bool> on = FlagOfText(stored);
+  const int state = on.value_or(vb::Val(stored) != 0) ? vb::vbChecked : vb::vbUnchecked;
+  if (stored != (state == vb::vbChecked ? "1" : "0")) form.storedWords[std::string(row.Key)] = {stored, state};
+  box.Value(state);
 }
 
 void LoadRow(frmGeneralOptions& form, const SettingRow& row) {
@@ -196,7 +193,7 @@ void LoadRow(frmGeneralOptions& form, const SettingRow& row) {
     case Read::StateOr: {
       const std::string stored = Options::ReadText(row.Key);
       if (vb::Trim(stored).empty())
-        ControlOf<vb::CheckBox>(form, row.Control).Value(LeadingNumber(row.Fallback));
+        ControlOf<vb::CheckBox>(form, row.Control).Value(vb::CLng(row.Fallback));
       else
         LoadBox(form, row, stored);
       break;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "ChmDirectory.h"
+#include "help/HelpProjectText.h"
 #include "vbrt/CodePage.h"
 #include "vbrt/EndingSignals.h"
 #include "vbrt/FileNames.h"
@@ -83,28 +84,9 @@ std::string OnDisk(const std::map<std::string, std::string>& files, const std::s
   return it == files.end() ? name : it->second;
 }
 
-// Every value a project gives an option ("Compiled file"), in order. The compiler reads a key and
-// its value with the blanks around them trimmed and in any case, and takes the last it finds.
-std::vector<std::string> Options(const std::string& hhp, const std::string& key) {
-  const auto trim = [](std::string_view s) {
-    const std::size_t from = s.find_first_not_of(" \t"), to = s.find_last_not_of(" \t");
-    return from == std::string_view::npos ? std::string() : std::string(s.substr(from, to - from + 1));
-  };
-  std::vector<std::string> values;
-  std::istringstream in(hhp);
-  std::string line;
-  while (std::getline(in, line)) {
-    line = TrimEnd(line);
-    const std::size_t equals = line.find('=');
-    if (equals != std::string::npos && Lower(trim(std::string_view(line).substr(0, equals))) == Lower(key))
-      values.push_back(trim(std::string_view(line).substr(equals + 1)));
-  }
-  return values;
-}
-
 // The value of an option the compiler takes, or "".
 std::string Option(const std::string& hhp, const std::string& key) {
-  auto values = Options(hhp, key);
+  auto values = help::ProjectOptions(hhp, key);
   return values.empty() ? std::string() : std::move(values.back());
 }
 
@@ -113,7 +95,7 @@ std::string Option(const std::string& hhp, const std::string& key) {
 std::vector<std::pair<std::string, std::string>> NamedFiles(const std::string& hhp) {
   std::vector<std::pair<std::string, std::string>> named;
   for (const char* key : {"Compiled file", "Contents file", "Index file"})
-    for (std::string& value : Options(hhp, key))
+    for (std::string& value : help::ProjectOptions(hhp, key))
       if (!value.empty()) named.emplace_back(key, std::move(value));
   std::istringstream in(hhp);
   std::string line;
@@ -124,25 +106,6 @@ std::vector<std::pair<std::string, std::string>> NamedFiles(const std::string& h
     else if (inFiles && !line.empty()) named.emplace_back(std::string(), line);
   }
   return named;
-}
-
-// Whether a name leaves the project's folder as chmcmd reads it, every "\" and "/" a folder step
-// (the second byte of a double-byte character too): a root, a drive or a step up out of it.
-bool LeavesFolder(std::string_view name) {
-  if (name.empty()) return false;
-  if (name.front() == '/' || name.front() == '\\' || (name.size() > 1 && name[1] == ':')) return true;
-  int depth = 0;
-  for (std::size_t at = 0; at <= name.size();) {
-    const std::size_t end = std::min(name.find_first_of("\\/", at), name.size());
-    const std::string_view step = name.substr(at, end - at);
-    if (step == "..") {
-      if (--depth < 0) return true;
-    } else if (!step.empty() && step != ".") {
-      ++depth;
-    }
-    at = end + 1;
-  }
-  return false;
 }
 
 // The [FILES] names in the case of the files on disk.
@@ -280,7 +243,7 @@ int Run(const std::string& argument) {
   // Every file the compile reads or writes is in the copy: a name that would lead out of it is
   // refused before anything is made.
   for (const auto& [key, name] : NamedFiles(hhp)) {
-    if (!LeavesFolder(name)) continue;
+    if (!help::LeavesProjectFolder(name)) continue;
     std::cerr << "qvhhc: the project names a file outside its folder, not compiled: "
               << Quoted((key.empty() ? "[FILES] " : key + "=") + name) << "\n";
     return 1;
@@ -307,7 +270,7 @@ int Run(const std::string& argument) {
       const std::string name = vb::HostText(e.path().filename().string());
       // A name that leads out of the folder as chmcmd reads it ("..\\..\\x", "\\tmp\\x") names no
       // file of the project: it stays out of the copy rather than landing outside it.
-      if (!e.is_regular_file() || LeavesFolder(name)) continue;
+      if (!e.is_regular_file() || help::LeavesProjectFolder(name)) continue;
       const fs::path target = InCopy(copy, name);
       if (target.parent_path() != copy) fs::create_directories(target.parent_path(), ec);
       // A link is copied as the file it leads to, read from the project's folder as chmcmd would

@@ -2,8 +2,11 @@
 // line ends, "[key]" lines, values as "name"="text", dword:xxxxxxxx, hex:.. or hex(type):..,
 // long hex lists continued with "\" at the end of a line. A string value whose bytes the quoted
 // form can't carry (line breaks, inner NULs, no terminator) is written as hex(1) so that nothing
-// is lost on the way back in.
+// is lost on the way back in. Import also reads what today's registry editor exports, "Windows
+// Registry Editor Version 5.00" text in UTF-16 (or UTF-8), whose string data in hex form is UTF-16:
+// converted to the code page, a character it lacks refused by its line.
 #include <cstdio>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "Store.h"
 #include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
+#include "vbrt/Unicode.h"
 #include "vbrt/VbError.h"
 
 namespace reg {
@@ -56,6 +60,8 @@ void AppendHex(std::string& out, std::string line, std::string_view bytes) {
 }
 
 void ExportValue(std::string& out, const std::string& keyText, const detail::Value& v) {
+  if (v.unspelled)
+    Refuse("The value " + Quote(v.name) + " under '" + keyText + "' " + detail::UnspelledText(v) + ".");
   if (HasLineBreak(v.name))
     Refuse("The value name " + Quote(v.name) + " under '" + keyText + "' holds a line break, which REGEDIT4 text can't carry.");
   std::string line = v.name.empty() ? "@=" : Quote(v.name) + "=";
@@ -107,6 +113,127 @@ void ExportTree(Store& store, KeyId id, const std::string& keyText, std::string&
 
 // ---- reading ----
 
+constexpr std::string_view kRegedit4 = "REGEDIT4";
+constexpr std::string_view kVersion5 = "Windows Registry Editor Version 5.00";
+
+[[noreturn]] void RefuseForm(const std::string& form) {
+  Refuse("The text is " + form + ", which is not read here. In the registry editor, export the key as "
+         "\"Win9x/NT4 Registration Files (*.reg)\" to get REGEDIT4 text, and import that.");
+}
+
+std::string CodePointName(char32_t cp) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+  return buf;
+}
+
+// Unicode text turned into the code page's, a character at a time, line by line as it goes, so a
+// character the code page lacks, or bytes that are no character, are refused naming their line.
+class ToCodePage {
+ public:
+  // `line`: the line the text starts on; a value's data counts as one line.
+  ToCodePage(std::string what, int line, bool countLines) : what_(std::move(what)), line_(line), countLines_(countLines) {}
+
+  void Put(char32_t cp) {
+    if (cp < 0x80) {
+      text_.push_back(static_cast<char>(cp));
+      if (cp == '\n' && countLines_) ++line_;
+      return;
+    }
+    const std::optional<std::string> bytes = vb::CodePageBytes(cp);
+    if (!bytes)
+      Fail("the character " + CodePointName(cp) + " is not in code page " + std::to_string(vb::CodePage()) +
+           ", the code page the settings are kept in");
+    text_ += *bytes;
+  }
+
+  [[noreturn]] void Fail(const std::string& why) {
+    Refuse("Line " + std::to_string(line_) + " of the " + what_ + ": " + why + ".");
+  }
+
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::string what_;
+  std::string text_;
+  int line_;
+  bool countLines_;
+};
+
+// UTF-16 code units, little- or big-endian, as code-page text.
+std::string FromUtf16(std::string_view bytes, bool bigEndian, const std::string& what, int line = 1,
+                      bool countLines = true) {
+  ToCodePage out(what, line, countLines);
+  if (bytes.size() % 2) out.Fail("the text ends half-way through a UTF-16 character");
+  auto unit = [&](std::size_t at) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[at]), b = static_cast<unsigned char>(bytes[at + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  for (std::size_t at = 0; at < bytes.size(); at += 2) {
+    char32_t cp = unit(at);
+    if (cp >= 0xDC00 && cp <= 0xDFFF) out.Fail("half of a UTF-16 character (" + CodePointName(cp) + ") stands alone");
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      const char32_t low = at + 3 < bytes.size() ? unit(at + 2) : 0;
+      if (low < 0xDC00 || low > 0xDFFF) out.Fail("half of a UTF-16 character (" + CodePointName(cp) + ") stands alone");
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      at += 2;
+    }
+    out.Put(cp);
+  }
+  return out.Take();
+}
+
+std::string FromUtf8(std::string_view bytes, const std::string& what) {
+  ToCodePage out(what, 1, true);
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if (byte < 0x80) {
+      out.Put(byte);
+      ++at;
+      continue;
+    }
+    unsigned cp = 0;
+    const std::size_t length = vb::Utf8SequenceAt(bytes, at, cp);
+    if (length == 0) out.Fail("the text is UTF-8, and these bytes are none");
+    out.Put(cp);
+    at += length;
+  }
+  return out.Take();
+}
+
+bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+// The first line that is not blank, as the header stands.
+std::string_view FirstLine(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = vb::TrimBlanksTabs(text.substr(at, end - at));
+    if (!line.empty() && line != "\r") return line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+    at = end + 1;
+  }
+  return {};
+}
+
+// A .reg file's bytes as the code page's text. REGEDIT4 text is the code page's bytes; the
+// registry editor's own export ("Windows Registry Editor Version 5.00") is UTF-16 little-endian
+// behind a byte-order mark, and either may have come through a tool as UTF-8, with a mark or
+// without. Unicode text is converted, a character the code page lacks refused by its line.
+std::string RegTextInCodePage(const std::string& bytes) {
+  const std::string_view b = bytes;
+  if (StartsWith(b, std::string_view("\xFF\xFE\0\0", 4)) || StartsWith(b, std::string_view("\0\0\xFE\xFF", 4)))
+    RefuseForm("UTF-32");
+  if (StartsWith(b, "\xFF\xFE")) return FromUtf16(b.substr(2), false, "UTF-16 text");
+  if (StartsWith(b, "\xFE\xFF")) return FromUtf16(b.substr(2), true, "UTF-16 text");
+  if (StartsWith(b, "\xEF\xBB\xBF")) return FromUtf8(b.substr(3), "UTF-8 text");
+  // Without a mark, UTF-16 shows by its NUL bytes: the header's letters are ASCII.
+  if (b.size() >= 2 && b[0] != '\0' && b[1] == '\0') return FromUtf16(b, false, "UTF-16 text");
+  if (b.size() >= 2 && b[0] == '\0' && b[1] != '\0') return FromUtf16(b, true, "UTF-16 text");
+  if (FirstLine(b) == kVersion5) return FromUtf8(b, "UTF-8 text");
+  return bytes;
+}
+
+
 class Reader {
  public:
   Reader(Store& store, const std::string& text) : store_(store), text_(text) {}
@@ -117,7 +244,8 @@ class Reader {
       std::string_view line = vb::TrimBlanksTabs(line_);
       if (line.empty() || line[0] == ';') continue;
       if (!header) {
-        if (line != "REGEDIT4") Fail("the text does not start with REGEDIT4");
+        if (line == kVersion5) unicodeHex_ = true;
+        else if (line != kRegedit4) Fail("the text does not start with REGEDIT4 or " + std::string(kVersion5));
         header = true;
       } else if (line[0] == '[') {
         KeyLine(line);
@@ -127,7 +255,7 @@ class Reader {
         Fail("expected a [key] or a value");
       }
     }
-    if (!header) Fail("the text does not start with REGEDIT4");
+    if (!header) Fail("the text does not start with REGEDIT4 or " + std::string(kVersion5));
   }
 
  private:
@@ -254,7 +382,12 @@ class Reader {
         rest.remove_prefix(close + 1);
       }
       if (rest.empty() || rest[0] != ':') Fail("expected : after hex");
-      store_.SetValue(*key_, name, type, HexBytes(rest.substr(1)));
+      const int line = lineNo_;
+      std::string data = HexBytes(rest.substr(1));
+      // The registry editor writes string data in hex form as UTF-16 in a Version 5.00 text.
+      if (unicodeHex_ && detail::HoldsText(type))
+        data = FromUtf16(data, false, std::string(kVersion5) + " text, in the value's data", line, false);
+      store_.SetValue(*key_, name, type, data);
       return;
     }
     Fail("a value must be \"text\", dword:, hex: or -");
@@ -301,6 +434,7 @@ class Reader {
   int lineNo_ = 0;
   std::string_view line_;
   std::optional<KeyId> key_;
+  bool unicodeHex_ = false;  // a Version 5.00 text: string data in hex form is UTF-16
 };
 
 }  // namespace
@@ -329,9 +463,10 @@ std::string ExportKey(const std::string& keyPath) {
 }
 
 void ImportText(const std::string& text) {
+  const std::string codePageText = RegTextInCodePage(text);
   Store& store = detail::Current();
   detail::WriteScope scope(store);
-  Reader(store, text).Run();
+  Reader(store, codePageText).Run();
   scope.Commit();
 }
 

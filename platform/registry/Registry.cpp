@@ -254,6 +254,7 @@ long RegQueryValueEx(HKEY key, const std::string& valueName, unsigned long* rese
     if (long rc = ResolveFor(store, key, KEY_QUERY_VALUE, r)) return rc;
     auto value = store.GetValue(r.id, valueName);
     if (!value) return Missing(store, r.id);
+    if (value->unspelled) return ERROR_NO_UNICODE_TRANSLATION;
     unsigned long size = static_cast<unsigned long>(value->data.size());
     if (type) *type = value->type;
     if (data) {
@@ -315,6 +316,7 @@ long RegEnumValue(HKEY key, unsigned long index, char* name, unsigned long* name
     if (long rc = ResolveFor(store, key, KEY_QUERY_VALUE, r)) return rc;
     auto value = store.ValueAt(r.id, index);
     if (!value) return NoMoreItems(store, r.id);
+    if (value->unspelled) return ERROR_NO_UNICODE_TRANSLATION;
     unsigned long size = static_cast<unsigned long>(value->data.size());
     if (value->name.size() + 1 > *nameSize) return ERROR_MORE_DATA;
     if (data && *dataSize < size) {

@@ -41,6 +41,8 @@ inline constexpr long ERROR_NO_MORE_ITEMS = 259;
 inline constexpr long ERROR_NOACCESS = 998;
 inline constexpr long ERROR_BADDB = 1009;
 inline constexpr long ERROR_KEY_DELETED = 1018;
+// A text value written in another code page holds a character the page in force lacks.
+inline constexpr long ERROR_NO_UNICODE_TRANSLATION = 1113;
 
 inline constexpr unsigned long REG_NONE = 0;
 inline constexpr unsigned long REG_SZ = 1;
@@ -48,6 +50,7 @@ inline constexpr unsigned long REG_EXPAND_SZ = 2;
 inline constexpr unsigned long REG_BINARY = 3;
 inline constexpr unsigned long REG_DWORD = 4;
 inline constexpr unsigned long REG_MULTI_SZ = 7;
+inline constexpr unsigned long REG_QWORD = 11;
 
 inline constexpr unsigned long KEY_QUERY_VALUE = 0x0001;
 inline constexpr unsigned long KEY_SET_VALUE = 0x0002;
@@ -83,7 +86,9 @@ long RegCreateKey(HKEY key, const std::string& subKey, HKEY* result);
 long RegOpenKey(HKEY key, const std::string& subKey, HKEY* result);
 
 // data may be null to ask the size. A buffer smaller than the value gives ERROR_MORE_DATA and the
-// size needed. REG_SZ data includes its terminating NUL, as Win32 stores it.
+// size needed. REG_SZ data includes its terminating NUL, as Win32 stores it. Text written in
+// another code page comes in the page in force; one holding a character that page lacks gives
+// ERROR_NO_UNICODE_TRANSLATION (RegEnumValue too, at its index).
 long RegQueryValueEx(HKEY key, const std::string& valueName, unsigned long* reserved, unsigned long* type,
                      unsigned char* data, unsigned long* dataSize);
 long RegSetValueEx(HKEY key, const std::string& valueName, unsigned long reserved, unsigned long type,

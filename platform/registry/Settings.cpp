@@ -40,9 +40,38 @@ std::optional<KeyId> Find(Store& store, const std::vector<std::string>& parts) {
   return id;
 }
 
-// A value's text as the settings functions read it: up to the first NUL, which for the REG_SZ
-// values they write is the terminator.
-std::string Text(const std::string& data) { return data.substr(0, data.find('\0')); }
+// What a kind of value is called in a refusal.
+std::string KindOf(unsigned long type) {
+  switch (type) {
+    case reg::REG_BINARY: return "binary data (REG_BINARY)";
+    case reg::REG_MULTI_SZ: return "a list of texts (REG_MULTI_SZ)";
+    case reg::REG_NONE: return "a value of no type (REG_NONE)";
+    case reg::REG_DWORD: return "a dword that is not 4 bytes long";
+    case reg::REG_QWORD: return "a qword that is not 8 bytes long";
+    default: return "a value of type " + std::to_string(type);
+  }
+}
+
+// A value's text as the settings functions read it. A text value (REG_SZ, REG_EXPAND_SZ) up to
+// its first NUL, which for those they write is the terminator; a dword or qword (as a .reg file
+// written by hand gives a flag: dword:00000001) as its decimal text, as the registry editor shows
+// it. Any other kind holds no text a setting could be: error 13 naming the setting and its kind.
+std::string Text(const reg::detail::Value& value, std::string_view section) {
+  const std::string& data = value.data;
+  if (value.unspelled)
+    Raise(vbErrTypeMismatch, {},
+          "Type mismatch: the setting \"" + value.name + "\" of section \"" + std::string(section) + "\" " +
+              reg::detail::UnspelledText(value));
+  if (value.type == reg::REG_SZ || value.type == reg::REG_EXPAND_SZ) return data.substr(0, data.find('\0'));
+  if ((value.type == reg::REG_DWORD && data.size() == 4) || (value.type == reg::REG_QWORD && data.size() == 8)) {
+    unsigned long long n = 0;
+    for (std::size_t i = data.size(); i-- > 0;) n = (n << 8) | static_cast<unsigned char>(data[i]);
+    return std::to_string(n);
+  }
+  Raise(vbErrTypeMismatch, {},
+        "Type mismatch: the setting \"" + value.name + "\" of section \"" + std::string(section) + "\" holds " +
+            KindOf(value.type) + ", not a text");
+}
 
 void DeleteTree(const std::string& path) {
   auto parts = Parts(path);
@@ -64,7 +93,7 @@ std::string GetSetting(std::string_view appName, std::string_view section, std::
   auto id = Find(store, parts);
   if (!id) return std::string(defaultValue);
   auto value = store.GetValue(*id, key);
-  return value ? Text(value->data) : std::string(defaultValue);
+  return value ? Text(*value, section) : std::string(defaultValue);
 }
 
 void SaveSetting(std::string_view appName, std::string_view section, std::string_view key, std::string_view setting) {
@@ -95,7 +124,7 @@ std::optional<std::vector<std::pair<std::string, std::string>>> GetAllSettings(s
   if (values.empty()) return std::nullopt;
   std::vector<std::pair<std::string, std::string>> pairs;
   pairs.reserve(values.size());
-  for (auto& v : values) pairs.emplace_back(std::move(v.name), Text(v.data));
+  for (auto& v : values) pairs.emplace_back(v.name, Text(v, section));
   return pairs;
 }
 

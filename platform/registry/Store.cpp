@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "Registry.h"
 #include "vbrt/CodePage.h"
+#include "vbrt/CodePageConversion.h"
 #include "vbrt/Environment.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
@@ -24,7 +26,8 @@ namespace {
 
 // "QvRg": marks a file as ours, so a database of another program is refused, never written.
 constexpr std::int64_t kApplicationId = 0x51765267;
-constexpr std::int64_t kSchemaVersion = 1;
+// 2: values record the code page of their text (cp); a store of format 1 is brought to it.
+constexpr std::int64_t kSchemaVersion = 2;
 // Long enough for another process's write (one value, or one list rewrite) to finish.
 constexpr int kBusyTimeoutMs = 10000;
 
@@ -43,6 +46,7 @@ CREATE TABLE vals(
   lname BLOB NOT NULL,
   type INTEGER NOT NULL,
   data BLOB NOT NULL,
+  cp INTEGER,
   UNIQUE(key, lname));
 CREATE INDEX vals_order ON vals(key, id);
 INSERT INTO keys(id, parent, name, lname) VALUES
@@ -84,7 +88,23 @@ enum Slot {
   kSlotCount
 };
 
+// A value as read: text written in another code page than the one in force, in the page in force.
+Value Spelled(Value value) {
+  if (!value.codePage || value.codePage == vb::CodePage() || !HoldsText(value.type)) return value;
+  if (auto converted = vb::FromCodePage(value.data, value.codePage, &value.unspelled)) value.data = std::move(*converted);
+  return value;
+}
+
 }  // namespace
+
+bool HoldsText(unsigned long type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+
+std::string UnspelledText(const Value& value) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(value.unspelled));
+  return "was written in code page " + std::to_string(value.codePage) + " and holds a character (" + code +
+         ") that code page " + std::to_string(vb::CodePage()) + " lacks";
+}
 
 // A cached prepared statement; Use resets it when the call is done with it.
 class Statement {
@@ -261,6 +281,26 @@ void Store::Open() {
   if (rc != SQLITE_OK) Fail(sqlite3_errmsg(db_));
   if (appId != kApplicationId) refuse("is not a Qorvanette registry database (it belongs to another program)");
   if (scalar("PRAGMA user_version", version) != SQLITE_OK) Fail(sqlite3_errmsg(db_));
+  if (version == 1) {
+    // The first format, made before values recorded their code page: its values read as written.
+    Exec("BEGIN IMMEDIATE");
+    if (scalar("PRAGMA user_version", version) != SQLITE_OK) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      Fail(sqlite3_errmsg(db_));
+    }
+    if (version == 1) {
+      char* message = nullptr;
+      const std::string upgrade = "ALTER TABLE vals ADD COLUMN cp INTEGER; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+      if (sqlite3_exec(db_, upgrade.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : "";
+        sqlite3_free(message);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        Fail(text);
+      }
+      version = kSchemaVersion;
+    }
+    Exec("COMMIT");
+  }
   if (version != kSchemaVersion)
     refuse("was written by another version of Qorvanette (format " + std::to_string(version) + ")");
 
@@ -359,18 +399,20 @@ void Store::DeleteTree(KeyId id) {
 }
 
 std::optional<Value> Store::GetValue(KeyId key, std::string_view name) {
-  Use s(Prepare(kGetValue, "SELECT name, type, data FROM vals WHERE key=?1 AND lname=?2"));
+  Use s(Prepare(kGetValue, "SELECT name, type, data, cp FROM vals WHERE key=?1 AND lname=?2"));
   s->Int(1, key).Bytes(2, vb::LCase(name));
   if (!s->Step()) return std::nullopt;
-  return Value{s->ColBytes(0), static_cast<unsigned long>(s->ColInt(1)), s->ColBytes(2)};
+  return Spelled(Value{s->ColBytes(0), static_cast<unsigned long>(s->ColInt(1)), s->ColBytes(2),
+                       static_cast<unsigned>(s->ColInt(3))});
 }
 
 void Store::SetValue(KeyId key, std::string_view name, unsigned long type, std::string_view data) {
   // Updating in place keeps the row, so the value keeps its place and the case of its first name.
   Use s(Prepare(kSetValue,
-                "INSERT INTO vals(key, name, lname, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
-                "ON CONFLICT(key, lname) DO UPDATE SET type=excluded.type, data=excluded.data"));
+                "INSERT INTO vals(key, name, lname, type, data, cp) VALUES(?1, ?2, ?3, ?4, ?5, ?6) "
+                "ON CONFLICT(key, lname) DO UPDATE SET type=excluded.type, data=excluded.data, cp=excluded.cp"));
   s->Int(1, key).Bytes(2, name).Bytes(3, vb::LCase(name)).Int(4, type).Bytes(5, data);
+  s->Int(6, HoldsText(type) ? vb::CodePage() : 0);
   s->Step();
   ++writes_;
 }
@@ -421,9 +463,12 @@ std::optional<Child> Store::ChildAt(KeyId key, std::uint64_t index) {
 std::optional<Value> Store::ValueAt(KeyId key, std::uint64_t index) {
   return RowAt<Value>(
       valueCursor_, key, index,  //
-      kValueAfter, "SELECT id, name, type, data FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT 1",
-      kValueAtOffset, "SELECT id, name, type, data FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2",
-      [](Statement& s) { return Value{s.ColBytes(1), static_cast<unsigned long>(s.ColInt(2)), s.ColBytes(3)}; });
+      kValueAfter, "SELECT id, name, type, data, cp FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT 1",
+      kValueAtOffset, "SELECT id, name, type, data, cp FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2",
+      [](Statement& s) {
+        return Spelled(Value{s.ColBytes(1), static_cast<unsigned long>(s.ColInt(2)), s.ColBytes(3),
+                             static_cast<unsigned>(s.ColInt(4))});
+      });
 }
 
 std::vector<Child> Store::Children(KeyId key) {
@@ -436,9 +481,11 @@ std::vector<Child> Store::Children(KeyId key) {
 
 std::vector<Value> Store::Values(KeyId key) {
   std::vector<Value> out;
-  Use s(Prepare(kValues, "SELECT name, type, data FROM vals WHERE key=?1 ORDER BY id"));
+  Use s(Prepare(kValues, "SELECT name, type, data, cp FROM vals WHERE key=?1 ORDER BY id"));
   s->Int(1, key);
-  while (s->Step()) out.push_back(Value{s->ColBytes(0), static_cast<unsigned long>(s->ColInt(1)), s->ColBytes(2)});
+  while (s->Step())
+    out.push_back(Spelled(Value{s->ColBytes(0), static_cast<unsigned long>(s->ColInt(1)), s->ColBytes(2),
+                                static_cast<unsigned>(s->ColInt(3))}));
   return out;
 }
 

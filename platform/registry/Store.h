@@ -1,9 +1,10 @@
 // The SQLite file behind the registry. Internal to the registry library: the add-in speaks the
 // Win32 calls of Registry.h or VB's settings functions of Settings.h.
 //
-// Schema: keys(id, parent, name, lname) and vals(id, key, name, lname, type, data). Names are
+// Schema: keys(id, parent, name, lname) and vals(id, key, name, lname, type, data, cp). Names are
 // blobs of the bytes as written; lname is their lower case for lookup. Ids grow, so ordering by id
-// is creation order, and rewriting a value updates its row in place.
+// is creation order, and rewriting a value updates its row in place. cp is the code page a text
+// value was written in (a store of the first format, without it, gains it when opened).
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,19 @@ struct Value {
   std::string name;
   unsigned long type = 0;
   std::string data;
+  // The code page a text value (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) was written in; 0 when the
+  // store did not record it (a value of an older store) or for other kinds. A value read in
+  // another page is converted to the page in force; one holding a character that page lacks is
+  // left as written, and `unspelled` names the character.
+  unsigned codePage = 0;
+  char32_t unspelled = 0;
 };
+
+// Whether a value's kind holds text of the code page.
+bool HoldsText(unsigned long type);
+// What a value that could not be spelled says: "was written in code page 1251 and holds a
+// character (U+0416) that code page 932 lacks".
+std::string UnspelledText(const Value& value);
 
 struct Child {
   KeyId id;

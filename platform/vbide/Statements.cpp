@@ -115,6 +115,8 @@ CodeLine ReadCodeLine(std::string_view s) {
 
 bool IsContinued(std::string_view line) { return detail::IsContinued(line); }
 
+std::vector<std::string_view> InsertedLines(std::string_view text) { return detail::SplitInsertText(text, detail::EndCrLf); }
+
 std::size_t CommentStart(std::string_view line) {
   // Most lines hold neither a quote nor an apostrophe nor Rem: nothing to read then.
   if (line.find_first_of("'\"Rr") == std::string_view::npos) return line.size();

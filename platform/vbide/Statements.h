@@ -42,6 +42,10 @@ CodeLine ReadCodeLine(std::string_view line);
 // A physical line ending in " _" goes on on the next line (a comment too, as VB reads it).
 bool IsContinued(std::string_view line);
 
+// The physical lines InsertLines makes of a text, in a module whose lines end in CR LF or LF: it is
+// parted at CR LF, at LF and at a CR outside a string literal.
+std::vector<std::string_view> InsertedLines(std::string_view text);
+
 // Where the line's comment begins (its length when there is none): ReadCodeLine(line).comment.
 std::size_t CommentStart(std::string_view line);
 

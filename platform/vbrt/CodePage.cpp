@@ -1,4 +1,5 @@
 #include "CodePage.h"
+#include "CodePageConversion.h"
 
 #include <iconv.h>
 #include <locale.h>
@@ -490,6 +491,36 @@ std::optional<std::string> CodePageBytes(char32_t cp) {
   const auto found = t.encode.find(cp);
   if (found == t.encode.end()) return std::nullopt;
   return found->second;
+}
+
+std::optional<std::string> FromCodePage(std::string_view text, unsigned from, char32_t* missing) {
+  const CodePageTables& target = ActiveTables();
+  if (from == target.number || !IsKnownCodePage(from) || AsciiEnd(text, 0) == text.size()) return std::string(text);
+  const CodePageTables& source = TablesFor(from);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    if (b < 0x80) {
+      out.push_back(text[at++]);
+      continue;
+    }
+    char32_t cp = source.single[b];
+    std::size_t length = 1;
+    if (source.lead[b] && at + 1 < text.size())
+      if (const char32_t pair = source.pair[(b << 8) | static_cast<unsigned char>(text[at + 1])]) {
+        cp = pair;
+        length = 2;
+      }
+    const auto found = target.encode.find(cp);
+    if (found == target.encode.end()) {
+      if (missing) *missing = cp;
+      return std::nullopt;
+    }
+    out += found->second;
+    at += length;
+  }
+  return out;
 }
 
 namespace {

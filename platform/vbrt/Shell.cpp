@@ -106,7 +106,14 @@ enum class Streams { OutputKept, Detached, Terminal };
 // Starts the program; its id, or error 53. Each program leads a process group of its own, so that
 // stopping it stops what it started, but for one given the terminal: it shares this process's
 // group, the terminal's foreground, and takes Ctrl+C and Ctrl+\ with their default effect.
-pid_t Start(const fs::path& program, const std::vector<std::string>& argv, const fs::path& folder, Streams streams,
+// The folder it starts in: one named (none: this process's own), or one held open, entered
+// whatever its names lead to by then.
+struct StartFolder {
+  fs::path named;
+  int held = -1;
+};
+
+pid_t Start(const fs::path& program, const std::vector<std::string>& argv, const StartFolder& folder, Streams streams,
             int streamsFile) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -128,7 +135,10 @@ pid_t Start(const fs::path& program, const std::vector<std::string>& argv, const
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  if (folder.held >= 0)
+    posix_spawn_file_actions_addfchdir_np(&actions, folder.held);
+  else if (!folder.named.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, folder.named.c_str());
   if (streams == Streams::OutputKept) {
     posix_spawn_file_actions_adddup2(&actions, streamsFile, 1);
     posix_spawn_file_actions_adddup2(&actions, streamsFile, 2);
@@ -148,7 +158,7 @@ pid_t Start(const fs::path& program, const std::vector<std::string>& argv, const
   return pid;
 }
 
-long Spawn(const fs::path& program, const std::vector<std::string>& argv, const fs::path& folder, Streams streams,
+long Spawn(const fs::path& program, const std::vector<std::string>& argv, const StartFolder& folder, Streams streams,
            int terminal = -1) {
   const int output = streams == Streams::OutputKept ? OutputFile() : -1;
   pid_t pid = 0;
@@ -386,8 +396,10 @@ ProgramArgument& ProgramArgument::operator+=(const ProgramArgument& more) {
 
 long RunProgram(const std::vector<ProgramArgument>& argv) { return RunProgram(argv, vbNormalFocus); }
 
-long RunProgram(const std::vector<ProgramArgument>& arguments, int windowStyle, std::string_view folder,
-                bool keepOutput) {
+namespace {
+
+long RunProgramFrom(const std::vector<ProgramArgument>& arguments, int windowStyle, std::string_view folder,
+                    int heldFolder, bool keepOutput) {
   if (arguments.empty() || arguments[0].Text().empty()) Raise(vbErrInvalidProcedureCall);
   std::vector<std::string> argv;
   for (const ProgramArgument& argument : arguments) argv.push_back(argument.Host());
@@ -396,13 +408,24 @@ long RunProgram(const std::vector<ProgramArgument>& arguments, int windowStyle, 
   auto program = FindProgram(name);
   if (!program) program = HelpCompilerStandIn(name);
   if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + ShownText(name));
-  fs::path current;
+  StartFolder current{{}, heldFolder};
   if (!folder.empty()) {
-    current = HostPath(folder);
+    current.named = HostPath(folder);
     std::error_code ec;
-    if (!fs::is_directory(current, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + ShownText(folder));
+    if (!fs::is_directory(current.named, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + ShownText(folder));
   }
   return Spawn(*program, argv, current, keepOutput ? Streams::OutputKept : Streams::Detached);
+}
+
+}  // namespace
+
+long RunProgram(const std::vector<ProgramArgument>& arguments, int windowStyle, std::string_view folder,
+                bool keepOutput) {
+  return RunProgramFrom(arguments, windowStyle, folder, -1, keepOutput);
+}
+
+long RunProgramIn(int folder, const std::vector<ProgramArgument>& arguments, int windowStyle, bool keepOutput) {
+  return RunProgramFrom(arguments, windowStyle, {}, folder, keepOutput);
 }
 
 double Shell(std::string_view commandLine, int) {

@@ -62,6 +62,10 @@ long RunProgram(const std::vector<ProgramArgument>& argv);
 // output and error is kept for ProgramEnded instead.
 long RunProgram(const std::vector<ProgramArgument>& argv, int windowStyle, std::string_view folder = {},
                 bool keepOutput = false);
+// The same, started in the folder the descriptor holds open, whatever its names lead to by then:
+// a program that works in a folder of this process's own never works elsewhere through a link
+// put in its place meanwhile.
+long RunProgramIn(int folder, const std::vector<ProgramArgument>& argv, int windowStyle, bool keepOutput = false);
 
 // VB's Shell: the command line's program with its arguments; returns the task id. An unquoted
 // program path may hold blanks, as Windows allows ("C:\Program Files\x\x.exe /a"). "Explorer.exe"

@@ -666,6 +666,36 @@ TEST_F(AutoDocumentorQvide, AWorkFolderSettingThatLeadsOutIsRefusedAndNothingOut
   EXPECT_EQ(Snapshot(Tmp()), before);
 }
 
+// The help project's template names the compiled file, which the compiler writes where the name
+// leads: a name that leads out of the work folder (a step up, a root, a drive, as chmcmd or the
+// workshop's compiler reads it) is refused by name before anything is written, here with chmcmd
+// itself as the compiler, and the folder it leads to stays as it was.
+TEST_F(AutoDocumentorQvide, ACompiledFileTheTemplateSendsOutOfTheWorkFolderIsRefused) {
+  const fs::path outside = Tmp() / "x";  // where ../../x/ leads from the work folder
+  fs::create_directories(outside);
+  std::ofstream(outside / "SampleOrders.chm") << "the user's own";
+  std::ofstream(run.Work("App/SampleOrders.chm")) << "older";
+  QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", "chmcmd");
+  const std::string shipped = ReadAll(Addin() / "Templates" / "CHM.hhp");
+  const std::string line = "Compiled file={ProjectName}.chm";
+  ASSERT_NE(shipped.find(line), std::string::npos);
+  const auto before = Snapshot(Tmp());
+  for (const std::string& compiled : std::vector<std::string>{"../../x/{ProjectName}.chm", "..\\..\\x\\{ProjectName}.chm",
+                                     (outside / "{ProjectName}.chm").string(), "C:\\{ProjectName}.chm"}) {
+    SCOPED_TRACE(compiled);
+    std::string hhp = shipped;
+    hhp.replace(hhp.find(line), line.size(), "Compiled file = " + compiled);
+    std::ofstream(Addin() / "Templates" / "CHM.hhp", std::ios::binary) << hhp;
+    ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
+        << run.Err;
+    EXPECT_TRUE(Told("The template 'CHM.hhp' is refused: its compiled file '" + compiled +
+                     "' lies outside the work folder. The Auto Documentor writes only inside its run folder."))
+        << run.Err;
+    EXPECT_EQ(Snapshot(Tmp()), before);
+    EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
+  }
+}
+
 // The work folder swapped for a link to a folder elsewhere while the run goes on (here by the
 // help compiler): the clean-up, at the run's end or the window's closing, deletes nothing there.
 TEST_F(AutoDocumentorQvide, AWorkFolderSwappedForALinkMeanwhileIsNotEmptied) {

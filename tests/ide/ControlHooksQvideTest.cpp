@@ -123,6 +123,12 @@ TEST_F(ControlHooksQvide, StoredEventCodeThatVBWouldRefuseIsNotWritten) {
     for (int i = 0; i < count; ++i) text += "\x8A\xBF";  // 漢 in code page 932
     return text;
   };
+  // A statement of `count` continuations, its lines parted by `end`.
+  const auto continued = [](int count, const std::string& end) {
+    std::string text = "Debug.Print 1";
+    for (int i = 0; i < count; ++i) text += " _" + end + "+ 1";
+    return text;
+  };
   struct Case {
     std::string code;
     unsigned codePage;
@@ -141,6 +147,13 @@ TEST_F(ControlHooksQvide, StoredEventCodeThatVBWouldRefuseIsNotWritten) {
        refused + "a line continuation at the end of the code (MsgBox _), which VB would join to the blank line "
                  "before End Sub. -> OK"},
       {"MsgBox _\r\n  \r\n", 0,
+       refused + "a line continuation at the end of the code (MsgBox _), which VB would join to the blank line "
+                 "before End Sub. -> OK"},
+      {continued(24, "\r\n"), 0, "", continued(24, "\r\n")},
+      {continued(25, "\r\n"), 0, refused + "a statement of more than 24 line continuations, and VB takes at most 24. -> OK"},
+      // A lone CR parts the lines as the module parts them.
+      {continued(25, "\r"), 0, refused + "a statement of more than 24 line continuations, and VB takes at most 24. -> OK"},
+      {"Debug.Print 1\rMsgBox _\r", 0,
        refused + "a line continuation at the end of the code (MsgBox _), which VB would join to the blank line "
                  "before End Sub. -> OK"},
   };

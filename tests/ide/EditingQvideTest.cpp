@@ -9,6 +9,7 @@
 
 #include "QvideRun.h"
 #include "QvideSettings.h"
+#include "support/CodePageInForce.h"
 
 namespace qvide::testing {
 namespace {
@@ -85,8 +86,12 @@ bool IsTextOf(const char* codePage, const std::string& bytes) {
 // year, month and day words whole, and the saved module is 932 text.
 TEST_F(EditingQvide, WordCompleteWritesAJapaneseDateAsTextOfTheCodePage) {
   run.Limits = "QORVANETTE_CODEPAGE=932 ";
-  Option("DefDF17", "yyyy\x94\x4Em\x8C\x8E" "d\x93\xFA");
-  QvideSettings(run).Set("WCW92", "mn", "' <Date>");
+  {
+    // Set as a session of that page sets it: the store records the page its text is in.
+    const qvtest::CodePageInForce japanese(932);
+    Option("DefDF17", "yyyy\x94\x4Em\x8C\x8E" "d\x93\xFA");
+    QvideSettings(run).Set("WCW92", "mn", "' <Date>");
+  }
   ASSERT_EQ(run.Run("code modWC\nselect 8 7\nmenu 1 Add-Ins \"word Complete\"\nsave\n", "Sample.vbg",
                     "--now 2026-12-17T09:30:00"),
             0)

@@ -218,5 +218,24 @@ TEST_F(GeneralOptionsQvide, NumberBoxesStoreOnlyNumbers) {
   EXPECT_NE(run.Out.find("'*  Name         : FileExists"), std::string::npos) << run.Out;
 }
 
+// A store edited by hand or written elsewhere: an author and a date format holding line breaks go
+// into the header as comment lines of their fields, never as code the module would compile.
+TEST_F(GeneralOptionsQvide, LineBreaksInStoredSettingsStayInTheHeadersComment) {
+  ASSERT_EQ(Run("print modFiles SampleLib\n"), 0) << run.Err;
+  vb::SaveSetting("Qorvanette", "Options", "dfgdfgdf34jhg", "1");
+  vb::SaveSetting("Qorvanette", "Options", "dsfgs56djfhgysdjig", "Bob\r\nDim x As Long");
+  vb::SaveSetting("Qorvanette", "Options", "DefDF17", "yyyy\nmmm");
+  ASSERT_EQ(Run("code modFiles SampleLib\n"
+                "select 5 1\n"
+                "menu 15 \"Pr&oc. Re-Coder\" \"Procedure &Header\"\n"
+                "print modFiles SampleLib\n"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Out.find("'*  Author       : Bob\n'*               : Dim x As Long\n"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find("\nDim x As Long"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("'*               : "), std::string::npos) << run.Out;
+}
+
 }  // namespace
 }  // namespace qvide::testing

@@ -23,6 +23,7 @@
 #include "support/ShellQuote.h"
 #include "support/Terminal.h"
 #include "vbrt/CodePage.h"
+#include "support/CodePageInForce.h"
 
 namespace {
 
@@ -494,7 +495,11 @@ TEST(HostEdge, NoControlOfAProjectOrAStoreReachesTheTerminalRaw) {
     Put(run.Work("modMain.bas"), "Attribute VB_Name = \"modMain\"\r\nOption Explicit\r\n' " + payload + "\r\n");
     Put(run.Work("script.qvs"), "print modMain\ncode modMain\nmenu 2 Search\nset frmSearch.txtFind owned\n"
                                 "click frmSearch.cmdSearch\nread frmSearch.grdResult.TextMatrix(1,4)\nprint modNone\n");
-    qvide::testing::QvideSettings(run).Set("Test", "v", payload);
+    {
+      // The store records the page its text was written in: written in the run's own page.
+      const qvtest::CodePageInForce page(static_cast<unsigned>(std::stoul(c.codePage)));
+      qvide::testing::QvideSettings(run).Set("Test", "v", payload);
+    }
     Put(run.Work("H/H.hhp"), "[OPTIONS]\r\nCompiled file=H.chm\r\n\r\n[FILES]\r\na.html\r\n");
     Put(run.Work("report.txt"), payload + "\n");
     Put(run.Work("cc.sh"), "#!/bin/sh\ncat '" + run.Work("report.txt").string() + "'\nexit 1\n");

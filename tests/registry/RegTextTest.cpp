@@ -4,6 +4,8 @@
 #include "RegistryFixture.h"
 #include "registry/Store.h"
 #include "registry/Settings.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 #include "support/CodePageInForce.h"
 #include "support/ShellQuote.h"
@@ -130,6 +132,138 @@ TEST_F(RegText, ImportReadsWhatPeopleAndOlderEditorsWrite) {
   EXPECT_EQ(Query(key, "Bytes").data, "\x01\x02\x03\x04");
   EXPECT_EQ(Query(key, "").data, Sz("x"));
   RegCloseKey(key);
+}
+
+// What the registry editor of today exports: Version 5.00 text in UTF-16 little-endian behind a
+// byte-order mark (and the same text come through a tool as UTF-8, with a mark or without;
+// REGEDIT4 text behind a UTF-8 mark), each value kind, string data in hex form being UTF-16 there.
+// Imported in the code page's text, then exported and imported again unchanged.
+std::string Utf16Le(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
+}
+
+std::string Utf8(std::u16string_view text) {  // the Basic Multilingual Plane is all these texts hold
+  std::string bytes;
+  for (char16_t unit : text) {
+    if (unit < 0x80) {
+      bytes.push_back(static_cast<char>(unit));
+    } else if (unit < 0x800) {
+      bytes.push_back(static_cast<char>(0xC0 | unit >> 6));
+      bytes.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+    } else {
+      bytes.push_back(static_cast<char>(0xE0 | unit >> 12));
+      bytes.push_back(static_cast<char>(0x80 | (unit >> 6 & 0x3F)));
+      bytes.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+    }
+  }
+  return bytes;
+}
+
+TEST_F(RegText, ImportReadsTheRegistryEditorsVersion5TextInUtf16OrUtf8) {
+  const qvtest::CodePageInForce cyrillic(1251);
+  const std::u16string body =
+      u"\r\n[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\App\\Опции]\r\n"
+      u"@=\"по умолчанию\"\r\n"
+      u"\"Автор\"=\"Борис \\\"Б\\\" \\\\ Ж\"\r\n"
+      u"\"SCM97nM164\"=dword:00000001\r\n"
+      u"\"Path\"=hex(2):25,00,54,00,45,00,4d,00,50,00,25,00,5c,00,36,04,00,00\r\n"
+      u"\"List\"=hex(7):61,00,00,00,16,04,00,00,00,00\r\n"
+      u"\"Q\"=hex(b):00,00,00,00,01,00,00,00\r\n"
+      u"\"Bin\"=hex:de,ad,\\\r\n  be,ef\r\n"
+      u"\"Gone\"=-\r\n"
+      u"[-HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\App\\Old]\r\n";
+  const std::u16string v5 = u"Windows Registry Editor Version 5.00\r\n" + body;
+  // REGEDIT4's string data in hex form is the code page's.
+  std::u16string v4 = u"REGEDIT4\r\n" + body;
+  const std::u16string path = u"25,00,54,00,45,00,4d,00,50,00,25,00,5c,00,36,04,00,00";
+  v4.replace(v4.find(path), path.size(), u"25,54,45,4d,50,25,5c,e6,00");
+  v4.replace(v4.find(u"61,00,00,00,16,04,00,00,00,00"), 29, u"61,00,c6,00,00");
+  const std::string cp = [](std::string_view utf8) { return *vb::InCodePage(utf8); }(Utf8(u"Опции"));
+  const std::string section = "App\\" + cp;
+  const struct {
+    const char* form;
+    std::string bytes;
+  } forms[] = {
+      {"UTF-16LE with a mark", "\xFF\xFE" + Utf16Le(v5)},
+      {"UTF-16LE without a mark", Utf16Le(v5)},
+      {"UTF-8", Utf8(v5)},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" + Utf8(v5)},
+      {"REGEDIT4 with a UTF-8 mark", "\xEF\xBB\xBF" + Utf8(v4)},
+  };
+  std::string first;
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.form);
+    vb::Try([] { vb::DeleteSetting("App"); });
+    vb::SaveSetting("App", "Old", "stale", "1");
+    vb::SaveSetting("App", cp, "Gone", "1");
+    ImportText(f.bytes);
+    EXPECT_EQ(vb::GetSetting("App", "Old", "stale", "deleted"), "deleted");
+    EXPECT_EQ(vb::GetSetting("App", cp, "Gone", "deleted"), "deleted");
+    EXPECT_EQ(vb::GetSetting("App", cp, *vb::InCodePage(Utf8(u"Автор"))), *vb::InCodePage(Utf8(u"Борис \"Б\" \\ Ж")));
+    EXPECT_EQ(vb::GetSetting("App", cp, "SCM97nM164"), "1");
+    EXPECT_EQ(vb::GetSetting("App", cp, "Q"), "4294967296");
+    HKEY key = 0;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\" + section, 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Query(key, "").data, Sz(*vb::InCodePage(Utf8(u"по умолчанию"))));
+    EXPECT_EQ(Query(key, "Path").type, REG_EXPAND_SZ);
+    EXPECT_EQ(Query(key, "Path").data, Sz("%TEMP%\\\xE6"));
+    EXPECT_EQ(Query(key, "List").data, std::string("a\0\xC6\0\0", 5));
+    EXPECT_EQ(Query(key, "Bin").data, "\xDE\xAD\xBE\xEF");
+    RegCloseKey(key);
+    const std::string exported = ExportKey("HKCU\\Software\\VB and VBA Program Settings\\App");
+    if (first.empty()) first = exported;
+    EXPECT_EQ(exported, first);
+    vb::DeleteSetting("App");
+    ImportText(exported);
+    EXPECT_EQ(ExportKey("HKCU\\Software\\VB and VBA Program Settings\\App"), exported);
+  }
+}
+
+// A character the code page lacks is refused naming its line and the character; bytes that are no
+// UTF-16 or UTF-8 character, and a form not read here, are named; nothing is imported.
+TEST_F(RegText, AVersion5TextTheCodePageCannotHoldIsRefusedByLine) {
+  const qvtest::CodePageInForce cyrillic(1251);
+  vb::SaveSetting("App", "S", "k", "before");
+  const std::u16string head = u"Windows Registry Editor Version 5.00\r\n\r\n[HKCU\\Software\\VB and VBA Program Settings\\App\\S]\r\n";
+  std::u16string lone = head + u"\"k\"=\"x\"\r\n";
+  lone[lone.size() - 4] = 0xD800;
+  const struct {
+    std::string bytes;
+    const char* said;
+  } cases[] = {
+      {"\xFF\xFE" + Utf16Le(head + u"\"k\"=\"after\"\r\n\"λ\"=\"1\"\r\n"),
+       "Line 5 of the UTF-16 text: the character U+03BB is not in code page 1251"},
+      {Utf8(head + u"\"k\"=\"λ\"\r\n"), "Line 4 of the UTF-8 text: the character U+03BB is not in code page 1251"},
+      {"\xFF\xFE" + Utf16Le(head + u"\"k\"=hex(1):bb,03,00,00\r\n"),
+       "Line 4 of the Windows Registry Editor Version 5.00 text, in the value's data: the character U+03BB"},
+      {"\xFF\xFE" + Utf16Le(head + u"\"k\"=hex(2):41,00,00\r\n"),
+       "the text ends half-way through a UTF-16 character"},
+      {"\xFF\xFE" + Utf16Le(lone), "Line 4 of the UTF-16 text: half of a UTF-16 character (U+D800) stands alone"},
+      {("\xFF\xFE" + Utf16Le(head)).substr(0, 41), "the text ends half-way through a UTF-16 character"},
+      {Utf8(head) + "\"k\"=\"\xC3\"\r\n", "Line 4 of the UTF-8 text: the text is UTF-8, and these bytes are none"},
+      {std::string("\xFF\xFE\0\0", 4) + "W\0\0\0", "The text is UTF-32, which is not read here. In the registry editor, "
+                                                  "export the key as \"Win9x/NT4 Registration Files (*.reg)\""},
+      {"Windows Registry Editor Version 4.00\r\n", "does not start with REGEDIT4 or Windows Registry Editor Version 5.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    std::string said;
+    try {
+      ImportText(c.bytes);
+      ADD_FAILURE() << "accepted";
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number, 5);
+      said = e.Description;
+    }
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(vb::GetSetting("App", "S", "k"), "before");
+  }
 }
 
 TEST_F(RegText, AFaultyImportChangesNothingAndNamesTheLine) {
@@ -307,6 +441,15 @@ TEST_F(RegText, QvregExportsAndImportsFiles) {
          "\"ERR40\"=\"113/2\"\r\n";
   EXPECT_EQ(Shell(Qvreg(file, "import '" + seed.string() + "'")).status, 0);
   EXPECT_EQ(vb::GetSetting("Qorvanette", "awes345df", "ERR40"), "113/2");
+
+  // What the registry editor exports by default: Version 5.00 text in UTF-16 behind its mark.
+  std::ofstream(seed, std::ios::binary | std::ios::trunc)
+      << "\xFF\xFE" + Utf16Le(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                             u"[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\Options]\r\n"
+                             u"\"SCM97nM164\"=dword:00000001\r\n");
+  Ran unicode = Shell(Qvreg(file, "import '" + seed.string() + "' 2>&1"));
+  EXPECT_EQ(unicode.status, 0) << unicode.out;
+  EXPECT_EQ(vb::GetSetting("Qorvanette", "Options", "SCM97nM164"), "1");
 
   std::ofstream(seed, std::ios::binary | std::ios::trunc) << "REGEDIT4\r\n\"orphan\"=\"1\"\r\n";
   Ran failed = Shell(Qvreg(file, "import '" + seed.string() + "' 2>&1"));

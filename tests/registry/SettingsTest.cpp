@@ -9,6 +9,8 @@
 #include "RegistryFixture.h"
 #include "registry/Settings.h"
 #include "vbrt/CodePage.h"
+#include "vbrt/Text.h"
+#include "support/CodePageInForce.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Paths.h"
 #include "vbrt/VbError.h"
@@ -76,6 +78,32 @@ TEST_F(Settings, GetAllSettingsGivesStoreOrderOrNothing) {
   vb::DeleteSetting(kApp, "ZIR95");
   for (const char* prefix : {"dbl", "int"}) vb::SaveSetting(kApp, "ZIR95", prefix, prefix);
   EXPECT_EQ(vb::GetAllSettings(kApp, "ZIR95"), (Pairs{{"dbl", "dbl"}, {"int", "int"}}));
+}
+
+// A value a hand-written .reg file or another program left in another kind than text: a dword or
+// qword reads as its decimal text, as the registry editor shows it; a kind that holds no text
+// (binary, a list of texts) is refused naming the setting and its kind.
+TEST_F(Settings, ADwordOrQwordReadsAsItsDecimalTextAndABinaryValueIsRefusedByName) {
+  reg::ImportText(
+      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\Options]\r\n"
+      "\"SCM97nM164\"=dword:00000001\r\n\"CoNu11\"=dword:0000004b\r\n\"Big\"=dword:ffffffff\r\n"
+      "\"Q\"=hex(b):00,00,00,00,01,00,00,00\r\n\"Bin\"=hex:01,02\r\n\"Multi\"=hex(7):61,00,00\r\n"
+      "\"Short\"=hex(4):01,00\r\n");
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "SCM97nM164"), "1");
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "CoNu11"), "75");
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "Big"), "4294967295");
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "Q"), "4294967296");
+  for (const auto& [name, kind] : {std::pair{"Bin", "binary data (REG_BINARY)"},
+                                   {"Multi", "a list of texts (REG_MULTI_SZ)"},
+                                   {"Short", "a dword that is not 4 bytes long"}}) {
+    std::string said;
+    EXPECT_EQ(ErrorOf([&] { vb::GetSetting(kApp, "Options", name); }, &said), vb::vbErrTypeMismatch);
+    EXPECT_EQ(said, "Type mismatch: the setting \"" + std::string(name) + "\" of section \"Options\" holds " + kind +
+                        ", not a text");
+  }
+  std::string said;
+  EXPECT_EQ(ErrorOf([] { vb::GetAllSettings(kApp, "Options"); }, &said), vb::vbErrTypeMismatch);
+  EXPECT_NE(said.find("\"Bin\""), std::string::npos) << said;
 }
 
 TEST_F(Settings, DeletingWhatDoesNotExistIsError5) {
@@ -283,6 +311,95 @@ TEST_F(StoreFile, AFileThatIsNotOursIsRefusedAndLeftAlone) {
 
   // The store in use is still the one before.
   EXPECT_EQ(vb::GetSetting(kApp, "Options", "a"), "1");
+}
+
+// A value is read in the code page it was written in: text a session in 1251 wrote reads as the
+// same letters in a session of 932, a character the page in force lacks is refused naming the
+// setting (and qvreg get, export and the Win32 calls say so too), and a session of the same page
+// reads the bytes as written.
+TEST_F(StoreFile, AValueIsReadInTheCodePageItWasWrittenIn) {
+  const auto inPage = [](unsigned page, const char* utf8) {
+    const unsigned before = vb::CodePage();
+    vb::SetCodePage(page);
+    std::string text = *vb::InCodePage(utf8);
+    vb::SetCodePage(before);
+    return text;
+  };
+  const std::string borisIn1251 = inPage(1251, "Борис");
+  {
+    const qvtest::CodePageInForce cyrillic(1251);
+    vb::SaveSetting(kApp, "Options", "dsfgs56djfhgysdjig", borisIn1251);
+    vb::SaveSetting(kApp, "Options", "Plain", "Bob");
+    vb::SaveSetting(kApp, "Greek", "k", inPage(1251, "Ж"));
+    EXPECT_EQ(vb::GetSetting(kApp, "Options", "dsfgs56djfhgysdjig"), borisIn1251);
+  }
+  {
+    const qvtest::CodePageInForce greek(1253);
+    vb::SaveSetting(kApp, "Greek", "k", inPage(1253, "λόγος"));
+  }
+  const qvtest::CodePageInForce japanese(932);
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "dsfgs56djfhgysdjig"), inPage(932, "Борис"));
+  EXPECT_EQ(vb::GetAllSettings(kApp, "Options"), (Pairs{{"dsfgs56djfhgysdjig", inPage(932, "Борис")}, {"Plain", "Bob"}}));
+  std::string said;
+  EXPECT_EQ(ErrorOf([] { vb::GetSetting(kApp, "Greek", "k"); }, &said), vb::vbErrTypeMismatch);
+  EXPECT_EQ(said, "Type mismatch: the setting \"k\" of section \"Greek\" was written in code page 1253 and holds a "
+                  "character (U+03CC) that code page 932 lacks");
+  reg::HKEY key = 0;
+  ASSERT_EQ(reg::RegOpenKeyEx(reg::HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\Qorvanette\\Greek", 0,
+                              reg::KEY_READ, &key),
+            reg::ERROR_SUCCESS);
+  unsigned long size = 0;
+  EXPECT_EQ(reg::RegQueryValueEx(key, "k", nullptr, nullptr, nullptr, &size), reg::ERROR_NO_UNICODE_TRANSLATION);
+  reg::RegCloseKey(key);
+  EXPECT_EQ(ErrorOf([] { reg::ExportKey("HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Greek"); }, &said), 5);
+  EXPECT_NE(said.find("holds a character (U+03CC) that code page 932 lacks"), std::string::npos) << said;
+  // Written again in this page, it is this page's.
+  vb::SaveSetting(kApp, "Options", "dsfgs56djfhgysdjig", "\x82\xa0");
+  const qvtest::CodePageInForce cyrillic(1251);
+  EXPECT_EQ(ErrorOf([] { vb::GetSetting(kApp, "Options", "dsfgs56djfhgysdjig"); }), vb::vbErrTypeMismatch);
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "Plain"), "Bob");
+}
+
+// A store of the first format, whose values recorded no code page, opens: its values read as
+// written, and values written now record theirs.
+TEST_F(StoreFile, AStoreOfTheFirstFormatOpensAndKeepsItsValues) {
+  const fs::path old = dir / "old.db";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(old.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE keys(id INTEGER PRIMARY KEY, parent INTEGER NOT NULL, name BLOB NOT NULL, "
+                           "lname BLOB NOT NULL, UNIQUE(parent, lname));"
+                           "CREATE INDEX keys_order ON keys(parent, id);"
+                           "CREATE TABLE vals(id INTEGER PRIMARY KEY, key INTEGER NOT NULL, name BLOB NOT NULL, "
+                           "lname BLOB NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL, UNIQUE(key, lname));"
+                           "CREATE INDEX vals_order ON vals(key, id);"
+                           "INSERT INTO keys VALUES(1, 0, 'HKEY_CLASSES_ROOT', 'hkey_classes_root'),"
+                           "(2, 0, 'HKEY_CURRENT_USER', 'hkey_current_user'),"
+                           "(3, 0, 'HKEY_LOCAL_MACHINE', 'hkey_local_machine'), (4, 0, 'HKEY_USERS', 'hkey_users'),"
+                           "(5, 2, CAST('Software' AS BLOB), CAST('software' AS BLOB));"
+                           "INSERT INTO vals(key, name, lname, type, data) "
+                           "VALUES(5, CAST('Who' AS BLOB), CAST('who' AS BLOB), 1, X'C1EEF0E8F100');"
+                           "PRAGMA application_id = 1366708839; PRAGMA user_version = 1;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const qvtest::CodePageInForce japanese(932);
+  reg::OpenStore(old);
+  reg::HKEY key = 0;
+  ASSERT_EQ(reg::RegOpenKeyEx(reg::HKEY_CURRENT_USER, "Software", 0, reg::KEY_ALL_ACCESS, &key), reg::ERROR_SUCCESS);
+  EXPECT_EQ(Query(key, "Who").data, "\xC1\xEE\xF0\xE8\xF1" + std::string(1, '\0'));
+  ASSERT_EQ(Set(key, "Now", reg::REG_SZ, Sz("\x82\xa0")), reg::ERROR_SUCCESS);
+  reg::RegCloseKey(key);
+  reg::OpenStore(dir / "elsewhere.db");
+  const qvtest::CodePageInForce cyrillic(1251);
+  reg::OpenStore(old);
+  ASSERT_EQ(reg::RegOpenKeyEx(reg::HKEY_CURRENT_USER, "Software", 0, reg::KEY_READ, &key), reg::ERROR_SUCCESS);
+  EXPECT_EQ(Query(key, "Who").data, "\xC1\xEE\xF0\xE8\xF1" + std::string(1, '\0'));
+  unsigned long size = 0;
+  EXPECT_EQ(reg::RegQueryValueEx(key, "Now", nullptr, nullptr, nullptr, &size), reg::ERROR_NO_UNICODE_TRANSLATION);
+  reg::RegCloseKey(key);
 }
 
 TEST_F(StoreFile, ADamagedRegistryIsRefusedWithItsName) {

@@ -1,7 +1,9 @@
 // qvreg: the registry file from the shell, to read, back up and seed settings.
 //   qvreg [--registry FILE] export KEYPATH          the subtree as REGEDIT4 text
-//   qvreg [--registry FILE] import FILE.reg         loads REGEDIT4 text (all of it or nothing);
-//                                                   FILE.reg may be a pipe, or "-" for standard input
+//   qvreg [--registry FILE] import FILE.reg         loads .reg text (all of it or nothing): REGEDIT4,
+//                                                   or the registry editor's Version 5.00 export in
+//                                                   UTF-16 or UTF-8; FILE.reg may be a pipe, or "-"
+//                                                   for standard input
 //   qvreg [--registry FILE] get KEYPATH NAME        one value's text; exit 1, naming it, when it is missing
 //   qvreg --help                                    the commands
 //   qvreg --version                                 the version
@@ -25,6 +27,7 @@
 #include "registry/Registry.h"
 #include "registry/Store.h"
 #include "registry/StoreFailureText.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/HostEdge.h"
 #include "vbrt/Paths.h"
@@ -90,7 +93,9 @@ int Help() {
   std::cout << kUsage
             << "\n"
                "  export KEYPATH         prints the key and every key below it as REGEDIT4 text\n"
-               "  import FILE.reg|-      loads REGEDIT4 text (all of it or nothing); - reads standard input\n"
+               "  import FILE.reg|-      loads .reg text (all of it or nothing): REGEDIT4, or the registry\n"
+               "                         editor's Version 5.00 export (UTF-16 or UTF-8), converted to the code\n"
+               "                         page; - reads standard input\n"
                "  get KEYPATH NAME       prints one value; exit 1, naming it, when it is missing\n"
                "  set KEYPATH NAME TEXT  writes a text (REG_SZ) value, making the key when it is missing\n"
                "\n"
@@ -223,6 +228,12 @@ int Get(const std::string& keyPath, const std::string& name) {
     rc = reg::RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<unsigned char*>(data.data()), &size);
   reg::RegCloseKey(key);
   if (ToldFileFailure(rc)) return 2;
+  if (rc == reg::ERROR_NO_UNICODE_TRANSLATION) {
+    std::cerr << "qvreg: the value " << (name.empty() ? "\"\" (the default value)" : Shown(name)) << " of "
+              << Shown(keyPath) << " was written in another code page and holds a character code page "
+              << vb::CodePage() << " lacks\n";
+    return 2;
+  }
   if (rc != reg::ERROR_SUCCESS) {
     std::cerr << "qvreg: " << Shown(keyPath) << " has no value "
               << (name.empty() ? "\"\" (the default value)" : Shown(name))

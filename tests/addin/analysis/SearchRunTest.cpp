@@ -4,6 +4,7 @@
 
 #include "SearchTest.h"
 #include "analysis/SearchOptions.h"
+#include "registry/Registry.h"
 #include "vbrt/RegExp.h"
 
 namespace qv::test {
@@ -333,7 +334,9 @@ TEST_F(SearchRun, SearchIsIgnoredWhileARunIsGoingOn) {
 
 TEST_F(SearchRun, AFailedRunStillEndsIdle) {
   SetOption(keys::LimitResults, "True");
-  SetOption(keys::MaxResults, "lots");
+  // A limit left as binary data holds no text the run could read: the run fails.
+  reg::ImportText("REGEDIT4\r\n[HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options]\r\n\"" +
+                  std::string(keys::MaxResults) + "\"=hex:01\r\n");
   frmSearch& w = Window(Component({"k"}));
   w.cboScope.ListIndex(frmSearch::ScopeProject);
   const std::string caption = w.Caption();

@@ -351,7 +351,10 @@ TEST_F(PropertyBuilderTest, CancelWithAnUnreadableConfirmOptionClosesWithoutAski
   va::Click("frmPropertyBuilder.cmdCancel");
   EXPECT_EQ(vb::Forms().Find("frmPropertyBuilder"), nullptr);
   EXPECT_TRUE(Lines("msgbox").empty());
-  EXPECT_TRUE(reports.empty());
+  // Named once, and read as off from then on.
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].Description.find("the option \"CCAMC19\" holds \"maybe\""), std::string::npos);
+  EXPECT_EQ(Options::ReadText("CCAMC19"), "False");
 }
 
 TEST_F(PropertyBuilderTest, DefaultsComeFromTheProjectThenAnyProjectAndOnlyTheProjectsRunTheTypeRule) {

@@ -6,6 +6,7 @@
 
 #include "CodeModelTest.h"
 #include "codemodel/ProcedureHeader.h"
+#include "codemodel/StandardElements.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "codemodel/modVBIDEFunctionsLineKinds.h"
@@ -578,6 +579,106 @@ TEST_F(HeaderTest, EveryCutKeepsAMarkWithItsLetter) {
   }
   vb::SetCodePage(0);
   EXPECT_TRUE(reports.empty());
+}
+
+// A stored author, date format or description holding a line break goes on on a continuation line
+// of the field: every line the header adds is a comment, and the values read back. A comment
+// character holding one is refused by name and nothing is written.
+TEST_F(HeaderTest, ALineBreakInASettingNeverWritesCode) {
+  for (std::string_view lineBreak : {"\r\n", "\n", "\r"}) {
+    const std::string br(lineBreak);
+    struct Case {
+      const char* key;  // the setting; nullptr: the description given to the writer
+      std::string value;
+      const char* expected;  // the continuation line the break starts
+    };
+    const Case cases[] = {
+        {"dsfgs56djfhgysdjig", "Bob" + br + "Dim x As Long", "'*               : Dim x As Long"},
+        {"DefDF17", "yyyy" + br + "mmm", "'*               : Dec"},
+        {nullptr, "First" + br + "Second", "'*               : Second"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE((c.key ? c.key : "description") + std::string(" with ") + (br == "\r\n" ? "CR LF" : br == "\n" ? "LF" : "CR"));
+      WriteDefaults();
+      Options::WriteText("dfgdfgdf34jhg", "True");  // the author from the option
+      if (c.key) Options::WriteText(c.key, c.value);
+      vb::UseVirtualClock(46000.5);  // 9 Dec 2025
+      auto cm = Module({"Option Explicit", "Private Sub Go()", "End Sub"});
+      Create_Header(*cm, "Go", "None", "Nothing", 2, c.key ? "" : c.value, "", "", "");
+      vb::UseSystemClock();
+      const std::vector<std::string> lines = LinesOf(*cm);
+      ASSERT_EQ(lines.back(), "End Sub");
+      for (std::size_t i = 1; i + 2 < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].empty() || lines[i].starts_with("'")) << lines[i];
+      EXPECT_NE(std::find(lines.begin(), lines.end(), c.expected), lines.end()) << vb::Join(lines, "|");
+    }
+    WriteDefaults();
+    Options::WriteText("CoCh10", "*" + br + "x");
+    auto cm = Module({"Option Explicit", "Private Sub Go()", "End Sub"});
+    bool noCallers = true;
+    Add_Procedure_Header(*cm, "Go", 2, noCallers);
+    EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"Option Explicit", "Private Sub Go()", "End Sub"}));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].Description.find("\"CoCh10\""), std::string::npos) << reports[0].Description;
+    reports.clear();
+  }
+  WriteDefaults();
+}
+
+// A template's element whose value holds line breaks: in a comment it goes on on comment lines with
+// the line's indent, in a string literal as vbCrLf in the literal, in code with a blank.
+TEST_F(HeaderTest, AnElementsLineBreaksGoOnAsVbReadsThem) {
+  for (std::string_view lineBreak : {"\r\n", "\n", "\r"}) {
+    const std::string value = "Bob" + std::string(lineBreak) + "Dim x As Long";
+    EXPECT_EQ(FillElement("    ' By <Username> on Monday\r\n    x = 1", "<Username>", value),
+              "    ' By Bob\r\n    ' Dim x As Long on Monday\r\n    x = 1");
+    EXPECT_EQ(FillElement("    MsgBox \"By <Username>\" ' <Username>", "<Username>", value),
+              "    MsgBox \"By Bob\" & vbCrLf & \"Dim x As Long\" ' Bob\r\n    ' Dim x As Long");
+    EXPECT_EQ(FillElement("Const Who = <Username>", "<Username>", value), "Const Who = Bob Dim x As Long");
+  }
+  EXPECT_EQ(FillElement("' <Date> and <Date>", "<Date>", "1 Dec"), "' 1 Dec and 1 Dec");
+}
+
+// However long the indent or the comment text, every header line keeps to VB's line limit; options
+// that leave a line no room are refused by name and nothing is written.
+TEST_F(HeaderTest, HeaderLinesKeepToTheLineLimitOrTheOptionIsRefusedByName) {
+  struct Case {
+    const char* key;
+    std::string value;
+    const char* refusal;  // nullptr: written
+  };
+  const Case cases[] = {
+      {"TaHe5", "1000", nullptr},
+      {"TaHe5", "1004", "an indent of 1004 tabs (option \"TaHe5\")"},
+      {"TaHe5", "1010", "an indent of 1010 tabs (option \"TaHe5\")"},
+      {"TaHe5", "4000", "an indent of 4000 tabs (option \"TaHe5\")"},
+      {"CoCh10", std::string(990, '#'), nullptr},
+      {"CoCh10", std::string(1100, '#'), "a comment text of 1100 characters (option \"CoCh10\")"},
+      {"CoNu11", "-5", "The option \"CoNu11\" (the length of a header's rule) holds -5"},
+      {"CoNu11", "5000", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value.substr(0, 8));
+    WriteDefaults();
+    Options::WriteText("InHe4", "1");
+    Options::WriteText(c.key, c.value);
+    const std::vector<std::string> code = {"Option Explicit", "Public Function Add(ByVal a As Long, ByVal b As Long, ByVal c As Long) As Long", "End Function"};
+    auto cm = Module(code);
+    bool noCallers = true;
+    Add_Procedure_Header(*cm, "Add", 2, noCallers);
+    const std::vector<std::string> lines = LinesOf(*cm);
+    if (c.refusal) {
+      EXPECT_EQ(lines, code);
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_NE(reports[0].Description.find(c.refusal), std::string::npos) << reports[0].Description;
+      reports.clear();
+      continue;
+    }
+    EXPECT_TRUE(reports.empty());
+    EXPECT_GT(lines.size(), code.size());
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 1023u) << line.substr(0, 40);
+  }
+  WriteDefaults();
 }
 
 TEST_F(HeaderTest, PropertyHeaderKeepsItsDescription) {

@@ -100,18 +100,19 @@ TEST_F(RecoderPopupTest, OptionsDecideWhetherAndWhatTheCodeWindowShows) {
   EXPECT_FALSE(Popup());
   Disconnect(flagOff);
 
-  // A missing placement flag builds the popup; a Boolean option that does not convert ends the
-  // build before anything is added, through the error window.
+  // A missing placement flag builds the popup; a Boolean option that does not convert is named
+  // once through the error window and read as its default, and the popup is built.
   vb::DeleteSetting(gstrAppName, SectionOptions, "SCPR75o166");
   Connect& flagMissing = ConnectAddin();
   EXPECT_TRUE(Popup());
   Disconnect(flagMissing);
   SetOption("Prs280erg", "maybe");
   Connect& unreadable = ConnectAddin();
-  EXPECT_FALSE(Popup());
+  EXPECT_TRUE(Popup());
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].Number, 13);
-  EXPECT_NE(reports[0].Source.find(".Connect.AddProcRecoderToCodeMenu - Line "), std::string::npos);
+  EXPECT_NE(reports[0].Description.find("the option \"Prs280erg\" holds \"maybe\""), std::string::npos)
+      << reports[0].Description;
   Disconnect(unreadable);
   reports.clear();
   SetOption("Prs280erg", "True");

@@ -446,7 +446,9 @@ TEST_F(IdeHooksTest, RenameIsOffUnlessTheOptionIsANumberOtherThanZero) {
     EXPECT_EQ(code.Lines(1, code.CountOfLines()), before) << setting;
     form.Text->SetName("Text1");
   }
-  EXPECT_EQ(reports.size(), 2u);
+  // "on" is named once, then read as the default it was replaced by.
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].Description.find("the option \"gf3sdgsfg3sfg\" holds \"on\""), std::string::npos);
   Options::WriteText("gf3sdgsfg3sfg", "2");
   form.Text->SetName("txtCount");
   // Only the control's event procedure follows it: Text1_Count is a variable of the user's.

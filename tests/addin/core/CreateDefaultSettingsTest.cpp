@@ -175,7 +175,7 @@ TEST_F(CreateDefaultSettingsTest, RunsTheStepsAfterTheStoredVersion) {
     SCOPED_TRACE(std::string("marker \"") + c.marker + "\"");
     vb::Try([] { vb::DeleteSetting(gstrAppName); });
     Options::WriteText("AdVnc1", c.marker);
-    Options::WriteText("PBWT47", "4321");  // the user moved Procedure Builder; only step 1.2 resets it
+    Options::WriteText("PBWT47", "4321");  // the user moved Procedure Builder: no step resets it
     CreateDefaultSettings();
     bool anyStep = false;
     for (const auto& [step, key] : probes) {
@@ -183,7 +183,7 @@ TEST_F(CreateDefaultSettingsTest, RunsTheStepsAfterTheStoredVersion) {
       anyStep = anyStep || runs;
       EXPECT_EQ(Option(key) != "<missing>", runs) << key;
     }
-    EXPECT_EQ(Option("PBWT47"), c.stored < 1.2f ? "1000" : "4321");
+    EXPECT_EQ(Option("PBWT47"), "4321");
     EXPECT_EQ(Option("AdVnc1"), anyStep ? "3.3" : c.marker);
     // Every run, whatever the version: the two late tools and the forced placements.
     EXPECT_EQ(Option("dfgmsdgsu465dfgsdfgb165"), "False");
@@ -193,6 +193,46 @@ TEST_F(CreateDefaultSettingsTest, RunsTheStepsAfterTheStoredVersion) {
     EXPECT_EQ(Snapshot(), once);
   }
   EXPECT_TRUE(reports.empty());
+}
+
+// A marker in another form than the add-in writes is read as the version it names, and whatever
+// the marker, no step overwrites what the user set: only missing values take their defaults.
+TEST_F(CreateDefaultSettingsTest, AMarkerOfAnyFormKeepsTheUsersValues) {
+  const std::pair<const char*, const char*> users[] = {
+      {"DH7", "0"}, {"IC2", "0"}, {"CoNu11", "90"}, {"SCM97nM164", "True"}, {"PBDR39", "Long"}};
+  struct Case {
+    const char* marker;
+    bool stepsRun;  // the marker names no version, so every step runs (keeping what is there)
+  };
+  for (const Case& c : {Case{" 3.3", false}, Case{"3.3.0", false}, Case{"v3.3", false}, Case{"03.3", false},
+                        Case{"10.0", false}, Case{"3,3", false}, Case{"3.3 ", false}, Case{"V 3.3", true},
+                        Case{"x", true}}) {
+    SCOPED_TRACE(std::string("marker \"") + c.marker + "\"");
+    vb::Try([] { vb::DeleteSetting(gstrAppName); });
+    CreateDefaultSettings();
+    for (const auto& [key, value] : users) Options::WriteText(key, value);
+    vb::DeleteSetting(gstrAppName, "Options", "sdvsdfvoiidb35gbd");  // a step 3.3 key the user lost
+    Options::WriteText("AdVnc1", c.marker);
+    CreateDefaultSettings();
+    for (const auto& [key, value] : users) EXPECT_EQ(Option(key), value) << key;
+    EXPECT_EQ(Option("sdvsdfvoiidb35gbd") != "<missing>", c.stepsRun);
+    EXPECT_EQ(Option("AdVnc1"), c.stepsRun ? "3.3" : c.marker);
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+// An upgrade from a marker that names its version still takes the add-in's own older defaults to
+// the newer ones (step 3.1 takes Code Maintenance off the menu), and keeps what the user changed.
+TEST_F(CreateDefaultSettingsTest, AnUpgradeMovesOnlyTheAddinsOwnDefaults) {
+  CreateDefaultSettings();
+  Options::WriteText("AdVnc1", "3.0");
+  Options::WriteText("SCM97nM164", "True");       // as step 1.2 wrote it
+  Options::WriteText("SSF120nM164", "1");         // SQL Formatter put on the menu by hand
+  Options::WriteText("stnhu56sdfhjstfghnM164", "True");  // a 3.1 tool the user already has on
+  CreateDefaultSettings();
+  EXPECT_EQ(Option("SCM97nM164"), "False");
+  EXPECT_EQ(Option("SSF120nM164"), "1");
+  EXPECT_EQ(Option("stnhu56sdfhjstfghnM164"), "True");
 }
 
 TEST_F(CreateDefaultSettingsTest, TheMarkerReadsAlikeInEveryLocale) {

@@ -1,5 +1,7 @@
 // The documentation run around the pages: the help project and contents files, the compiler's
 // start, the waits and messages of its failures, and the help file moved beside the project.
+#include <functional>
+
 #include "DocumentorTest.h"
 #include "documentor/DocumentorOptions.h"
 #include "documentor/Templates.h"
@@ -110,11 +112,45 @@ TEST_F(DocumentationRun, TheCompilerIsStartedAsOneProgramAndItsHelpFileMovedBesi
   EXPECT_TRUE(Run(Window()));
   ASSERT_EQ(vb::RecordedPrograms().size(), 1u);
   EXPECT_EQ(vb::RecordedPrograms()[0],
-            (std::vector<std::string>{"C:\\Program Files\\My Tools\\hhc.exe", (Work() / "SampleOrders.hhp").string()}));
+            (std::vector<std::string>{"C:\\Program Files\\My Tools\\hhc.exe", "SampleOrders.hhp"}));
   EXPECT_EQ(ReadFile(Projects() / "App" / "SampleOrders.chm"), "new help");
   EXPECT_TRUE(fs::is_empty(Work()));
   EXPECT_TRUE(Lines("msgbox").empty());
   EXPECT_TRUE(reports.empty());
+}
+
+// The work folder swapped for a link to a folder elsewhere after the help project is written and
+// before the compiler starts: the compiler works in the folder the run holds, with the project the
+// run wrote, and the help file beside the project is the one it compiled; the folder elsewhere,
+// holding a help project and a help file of the same names, stays as it was.
+TEST_F(DocumentationRun, TheCompilerWorksInTheFolderTheRunHoldsNotThroughALinkPutInItsPlace) {
+  Open("App/App.vbp");
+  const fs::path outside = Projects() / "outside";
+  fs::create_directories(outside);
+  WriteFile(outside / "SampleOrders.hhp", "[OPTIONS]\r\nCompiled file=SampleOrders.chm\r\n");
+  WriteFile(outside / "SampleOrders.chm", "the user's own");
+  const fs::path compiler = Projects() / "compiler.sh";
+  WriteFile(compiler, "#!/bin/sh\ngrep -q Description.html \"$1\" && printf compiled > SampleOrders.chm || printf wrong > SampleOrders.chm\n");
+  fs::permissions(compiler, fs::perms::owner_all);
+  Options::WriteText(KeyCompilerPath, compiler.string());
+  vb::RecordPrograms(false);
+  const fs::path held = Work().parent_path() / "held";
+  std::function<void()> swap = [&] {
+    if (!fs::exists(Work() / "SampleOrders.hhp")) {
+      driver.Idle(swap);  // until the help project is written
+      return;
+    }
+    fs::rename(Work(), held);
+    fs::create_directory_symlink(outside, Work());
+  };
+  driver.Idle(swap);
+  const bool done = Run(Window());
+  vb::RecordPrograms(true);
+  fs::remove(Work());
+  EXPECT_TRUE(done) << (reports.empty() ? "" : reports.back().Error.Description);
+  EXPECT_EQ(ReadFile(outside / "SampleOrders.chm"), "the user's own");
+  EXPECT_EQ(ReadFile(Projects() / "App" / "SampleOrders.chm"), "compiled");
+  fs::remove_all(held);
 }
 
 // Another project made active while the window is open: Generate still documents the one the
@@ -129,7 +165,7 @@ TEST_F(DocumentationRun, TheProjectTheWindowShowsIsDocumented) {
   WriteFile(Work() / "SampleOrders.chm", "new help");
   EXPECT_TRUE(Run(w));
   ASSERT_EQ(vb::RecordedPrograms().size(), 1u);
-  EXPECT_EQ(vb::RecordedPrograms()[0][1], (Work() / "SampleOrders.hhp").string());
+  EXPECT_EQ(vb::RecordedPrograms()[0][1], "SampleOrders.hhp");
   EXPECT_EQ(ReadFile(Projects() / "App" / "SampleOrders.chm"), "new help");
   EXPECT_FALSE(fs::exists(Projects() / "One" / "One.chm"));
   EXPECT_TRUE(Lines("msgbox").empty());

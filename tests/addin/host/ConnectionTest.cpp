@@ -314,7 +314,7 @@ TEST_F(ConnectionTest, DisconnectionPutsBackOnlyAWindowProcedureItReplaced) {
   Services().Unhook_HotKey_Window = [&](long h) { calls.push_back("unhook " + std::to_string(h)); };
 
   CreateDefaultSettings();
-  SetOption("CmTUs155", "one");  // ends the connection before the hot keys
+  vb::DeleteSetting(gstrAppName, SectionOptions, "CmTUs155");  // ends the connection before the hot keys
   Connect& early = ConnectAddin();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].Number, vb::vbErrTypeMismatch);
@@ -483,20 +483,51 @@ TEST_F(ConnectionTest, DesignerAndCodeWindowCommandsShareOneGroupStartEach) {
   Disconnect(addin);
 }
 
-// A conversion error half-way ends the connection with the error window; what was already put
-// into the IDE still goes at disconnection.
+// Settings that do not read (a flag "yes" or "maybe", a number "one" or past a Long) are each
+// reported once, naming the key, the text and what was expected, and read as a first run leaves
+// them: the start goes on to its end.
+TEST_F(ConnectionTest, SettingsThatDoNotReadAreNamedAndTheStartGoesOn) {
+  CreateDefaultSettings();
+  SetOption("y234wazappppff", "maybe");
+  SetOption("CmTUs155", "one");
+  SetOption("CMergu161", "99999999999");
+  SetOption("SS66b165", "yes");
+  Connect& addin = ConnectAddin(vbide::ext_cm_AfterStartup, false);
+  std::vector<std::string> said;
+  for (const vb::VbError& report : reports) said.push_back(report.Description);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "Type mismatch: the option \"CmTUs155\" holds \"one\", which is no whole number from -2147483648 "
+                      "to 2147483647; 0 is used instead",
+                      "Overflow: the option \"CMergu161\" holds \"99999999999\", which is no whole number from "
+                      "-2147483648 to 2147483647; 0 is used instead",
+                      "Type mismatch: the option \"y234wazappppff\" holds \"maybe\", which is no truth value (True, "
+                      "False or a number); False is used instead",
+                      "Type mismatch: the option \"SS66b165\" holds \"yes\", which is no truth value (True, False or a "
+                      "number); True is used instead"}));
+  EXPECT_TRUE(Has(Texts(Bar("Add-Ins"), 2), "Mailing List"));
+  EXPECT_TRUE(Has(Texts(Bar("2")), "Search"));
+  Disconnect(addin);
+  reports.clear();
+  Connect& again = ConnectAddin(vbide::ext_cm_AfterStartup, false);
+  EXPECT_TRUE(reports.empty());
+  Disconnect(again);
+}
+
+// A flag the connection must find, missing half-way, ends it with the error window naming it; what
+// was already put into the IDE still goes at disconnection.
 TEST_F(ConnectionTest, AConnectionEndedHalfWayLeavesNothingBehind) {
   CreateDefaultSettings();
   const auto before = AllControls();
-  SetOption("y234wazappppff", "maybe");
+  vb::DeleteSetting(gstrAppName, SectionOptions, "SCIW71qfjasf");
   Connect& addin = ConnectAddin(vbide::ext_cm_AfterStartup, false);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].Number, vb::vbErrTypeMismatch);
   EXPECT_TRUE(vb::IEndsWith(reports[0].Source, ".Connect.AddinInstance_OnConnection")) << reports[0].Source;
+  EXPECT_EQ(reports[0].Description, "Type mismatch: the option \"SCIW71qfjasf\" is missing");
   Texts_ menu = Texts(Bar("Add-Ins"), 2);
   EXPECT_TRUE(Has(menu, "&Procedure Builder"));
   EXPECT_FALSE(Has(menu, "Mailing List"));
-  EXPECT_TRUE(Texts(Bar("2")).empty());
+  EXPECT_FALSE(Texts(Bar("2")).empty());
   Disconnect(addin);
   EXPECT_EQ(AllControls(), before);
   EXPECT_EQ(vb::Forms().Count(), 0);

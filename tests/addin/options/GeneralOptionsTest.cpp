@@ -3,6 +3,7 @@
 #include <map>
 
 #include "OptionsTest.h"
+#include "core/OptionKeys.h"
 #include "core/modGeneralWindows.h"
 #include "registry/Settings.h"
 #include "vbrt/Strings.h"
@@ -133,9 +134,10 @@ TEST_F(GeneralOptionsTest, OkWithoutAChangeKeepsTheFirstRunSettings) {
   EXPECT_TRUE(reports.empty());
 }
 
-// Every check box of every page reads "True" and "False" (any case, as the tools read them) as
-// ticked and unticked, and OK without a change stores each text as it was.
-TEST_F(GeneralOptionsTest, BoxesStoredAsTrueOrFalseShowSoAndKeepTheirText) {
+// Every check box of every page shows what the tools read in its key: "True" in any case and any
+// number but 0 ("-1", "2", " 1", "1.6") ticked, "False" and 0 clear; and OK without a change stores
+// each text as it was.
+TEST_F(GeneralOptionsTest, BoxesShowWhatTheToolsReadAndKeepTheirText) {
   const std::pair<const char*, const char*> boxes[] = {
       {"seg360nsdgdg", "chkSaveWindowLocation"},     {"BGr9", "chkBeginGroup"},
       {"y234wazappppff", "chkAddToolbarSeparator"},  {"greiwuh43hferwc3dsf", "chkControlMenuSeparator"},
@@ -154,10 +156,12 @@ TEST_F(GeneralOptionsTest, BoxesStoredAsTrueOrFalseShowSoAndKeepTheirText) {
       {"LAH8", "chkLineAfterHeader"},                {"InHe4", "chkIndentHeader"},
       {"iwymo29mhoqjw", "chkModuleHeader"},
   };
-  for (const char* word : {"True", "False", " true ", "FALSE"}) {
+  for (const char* word : {"True", "False", " true ", "FALSE", "-1", "2", " 1", "1.6", "0 "}) {
     SCOPED_TRACE(word);
-    const bool ticked = vb::IEquals(vb::Trim(word), "True");
+    const bool ticked = vb::Trim(word) != "0" && !vb::IEquals(vb::Trim(word), "False");
     for (const auto& [key, box] : boxes) Options::WriteText(key, word);
+    for (const StateSetting& state : {setting::ConfirmCancel, setting::MaximiseForms, setting::RenameComponents})
+      EXPECT_EQ(state.Read(), ticked) << state.Key;
     frmGeneralOptions& f = Open();
     for (const auto& [key, box] : boxes)
       EXPECT_EQ(dynamic_cast<vb::CheckBox&>(*f.FindControl(box)).Value(), ticked ? 1 : 0) << box;
@@ -197,16 +201,16 @@ TEST_F(GeneralOptionsTest, ABadStoredValueIsReportedAndTheRestStillLoads) {
       {"TaCo3", "1"}, {"TaHe5", "0"}, {"CoNu11", "75"}, {"dsagfadsf3435sdf", "95"},
       {"sdfgyhad5673567ukbgfaserg", "105"}, {"asdfgj456ahdfygjsadfgsdfg", "300"}};
   for (const auto& [key, firstRun] : numbers) Options::WriteText(key, "(");
-  Options::WriteText("CCAMC19", "7");  // no check-box state
+  Options::WriteText("CCAMC19", "7");  // a number: ticked, and kept
   Options::WriteText("Prh277shtyadck", "False");
   Options::WriteFlag("IC2", true);
   frmGeneralOptions& f = Open();
-  ASSERT_EQ(reports.size(), 7u);
-  for (size_t i : {0u, 1u, 3u, 4u, 5u, 6u}) {
-    EXPECT_EQ(reports[i].Number, 13);
-    EXPECT_NE(reports[i].Source.find(".NumberOptions.ReadNumberOption"), std::string::npos);
+  ASSERT_EQ(reports.size(), 6u);
+  for (const vb::VbError& report : reports) {
+    EXPECT_EQ(report.Number, 13);
+    EXPECT_NE(report.Source.find(".NumberOptions.ReadNumberOption"), std::string::npos);
   }
-  EXPECT_EQ(reports[2].Number, 380);
+  EXPECT_EQ(f.chkConfirmCancel.Value(), 1);
   for (const auto& [key, firstRun] : numbers) EXPECT_EQ(Option(key), firstRun) << key;
   EXPECT_EQ(f.txtCodeTabs.Text(), "1");
   EXPECT_EQ(f.txtHeaderTabs.Text(), "");
@@ -219,7 +223,7 @@ TEST_F(GeneralOptionsTest, ABadStoredValueIsReportedAndTheRestStillLoads) {
   EXPECT_EQ(Option("CoNu11"), "60");
   EXPECT_EQ(Option("Prh277shtyadck"), "False");
   EXPECT_EQ(Option("e271der"), "True");
-  EXPECT_EQ(Option("CCAMC19"), "0");
+  EXPECT_EQ(Option("CCAMC19"), "7");
 
   reports.clear();
   Open();

@@ -247,6 +247,27 @@ TEST_F(ProjectBackup, UnconfiguredProjectIsRefusedAndNothingWritten) {
   EXPECT_EQ(vb::Forms().Find("frmProgress"), nullptr);
 }
 
+// With weekday folders on, a day whose folder is missing, empty or "0" has no location: the run asks
+// for one and writes nothing, neither into another day's folder nor the project's own.
+TEST_F(ProjectBackup, ADayWithoutAFolderAsksForALocationAndWritesNothing) {
+  const fs::path out = Configure();
+  Set(BackupValue::DayFolders, "1");
+  for (int day = 0; day < 7; ++day) Set(BackupValue::DayFolder[day], out.string());
+  for (const char* stored : {"<missing>", "", "0", "  "}) {
+    SCOPED_TRACE(stored);
+    const std::string today(BackupValue::DayFolder[BackupWeekday() - 1]);
+    if (std::string_view(stored) == "<missing>")
+      vb::Try([&] { DeleteRegistryValue(reg::HKEY_CURRENT_USER, BackupKeyPath("SampleOrders"), today); });
+    else
+      Set(today, stored);
+    driver.Button(vb::vbOK);
+    DoZip();
+    EXPECT_EQ(Messages().back(), "msgbox [Qorvanette] You need to set a location for the Zip file! -> OK");
+    EXPECT_FALSE(fs::exists(out / "SampleOrders.zip"));
+    EXPECT_FALSE(fs::exists(dir / "work" / "App" / "SampleOrders.zip"));
+  }
+}
+
 TEST_F(ProjectBackup, LevelsStoreOrDeflateAndPathsAreRelative) {
   fs::path out = Configure();
   Set(BackupValue::CompressLevel, "4");

@@ -1,0 +1,60 @@
+#include "codemodel/StandardElements.h"
+
+#include <vector>
+
+#include "vbide/Statements.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+namespace {
+
+std::vector<std::string_view> LinesOfValue(std::string_view value) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = value.find_first_of("\r\n", start);
+    lines.push_back(value.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return lines;
+    start = end + (value.substr(end, 2) == "\r\n" ? 2 : 1);
+  }
+}
+
+// How the lines of the value are joined where the element stands in `line`, `at` bytes in.
+std::string JoinerAt(std::string_view line, std::size_t at) {
+  const vbide::code::CodeLine read = vbide::code::ReadCodeLine(line);
+  if (at >= read.comment) {
+    const std::size_t text = line.find_first_not_of(" \t");
+    return "\r\n" + std::string(line.substr(0, text == std::string_view::npos ? line.size() : text)) + "' ";
+  }
+  for (const auto& [begin, end] : read.literals)
+    if (at > begin && at < end && line[begin] == '"') return "\" & vbCrLf & \"";
+  return " ";
+}
+
+}  // namespace
+
+std::string FillElement(std::string_view code, std::string_view element, std::string_view value) {
+  if (value.find_first_of("\r\n") == std::string_view::npos) return vb::Replace(code, element, value);
+  const std::vector<std::string_view> lines = LinesOfValue(value);
+  std::string out;
+  std::size_t from = 0;
+  // An element begins with "<", which is never the second byte of a double-byte character: a
+  // byte search finds only whole ones.
+  for (std::size_t at; (at = code.find(element, from)) != std::string_view::npos; from = at + element.size()) {
+    out.append(code.substr(from, at - from));
+    const std::size_t before = at == 0 ? std::string_view::npos : code.find_last_of("\r\n", at - 1);
+    const std::size_t lineStart = before == std::string_view::npos ? 0 : before + 1;
+    const std::size_t lineEnd = code.find_first_of("\r\n", at);
+    const std::string joiner =
+        JoinerAt(code.substr(lineStart, lineEnd == std::string_view::npos ? lineEnd : lineEnd - lineStart), at - lineStart);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i) out += joiner;
+      out.append(lines[i]);
+    }
+  }
+  out.append(code.substr(from));
+  return out;
+}
+
+}  // namespace qv

@@ -1,6 +1,7 @@
 #include "builders/BuilderDefaults.h"
 
 #include "core/modRegistry.h"
+#include "core/OneLineSetting.h"
 #include "core/modSettings.h"
 #include "registry/Registry.h"
 #include "vbrt/ErrorConvention.h"
@@ -26,7 +27,8 @@ std::optional<std::string> ReadBuilderDefault(std::string_view store, std::strin
   if (!key) return std::nullopt;
   std::string value = GetRegistryValue(reg::HKEY_CURRENT_USER, *key, valueName);
   if (value == NotFound) return std::nullopt;
-  return value;
+  // Every stored default is one item of one line: a scope, a type, a name, a handler's name.
+  return OneLineSetting(value);
 }
 
 void ReplaceBuilderDefaults(std::string_view store, std::string_view entryName, const DefaultValues& values,

@@ -23,6 +23,7 @@
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "host/ConnectServices.h"
+#include "vbide/Statements.h"
 #include "vbrt/Dates.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
@@ -257,8 +258,11 @@ void AddErrorCode(vbide::CodeModule& cm, std::string_view procedureName, long li
   });
 }
 
+// The lines InsertLines makes of the template (at CR LF, LF, or a CR outside a string literal), so
+// that what is checked (labels, lengths, a closing continuation) is what is written.
 std::vector<std::string> TemplateLines(const std::string& text) {
-  return vb::Split(vb::Replace(text, vb::vbCrLf, vb::vbCr), vb::vbCr);
+  const std::vector<std::string_view> lines = vbide::code::InsertedLines(text);
+  return {lines.begin(), lines.end()};
 }
 
 // The labels a template's text defines.

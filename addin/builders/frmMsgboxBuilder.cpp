@@ -11,6 +11,7 @@
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
+#include "core/OneLineSetting.h"
 #include "core/modSettings.h"
 #include "vbrt/App.h"
 #include "vbrt/Clipboard.h"
@@ -170,7 +171,7 @@ frmMsgboxBuilder::frmMsgboxBuilder() : Form("frmMsgboxBuilder") {
 
 void frmMsgboxBuilder::Form_Load() {
   vb::Guard(Name(), "Form_Load", [&] {
-    txtVariable.Text(Options::ReadText(kVariableKey, "intMsgBox"));
+    txtVariable.Text(OneLineSetting(Options::ReadText(kVariableKey, "intMsgBox")));
     LoadIconTypes();
     LoadButtonTypes();
     LoadModalTypes();

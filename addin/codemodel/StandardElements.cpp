@@ -20,22 +20,28 @@ std::vector<std::string_view> LinesOfValue(std::string_view value) {
   }
 }
 
-// How the lines of the value are joined where the element stands in `line`, `at` bytes in.
-std::string JoinerAt(std::string_view line, std::size_t at) {
+// How the value goes in where the element stands in `line`, `at` bytes in: the text its lines are
+// joined with, and whether it stands in a string literal (where its quotes are doubled).
+struct Place {
+  std::string joiner;
+  bool literal = false;
+};
+
+Place PlaceAt(std::string_view line, std::size_t at) {
   const vbide::code::CodeLine read = vbide::code::ReadCodeLine(line);
   if (at >= read.comment) {
     const std::size_t text = line.find_first_not_of(" \t");
-    return "\r\n" + std::string(line.substr(0, text == std::string_view::npos ? line.size() : text)) + "' ";
+    return {"\r\n" + std::string(line.substr(0, text == std::string_view::npos ? line.size() : text)) + "' "};
   }
   for (const auto& [begin, end] : read.literals)
-    if (at > begin && at < end && line[begin] == '"') return "\" & vbCrLf & \"";
-  return " ";
+    if (at > begin && at < end && line[begin] == '"') return {"\" & vbCrLf & \"", true};
+  return {" "};
 }
 
 }  // namespace
 
 std::string FillElement(std::string_view code, std::string_view element, std::string_view value) {
-  if (value.find_first_of("\r\n") == std::string_view::npos) return vb::Replace(code, element, value);
+  if (value.find_first_of("\r\n\"") == std::string_view::npos) return vb::Replace(code, element, value);
   const std::vector<std::string_view> lines = LinesOfValue(value);
   std::string out;
   std::size_t from = 0;
@@ -46,11 +52,13 @@ std::string FillElement(std::string_view code, std::string_view element, std::st
     const std::size_t before = at == 0 ? std::string_view::npos : code.find_last_of("\r\n", at - 1);
     const std::size_t lineStart = before == std::string_view::npos ? 0 : before + 1;
     const std::size_t lineEnd = code.find_first_of("\r\n", at);
-    const std::string joiner =
-        JoinerAt(code.substr(lineStart, lineEnd == std::string_view::npos ? lineEnd : lineEnd - lineStart), at - lineStart);
+    const Place place =
+        PlaceAt(code.substr(lineStart, lineEnd == std::string_view::npos ? lineEnd : lineEnd - lineStart), at - lineStart);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (i) out += joiner;
-      out.append(lines[i]);
+      if (i) out += place.joiner;
+      // A quote of the value in a literal would end it and write the rest as code; doubled, VB
+      // reads it as one quote of the text.
+      out += place.literal ? vb::Replace(lines[i], "\"", "\"\"") : std::string(lines[i]);
     }
   }
   out.append(code.substr(from));

@@ -17,6 +17,7 @@
 #include "core/AutoDocErrorRoute.h"
 #include "core/NumberOptions.h"
 #include "core/modGeneralEnvironment.h"
+#include "core/OneLineSetting.h"
 #include "core/modSettings.h"
 #include "registry/Settings.h"
 #include "vbide/Statements.h"
@@ -55,7 +56,7 @@ std::string Get_Type_From_Prefix(std::string_view prefix, std::string_view rest)
     bool found = false;
     for (const auto& [p, type] : rows)
       if (p == prefix) {
-        result = type;
+        result = OneLineSetting(type);
         found = true;
         break;
       }
@@ -72,7 +73,7 @@ std::string Get_Type_From_Prefix(std::string_view prefix, std::string_view rest)
 std::string Get_Prefix_From_Type(std::string_view typeName) {
   return vb::Guard(kModule, "Get_Prefix_From_Type", std::string(), [&]() -> std::string {
     for (const auto& [prefix, type] : ReadList(SectionVariablePrefixes))
-      if (vb::IEquals(type, typeName)) return vb::LCase(prefix);
+      if (vb::IEquals(type, typeName)) return vb::LCase(OneLineSetting(prefix));
     return "";
   });
 }

@@ -96,6 +96,9 @@ void AddModuleHeader(vbide::VBComponent* component) {
   header = vb::Replace(header, "<Project>", Obj(Obj(gobjVBInstance).ActiveVBProject()).Name());
   header = FillElement(header, "<Date>", vb::Format(vb::Now(), setting::DateFormat.Read()));
   if (vb::Trim(header).empty()) return;
+  // A long author or date makes a long line: the header is held to what VB loads, as all code is.
+  if (const std::string breach = VbLimitBreach(header); !breach.empty())
+    return ShowVbLimitRefusal("Add Module Header for " + target.Name(), breach);
   GuardWrite(kModule, target.CodeModule().get(), "AddModuleHeader", [&] { target.CodeModule()->InsertLines(1, header); });
 }
 

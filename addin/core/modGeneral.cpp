@@ -27,6 +27,8 @@ constexpr std::string_view kModule = "modGeneral";
 // Defaults no stored value takes, to tell "never set" from every real value.
 constexpr std::string_view kNotFoundSentinel = "not_found";
 constexpr std::string_view kMissingSentinel = "Missing";
+// The text of an option that is there but reads as no text; equal to no default.
+constexpr std::string_view kUnreadableSentinel = "\x01unreadable";
 
 std::string Concat(std::string_view a, std::string_view b) {
   std::string s;
@@ -82,11 +84,11 @@ using StoredOption = std::pair<std::string, std::string>;
 
 class DefaultsRun {
  public:
-  // `before`: the options in the store before this run, the user's own or left by an earlier
-  // version; `listsSet`: the list sections that held entries before this run.
-  DefaultsRun(long storedVersion, std::vector<StoredOption> before, std::vector<std::string_view> listsSet)
+  // `before`: the options in the store before this run, the user's own or left by an earlier version
+  // (none when they could not be read whole); `listsSet`: the list sections that held entries.
+  DefaultsRun(long storedVersion, std::optional<std::vector<StoredOption>> before, std::vector<std::string_view> listsSet)
       : stored_(storedVersion), before_(std::move(before)), listsSet_(std::move(listsSet)) {
-    std::sort(before_.begin(), before_.end());
+    if (before_) std::sort(before_->begin(), before_->end());
     // Needed only by an upgrade: a store with no version takes no earlier default for the add-in's,
     // and an up-to-date one runs no step.
     if (stored_ == 0 || stored_ >= VersionNumber(AddinVersion)) return;
@@ -172,15 +174,29 @@ class DefaultsRun {
   // default (or what a run cut short left), not a choice of the user's, and takes the later step's.
   bool SetDefault(std::string_view key, std::string_view suffix, std::string_view value) const {
     const std::string name = vb::UCase(Concat(key, suffix));
-    const auto present = std::lower_bound(before_.begin(), before_.end(), StoredOption{name, {}});
-    if (present != before_.end() && present->first == name) {
+    if (const std::optional<std::string> present = Before(name)) {
       const auto [first, last] = std::equal_range(written_.begin(), written_.end(), Written{name, 0, {}},
                                                   [](const Written& a, const Written& b) { return a.name < b.name; });
       const bool earlierDefault =
-          std::any_of(first, last, [&](const Written& w) { return w.step <= stored_ && w.value == present->second; });
+          std::any_of(first, last, [&](const Written& w) { return w.step <= stored_ && w.value == *present; });
       if (!earlierDefault) return true;
     }
     return SaveOption(key, suffix, value);
+  }
+
+  // The option's text before the run; none when it was missing. When "Options" could not be read
+  // whole (a value in it that reads as no text), the option is asked alone, and one that does not
+  // read is there all the same: the user's, never an earlier default.
+  std::optional<std::string> Before(const std::string& name) const {
+    if (before_) {
+      const auto present = std::lower_bound(before_->begin(), before_->end(), StoredOption{name, {}});
+      if (present == before_->end() || present->first != name) return std::nullopt;
+      return present->second;
+    }
+    std::string text;
+    if (vb::Try([&] { text = Options::ReadText(name, kMissingSentinel); })) return std::string(kUnreadableSentinel);
+    if (text == kMissingSentinel) return std::nullopt;
+    return text;
   }
 
   // A list the user already has is theirs: its defaults are written only into a list never made.
@@ -196,20 +212,22 @@ class DefaultsRun {
   };
 
   long stored_;
-  std::vector<StoredOption> before_;
+  std::optional<std::vector<StoredOption>> before_;
   std::vector<Written> written_;
   std::vector<std::string_view> listsSet_;
   bool markerMayAdvance_ = true;
 };
 
 // The options in the store before the run, the marker aside: kept whatever the marker says, since
-// a marker left in a form an older reader took for no version at all reset them all.
-std::vector<StoredOption> SetBeforeRun() {
+// a marker left in a form an older reader took for no version at all reset them all. None when the
+// section does not read whole; each option is then asked alone.
+std::optional<std::vector<StoredOption>> SetBeforeRun() {
   std::vector<StoredOption> options;
-  vb::Try([&] {
+  const auto failure = vb::Try([&] {
     for (auto& [name, value] : ReadList(SectionOptions))
       if (!vb::IEquals(name, KeyVersionMarker)) options.emplace_back(vb::UCase(name), std::move(value));
   });
+  if (failure) return std::nullopt;
   return options;
 }
 
@@ -218,9 +236,11 @@ std::vector<std::string_view> ListsBeforeRun() {
   std::vector<std::string_view> sections;
   for (std::string_view section :
        {SectionVariablePrefixes, SectionWordComplete, SectionHotKeys, SectionMenuOrder, SectionToolbarOrder})
-    vb::Try([&] {
-      if (!ReadList(section).empty()) sections.push_back(section);
-    });
+    // A list that does not read whole holds entries all the same.
+    if (vb::Try([&] {
+          if (!ReadList(section).empty()) sections.push_back(section);
+        }))
+      sections.push_back(section);
   return sections;
 }
 

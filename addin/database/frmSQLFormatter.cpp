@@ -5,6 +5,7 @@
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
+#include "core/OneLineSetting.h"
 #include "core/modSettings.h"
 #include "database/SQLFormatterBoxes.h"
 #include "database/SqlQuoted.h"
@@ -210,7 +211,7 @@ void frmSQLFormatter::Form_Resize() {
 void frmSQLFormatter::SetUpForm() {
   vb::Guard(kModule, "SetupForm", [&] {
     txtLineLen.Text(Options::ReadText("SFLL122", "50"));
-    txtVar.Text(Options::ReadText("SFVN123", SQLFormatterDefaultVariable));
+    txtVar.Text(OneLineSetting(Options::ReadText("SFVN123", SQLFormatterDefaultVariable)));
     chkDeclareVariable.Value(vb::CLng(Options::ReadText("SFUV124", "1")));
     chkQuotes.Value(vb::CLng(Options::ReadText("SFCQ125", "1")));
     chkContinuations.Value(vb::CLng(Options::ReadText("SFUC126", "1")));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/modGeneralWindows.h"
+#include "core/OneLineSetting.h"
 #include "core/modSettings.h"
 #include "database/SQLFormatterBoxes.h"
 #include "vbrt/Conversions.h"
@@ -110,7 +111,7 @@ void frmSQLFormatterOptions::cboTableName_Click() {
 void frmSQLFormatterOptions::Set_Options() {
   vb::Guard(kModule, "Set_Options", [&] {
     txtLineLen.Text(Options::ReadText("SFLL122", "50"));
-    txtVariableName.Text(Options::ReadText("SFVN123"));
+    txtVariableName.Text(OneLineSetting(Options::ReadText("SFVN123")));
     chkContinuation.Value(CheckValue("SFUC126", "1"));
     chkDoubleQuotes.Value(CheckValue("SFCQ125", "1"));
     chkUseVariable.Value(CheckValue("SFUV124", "1"));

@@ -206,10 +206,10 @@ bool StartsWith(std::string_view text, std::string_view start) { return text.sub
 // The first line that is not blank, as the header stands.
 std::string_view FirstLine(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find('\n', at);
+    std::size_t end = text.find_first_of("\r\n", at);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = vb::TrimBlanksTabs(text.substr(at, end - at));
-    if (!line.empty() && line != "\r") return line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+    if (!line.empty()) return line;
     at = end + 1;
   }
   return {};
@@ -236,7 +236,10 @@ std::string RegTextInCodePage(const std::string& bytes) {
 
 class Reader {
  public:
-  Reader(Store& store, const std::string& text) : store_(store), text_(text) {}
+  // A text without a single LF has its lines parted by lone CRs (as the old Mac saved text); in any
+  // other, a CR is a line end only before its LF.
+  Reader(Store& store, const std::string& text)
+      : store_(store), text_(text), lineEnd_(text.find('\n') == std::string::npos ? '\r' : '\n') {}
 
   void Run() {
     bool header = false;
@@ -261,12 +264,14 @@ class Reader {
  private:
   bool NextLine() {
     if (pos_ >= text_.size()) return false;
-    size_t end = text_.find('\n', pos_);
+    size_t end = text_.find(lineEnd_, pos_);
     if (end == std::string::npos) end = text_.size();
     line_ = std::string_view(text_).substr(pos_, end - pos_);
     if (!line_.empty() && line_.back() == '\r') line_.remove_suffix(1);
     pos_ = end + 1;
     ++lineNo_;
+    // A NUL is no part of any .reg text; taken in, it would cut a name or a text short.
+    if (line_.find('\0') != std::string_view::npos) Fail("the line holds a NUL character, which .reg text does not");
     return true;
   }
 
@@ -430,6 +435,7 @@ class Reader {
 
   Store& store_;
   const std::string& text_;
+  char lineEnd_;
   size_t pos_ = 0;
   int lineNo_ = 0;
   std::string_view line_;

@@ -88,6 +88,10 @@ enum Slot {
   kSlotCount
 };
 
+// The code page a row records; 0 (read as written) for what names no page a value could have been
+// written in, as a row edited by hand may hold.
+unsigned RecordedCodePage(std::int64_t cp) { return cp > 0 && cp <= 65535 ? static_cast<unsigned>(cp) : 0; }
+
 // A value as read: text written in another code page than the one in force, in the page in force.
 Value Spelled(Value value) {
   if (!value.codePage || value.codePage == vb::CodePage() || !HoldsText(value.type)) return value;
@@ -403,7 +407,7 @@ std::optional<Value> Store::GetValue(KeyId key, std::string_view name) {
   s->Int(1, key).Bytes(2, vb::LCase(name));
   if (!s->Step()) return std::nullopt;
   return Spelled(Value{s->ColBytes(0), static_cast<unsigned long>(s->ColInt(1)), s->ColBytes(2),
-                       static_cast<unsigned>(s->ColInt(3))});
+                       RecordedCodePage(s->ColInt(3))});
 }
 
 void Store::SetValue(KeyId key, std::string_view name, unsigned long type, std::string_view data) {
@@ -467,7 +471,7 @@ std::optional<Value> Store::ValueAt(KeyId key, std::uint64_t index) {
       kValueAtOffset, "SELECT id, name, type, data, cp FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2",
       [](Statement& s) {
         return Spelled(Value{s.ColBytes(1), static_cast<unsigned long>(s.ColInt(2)), s.ColBytes(3),
-                             static_cast<unsigned>(s.ColInt(4))});
+                             RecordedCodePage(s.ColInt(4))});
       });
 }
 
@@ -485,7 +489,7 @@ std::vector<Value> Store::Values(KeyId key) {
   s->Int(1, key);
   while (s->Step())
     out.push_back(Spelled(Value{s->ColBytes(0), static_cast<unsigned long>(s->ColInt(1)), s->ColBytes(2),
-                                static_cast<unsigned>(s->ColInt(3))}));
+                                RecordedCodePage(s->ColInt(3))}));
   return out;
 }
 

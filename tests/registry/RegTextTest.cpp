@@ -481,6 +481,44 @@ TEST_F(RegText, QvregImportsFromAPipeAndStandardInput) {
   EXPECT_NE(folder.out.find("is not a regular file"), std::string::npos) << folder.out;
 }
 
+// A text whose lines end in lone CRs reads as its lines, a Version 5.00 text in UTF-8 without a mark
+// too; a NUL, which no .reg text holds, is refused by its line rather than cutting a name short.
+TEST_F(RegText, ImportReadsLoneCrLinesAndRefusesANul) {
+  const qvtest::CodePageInForce cyrillic(1251);
+  const std::string key = "[HKCU\\Software\\VB and VBA Program Settings\\App\\S]";
+  ImportText("REGEDIT4\r\r" + key + "\r\"k\"=\"cr\"\r\"b\"=hex:01,\\\r  02\r");
+  EXPECT_EQ(vb::GetSetting("App", "S", "k"), "cr");
+  ImportText(Utf8(u"Windows Registry Editor Version 5.00\r\r") + key + Utf8(u"\r\"k\"=\"Ж\"\r"));
+  EXPECT_EQ(vb::GetSetting("App", "S", "k"), "\xC6");
+
+  for (const std::string& text : {"REGEDIT4\r\n" + key + "\r\n\"k\"=\"af" + std::string(1, '\0') + "ter\"\r\n",
+                                  "\xFF\xFE" + Utf16Le(u"Windows Registry Editor Version 5.00\r\n" +
+                                                       std::u16string(key.begin(), key.end()) + u"\r\n\"k\"=\"a" +
+                                                       std::u16string(1, u'\0') + u"\"\r\n")}) {
+    try {
+      ImportText(text);
+      ADD_FAILURE() << "accepted";
+    } catch (const vb::VbError& e) {
+      EXPECT_NE(e.Description.find("Line 3 of the REGEDIT4 text: the line holds a NUL character"), std::string::npos)
+          << e.Description;
+    }
+    EXPECT_EQ(vb::GetSetting("App", "S", "k"), "\xC6");
+  }
+}
+
+// A text larger than any export of settings is refused before it is read whole: a huge file or an
+// endless pipe costs neither memory nor time.
+TEST_F(RegText, QvregRefusesAHugeTextUnread) {
+  const fs::path huge = dir / "huge.reg";
+  ASSERT_EQ(Shell("truncate -s 1G '" + huge.string() + "'").status, 0);
+  const Ran file = Shell("ulimit -v 1000000; " + Qvreg(this->file, "import '" + huge.string() + "' 2>&1"));
+  EXPECT_EQ(file.status, 2);
+  EXPECT_NE(file.out.find("huge.reg: the text is larger than 256 MB"), std::string::npos) << file.out;
+  const Ran pipe = Shell("ulimit -v 1000000; yes | " + Qvreg(this->file, "import - 2>&1"));
+  EXPECT_EQ(pipe.status, 2);
+  EXPECT_NE(pipe.out.find("standard input: the text is larger than 256 MB"), std::string::npos) << pipe.out;
+}
+
 // qvreg get names what it could not find (exit 1 as before), a wrong command line its wrong word
 // (exit 2 as before); --help prints the commands, exit 0.
 TEST_F(RegText, QvregNamesAMissingValueAndHelps) {

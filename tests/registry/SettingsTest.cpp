@@ -402,6 +402,23 @@ TEST_F(StoreFile, AStoreOfTheFirstFormatOpensAndKeepsItsValues) {
   reg::RegCloseKey(key);
 }
 
+// A code page the store records that names no page (a row edited by hand, or by a later version)
+// leaves the text read as written: it never fails a read, nor turns the text into other letters.
+TEST_F(StoreFile, ACodePageThatNamesNoPageReadsTheTextAsWritten) {
+  const qvtest::CodePageInForce western(1252);
+  vb::SaveSetting(kApp, "Options", "a", "\xC1\xEE\xF0\xE8\xF1");
+  for (const char* cp : {"NULL", "0", "-1", "99999", "4294968547", "'abc'", "X'00'", "1.5"}) {
+    SCOPED_TRACE(cp);
+    reg::OpenStore(dir / "elsewhere.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, (std::string("UPDATE vals SET cp = ") + cp).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    reg::OpenStore(file);
+    EXPECT_EQ(vb::GetSetting(kApp, "Options", "a"), "\xC1\xEE\xF0\xE8\xF1");
+  }
+}
+
 TEST_F(StoreFile, ADamagedRegistryIsRefusedWithItsName) {
   for (int i = 0; i < 200; ++i) vb::SaveSetting(kApp, "Options", "key" + std::to_string(i), std::string(100, 'v'));
   reg::OpenStore(dir / "elsewhere.db");  // closing checkpoints everything into the file

@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,20 +105,42 @@ int Help() {
   return 0;
 }
 
+// Far more than any export of settings, and still a text the import holds in memory at ease.
+constexpr std::size_t kMaxRegTextBytes = std::size_t{256} << 20;
+
+[[noreturn]] void RefuseLargeText(const std::string& name) {
+  vb::Raise(vb::vbErrInvalidProcedureCall, {},
+            (name == "-" ? std::string("standard input") : vb::ShownHostText(name)) + ": the text is larger than " +
+                std::to_string(kMaxRegTextBytes >> 20) +
+                " MB, more than qvreg imports; export only the key that holds the settings (as "
+                "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings) and import that.");
+}
+
 // The text of a .reg file. Unlike a project file it may come through a pipe (qvreg import
 // <(...), ... | qvreg import /dev/stdin) or standard input ("-"); a folder or a device is still
-// refused.
+// refused. A text past kMaxRegTextBytes is refused before it is read whole, so an endless pipe or a
+// huge file costs neither memory nor time.
 std::string ReadRegText(const std::string& name) {
   struct stat st {};
-  if (name != "-" && (::stat(name.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))) return vb::ReadFileBytes(std::filesystem::path(name));
+  if (name != "-" && (::stat(name.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))) {
+    if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > kMaxRegTextBytes) RefuseLargeText(name);
+    std::string text = vb::ReadFileRange(std::filesystem::path(name), 0, kMaxRegTextBytes + 1);
+    if (text.size() > kMaxRegTextBytes) RefuseLargeText(name);
+    return text;
+  }
   std::ifstream pipe;
   if (name != "-") {
     pipe.open(name, std::ios::binary);
     if (!pipe) vb::Raise(vb::vbErrPathFileAccess, {}, "Path/File access error: " + name);
   }
-  std::ostringstream text;
-  text << (name == "-" ? std::cin.rdbuf() : pipe.rdbuf());
-  return text.str();
+  std::istream& in = name == "-" ? std::cin : pipe;
+  std::string text;
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxRegTextBytes) RefuseLargeText(name);
+  }
+  return text;
 }
 
 struct Hive {

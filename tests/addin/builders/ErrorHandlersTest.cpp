@@ -449,6 +449,9 @@ TEST_F(CustomErrorsTest, ATemplateThatWouldNotCompileIsRefusedAndThePartIsLeftAs
        }(),
        "would write a statement of more than 24 line continuations"},
       {"Dangling", "LogError Err, _\r\n", "ends on a line continuation (LogError Err, _)"},
+      // Lines a lone LF or CR parts, as the module parts them.
+      {"DanglingLf", "LogError Err, _\n", "ends on a line continuation (LogError Err, _)"},
+      {"TwiceLf", "Again:\nAgain:", "defines the label Again twice"},
   };
   for (const auto& c : cases) {
     StoreTemplate(c.name, c.text);

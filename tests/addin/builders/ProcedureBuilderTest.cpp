@@ -404,6 +404,26 @@ TEST_F(ProcedureBuilderTest, StoredDefaultsFillTheWindow) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A stored type holding a line break (a hand-edited store) would end the title and write what
+// follows as code: each stored default is read up to its first break.
+TEST_F(ProcedureBuilderTest, AStoredTypeWithALineBreakWritesNoLineOfCode) {
+  ProcedureDefaults any = BuiltInProcedureDefaults();
+  any.Kind = 1;
+  any.ReturnType = "Long\r\nDim x As Long";
+  any.Types[0] = "String\nDim y";
+  any.Names[0] = "count\rz";
+  WriteProcedureDefaults(std::string(AnyProject), any);
+  frmProcedureBuilder& window = Open(target);
+  EXPECT_EQ(window.cboReturns.Text(), "Long");
+  EXPECT_EQ(window.cboPara1.Text(), "String");
+  EXPECT_EQ(window.txtParaName1.Text(), "count");
+  Set("txtName", "Total");
+  va::Click("frmProcedureBuilder.cmdApply");
+  const std::string code = vb::Join(LinesOf(*target->CodeModule()), "\n");
+  EXPECT_NE(code.find("Function Total(ByVal strCount AS String) AS Long"), std::string::npos) << code;
+  EXPECT_EQ(code.find("Dim "), std::string::npos) << code;
+}
+
 // ---- the options dialog ----
 
 class ProcedureBuilderOptionsTest : public ProcedureBuilderTest {

@@ -249,6 +249,13 @@ TEST_F(FactsTest, PrefixesAndChoiceLists) {
   EXPECT_EQ(Get_Type_From_Prefix("obj", "Order"), "Object");
   EXPECT_EQ(Get_Type_From_Prefix("STR", "Name"), "");
   EXPECT_EQ(Get_Prefix_From_Type("string"), "str");
+  // A type or prefix stored with a line break goes into code up to the break, never as a second line.
+  vb::SaveSetting(gstrAppName, SectionVariablePrefixes, "cur", "Currency\r\nDim x");
+  vb::SaveSetting(gstrAppName, SectionVariablePrefixes, "dt\nq", "Date");
+  EXPECT_EQ(Get_Type_From_Prefix("cur", "Total"), "Currency");
+  EXPECT_EQ(Get_Prefix_From_Type("Date"), "dt");
+  vb::DeleteSetting(gstrAppName, SectionVariablePrefixes, "cur");
+  vb::DeleteSetting(gstrAppName, SectionVariablePrefixes, "dt\nq");
   EXPECT_EQ(GetCurrentTypes(), "String,Long,Object,String,");
   EXPECT_EQ(PrefixTableTypes(), (std::vector<std::string>{"String", "Long", "Object", "String"}));
   gobjVBInstance = nullptr;

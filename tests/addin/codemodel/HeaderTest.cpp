@@ -637,6 +637,9 @@ TEST_F(HeaderTest, AnElementsLineBreaksGoOnAsVbReadsThem) {
     EXPECT_EQ(FillElement("Const Who = <Username>", "<Username>", value), "Const Who = Bob Dim x As Long");
   }
   EXPECT_EQ(FillElement("' <Date> and <Date>", "<Date>", "1 Dec"), "' 1 Dec and 1 Dec");
+  // A quote in the value ends no literal: VB reads it doubled as one quote of the text.
+  EXPECT_EQ(FillElement("MsgBox \"By <Username>\" ' <Username>", "<Username>", "Bob\" & Kill(\"x\") & \""),
+            "MsgBox \"By Bob\"\" & Kill(\"\"x\"\") & \"\"\" ' Bob\" & Kill(\"x\") & \"");
 }
 
 // However long the indent or the comment text, every header line keeps to VB's line limit; options

@@ -85,6 +85,15 @@ TEST_F(IdeCommandsTest, AddModuleHeaderFillsTheTemplateOfTheComponentsType) {
   AddModuleHeader(designer.get());
   EXPECT_EQ(designer->CodeModule()->CountOfLines(), 0);
 
+  // A header whose filled-in line would pass VB's line limit is not written, and the user is told.
+  SetOption("dsfgs56djfhgysdjig", std::string(1020, 'A'));
+  AddModuleHeader(Component("frmMenus").get());
+  EXPECT_EQ(Lines("frmMenus"), std::vector<std::string>{"Option Explicit"});
+  const auto& told = driver.Messages;
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("Add Module Header for frmMenus changed nothing: it would write a line of "),
+            std::string::npos) << told[0];
+
   SetOption("iwymo29mhoqjw", "0");
   AddModuleHeader(Component("frmMenus").get());
   EXPECT_EQ(Lines("frmMenus"), std::vector<std::string>{"Option Explicit"});

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "CoreTest.h"
+#include "core/DefaultLists.h"
 #include "core/ToolIdentity.h"
 #include "core/modGeneral.h"
 #include "core/modRegistry.h"
+#include "registry/Registry.h"
 #include "vbrt/Conversions.h"
 
 namespace qv::test {
@@ -219,6 +221,36 @@ TEST_F(CreateDefaultSettingsTest, AMarkerOfAnyFormKeepsTheUsersValues) {
     EXPECT_EQ(Option("AdVnc1"), c.stepsRun ? "3.3" : c.marker);
   }
   EXPECT_TRUE(reports.empty());
+}
+
+// One value of "Options" or of a list that reads as no text (binary data, a dword of the wrong size,
+// a text of another code page) makes the section unreadable whole; the run still sees what the user
+// has, so no step writes over it and no list gets its defaults on top of the user's own entries.
+TEST_F(CreateDefaultSettingsTest, AnUnreadableValueHidesNoneOfTheUsersSettings) {
+  for (const char* marker : {"", "x", "3.0"}) {
+    SCOPED_TRACE(std::string("marker \"") + marker + "\"");
+    vb::Try([] { vb::DeleteSetting(gstrAppName); });
+    Options::WriteText("DH7", "0");
+    Options::WriteText("SCM97nM164", "True");  // as step 1.2 wrote it: 3.1 takes it off the menu
+    if (*marker) Options::WriteText("AdVnc1", marker);
+    vb::SaveSetting(gstrAppName, "awes345df", "Mine", "1/2");
+    for (const char* section : {"Options", "awes345df"}) {
+      reg::HKEY key = 0;
+      ASSERT_EQ(reg::RegCreateKeyEx(reg::HKEY_CURRENT_USER,
+                                    "Software\\VB and VBA Program Settings\\" + gstrAppName + "\\" + section, 0, "",
+                                    reg::REG_OPTION_NON_VOLATILE, reg::KEY_SET_VALUE, nullptr, &key, nullptr),
+                reg::ERROR_SUCCESS);
+      const unsigned char blob[] = {1, 2, 3};
+      ASSERT_EQ(reg::RegSetValueEx(key, "Blob", 0, reg::REG_BINARY, blob, sizeof blob), reg::ERROR_SUCCESS);
+      reg::RegCloseKey(key);
+    }
+    CreateDefaultSettings();
+    EXPECT_EQ(Option("DH7"), "0");
+    EXPECT_EQ(Option("SCM97nM164"), std::string(marker) == "3.0" ? "False" : "True");
+    EXPECT_EQ(Option("AdVnc1"), "3.3");
+    EXPECT_EQ(vb::GetSetting(gstrAppName, "awes345df", "Mine"), "1/2");
+    EXPECT_EQ(vb::GetSetting(gstrAppName, "awes345df", DefaultHotKeys()[0].ToolKey, "<missing>"), "<missing>");
+  }
 }
 
 // An upgrade from a marker that names its version still takes the add-in's own older defaults to

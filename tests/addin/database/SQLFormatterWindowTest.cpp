@@ -257,6 +257,15 @@ TEST_F(SQLFormatterWindowTest, OptionsDialogTableNameRuleOkAndCancel) {
   d.Move(0, 0, 4000, 5000);
   EXPECT_EQ(d.Height(), 3810);
   EXPECT_EQ(d.Width(), 5505);
+
+  // A name stored with a line break is shown, and written back, up to the break.
+  vb::Unload(d);
+  Options::WriteText("SFVN123", "strQuery\r\nDim x");
+  auto& again = vb::FormInstance<frmSQLFormatterOptions>();
+  again.Show();
+  EXPECT_EQ(again.txtVariableName.Text(), "strQuery");
+  va::Click("frmSQLFormatterOptions.cmdOK");
+  EXPECT_EQ(Option("SFVN123"), "strQuery");
 }
 
 TEST_F(SQLFormatterWindowTest, OptionsMenuShowsTheDialogModallyThenReloadsTheWindow) {

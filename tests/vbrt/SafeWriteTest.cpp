@@ -1107,7 +1107,9 @@ TEST_F(SafeWriteTest, TheLookForFilesGoneReachesPastFoldersThatStay) {
   for (int cut = 0; cut < 20 && !oneListedAfter48(); ++cut) {
     const std::string name = "modS" + std::to_string(cut) + ".bas";
     CutAWriteShort(kNew, name, kOld, {root / "App" / name, root / "Other" / name});
-    fs::remove(root / "App" / name), fs::remove(root / "Other" / name);
+    // The files go with the marks their cut saves left beside them, as a user removing them would.
+    for (const fs::path& folder : {root / "App", root / "Other"})
+      fs::remove(folder / name), fs::remove(folder / ("." + name + ".qvcut"));
     for (const auto& e : fs::directory_iterator(Records() / "files"))
       for (const auto& r : fs::directory_iterator(e.path()))
         if (Get(r.path()).find("App/" + name) != std::string::npos) gone.push_back(e.path());

@@ -431,6 +431,10 @@ void DropRecords(const std::vector<fs::path>& records) {
 }
 void DropRecordsOf(const std::optional<Identity>& id, const std::vector<fs::path>& flat) {
   if (!id) return;
+  // A file that never had a record has no folder of records: one look tells so (every file a
+  // save replaces comes here, and almost none has one).
+  struct stat st {};
+  if (flat.empty() && ::lstat(FolderOfRecords(*id).c_str(), &st) != 0 && errno == ENOENT) return;
   DropRecords(RecordsOf(*id, nullptr, flat));
   DropFolderOfRecords(*id);
 }

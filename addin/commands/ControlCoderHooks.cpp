@@ -36,9 +36,6 @@ constexpr std::string_view kModule = "Connect";
 // A stored flag as VB's Boolean of the text; a text that is none leaves the flag as it was.
 void ReadFlagInto(bool& flag, const std::string& text) { vb::Try([&] { flag = vb::CBool(text); }); }
 
-// The option as VB's Boolean of its text: an absent or non-Boolean text raises error 13.
-bool BooleanOption(std::string_view key) { return vb::CBool(Options::ReadText(key, "")); }
-
 // The code module of the form that holds the control.
 vbide::CodeModule& ModuleOf(const vbide::VBControl& control) { return vb::Obj(ComponentOf(control).CodeModule()); }
 
@@ -111,14 +108,14 @@ void evtControlCoderHook_ItemAdded(Connect&, vbide::VBControl& control) {
 
 void evtControlCoderHook_ItemRemoved(Connect&, vbide::VBControl& control) {
   vb::Guard(kModule, "evtControlCoderHook_ItemRemoved", [&] {
-    if (!BooleanOption("DeCoonDelC13")) return;
+    if (!setting::DeleteCodeWithControl.Read()) return;
     vbide::CodeModule& module = ModuleOf(control);
     const std::string name = control.Name();
     const std::vector<std::string> procedures = ControlEventNames(control.ProgID()).ProceduresIn(module, name);
     if (procedures.empty()) return;
     // One element of a control array goes: the others still use the procedures.
     if (NameStillInUse(control, name)) return;
-    if (BooleanOption("OfDelCoDCon14")) {
+    if (setting::ConfirmDeleteCode.Read()) {
       if (control.ClassName() == "Menu") return;
       if (vb::MsgBox("Remove the event procedures of control " + name + "?", vb::vbYesNo + vb::vbExclamation,
                      "Delete Event Code") == vb::vbNo)

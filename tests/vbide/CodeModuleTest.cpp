@@ -957,6 +957,12 @@ TEST_F(CodeModuleTest, ReplacingEveryLineOfALongContinuedStatementTakesLinearTim
   EXPECT_LT(seconds, 2.0);  // some 20 ms; joining the statement at each line took half a minute
   EXPECT_EQ(cm->ProcBodyLine("After", vbext_pk_Proc), k + 5);
   EXPECT_EQ(cm->Line(k + 3), "          1");
+  // Its words changed too, line by line: nor is the statement joined at each line to tell whether
+  // it ends a procedure.
+  const auto words = std::chrono::steady_clock::now();
+  for (long line = 3; line <= k + 2; ++line) cm->ReplaceLine(line, "        Target(3) + _");
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - words).count(), 2.0);
+  EXPECT_EQ(cm->ProcBodyLine("After", vbext_pk_Proc), k + 5);
 }
 
 }  // namespace

@@ -1052,6 +1052,70 @@ TEST_F(SafeWriteTest, ARecordAnEarlierBuildLeftIsStillFound) {
   EXPECT_TRUE(Waiting().empty());
 }
 
+// An open finds the record of a write of its file cut short whatever else the records folder
+// holds, and whatever it is: other files' records, only what records leave behind them (an empty
+// folder of files, the folders of names, a text kept aside), a link to a folder elsewhere. An open
+// that found none (the folder a FIFO, unreadable, or holding no record) before another session's
+// write of the file was cut short leaves that write's record for the next open, which puts the
+// text back.
+TEST_F(SafeWriteTest, ACutWriteIsFoundWhateverTheRecordsFolderHoldsOrIs) {
+  const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
+  struct Case {
+    const char* what;
+    std::function<void()> before, between;
+  };
+  const std::vector<Case> cases = {
+      {"other files' records", [&] { for (int n = 0; n < 3; ++n) PlantARecordOfAFileThere(n); }, [] {}},
+      {"what records leave behind",
+       [&] {
+         for (const char* folder : {"files", "names", "links", "called"}) fs::create_directories(Records() / folder);
+         Put(Records() / "kept 1-2-3-4-5.txt", kNew);
+       },
+       [] {}},
+      {"a link to a folder elsewhere",
+       [&] {
+         fs::create_directories(root / "elsewhere");
+         fs::create_directories(Records().parent_path());
+         fs::create_directory_symlink(root / "elsewhere", Records());
+       },
+       [] {}},
+      {"a FIFO", [&] {
+         fs::create_directories(Records().parent_path());
+         ASSERT_EQ(::mkfifo(Records().c_str(), 0600), 0);
+       },
+       [&] { fs::remove(Records()); }},
+      {"unreadable", [&] {
+         fs::create_directories(Records() / "files");
+         fs::permissions(Records(), fs::perms::none);
+       },
+       [&] { fs::permissions(Records(), fs::perms::owner_all); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(app), fs::remove(other);
+    qvtest::MakeWritable(root / "data");
+    fs::remove_all(root / "data");
+    fs::remove_all(root / "elsewhere");
+    fs::remove_all(root / "Many");
+    c.before();
+    Put(app, kOld);
+    fs::create_hard_link(app, other);
+    {
+      const OneWaitPerOpen open;
+      const LeftWrites none = FinishWritesLeftFor({app});
+      EXPECT_TRUE(none.told.empty() && none.failed.empty() && none.held.empty());
+      c.between();
+      KillAWriteHalfWay(app, kNew);
+    }
+    ASSERT_EQ(Get(other), kTorn);
+    const LeftWrites found = FinishWritesLeftFor({other});
+    EXPECT_TRUE(found.failed.empty());
+    ASSERT_EQ(found.told.size(), 1u);
+    EXPECT_EQ(found.told[0], other.string() + " was left half-written by a save cut short; its whole new text is put back");
+    EXPECT_EQ(Get(app), kNew);
+  }
+}
+
 // An earlier build named the file in its record as a message shows it, which is not always a name
 // that leads to it (a control character shown as an escape, a path given relative to where that
 // session ran): such a record stays while an open elsewhere looks for records of files gone, and

@@ -408,12 +408,14 @@ TEST_F(IdeHooksTest, RemovingAControlRemovesItsProceduresAsTheOptionsSay) {
   EXPECT_EQ(code.Lines(1, code.CountOfLines()).find("Menu1_Click"), std::string::npos);
   EXPECT_EQ(driver.Pending(), 0u);
   EXPECT_TRUE(reports.empty());
-  // An option that is no Boolean is an error, and nothing goes.
+  // An option that is no Boolean is reported, naming it, and reads as a fresh store holds it (off):
+  // nothing goes.
   Options::WriteText("DeCoonDelC13", "maybe");
   evtControlCoderHook_ItemRemoved(connect, *form.Text);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].Number, vb::vbErrTypeMismatch);
-  EXPECT_TRUE(vb::IEndsWith(reports[0].Source, ".Connect.evtControlCoderHook_ItemRemoved")) << reports[0].Source;
+  EXPECT_NE(reports[0].Description.find("DeCoonDelC13"), std::string::npos) << reports[0].Description;
+  EXPECT_NE(code.Lines(1, code.CountOfLines()).find("Text1_Count"), std::string::npos);
 }
 
 // Each copy of a procedure written in both branches of an #If block goes, with the directives

@@ -35,7 +35,7 @@ vbext_ProcKind KindOf(ProcType t) {
 }
 
 std::string ProcKey(std::string_view name, int kind) {
-  std::string key = vb::LCase(name);
+  std::string key = vb::NameKey(name);
   key.push_back(static_cast<char>('0' + kind));
   return key;
 }
@@ -250,10 +250,26 @@ bool StatementTitle(const Lines& lines, std::size_t first, std::size_t at, std::
     const bool isTitle = ParseTitle(joined, title, seen);
     parsed = joined.size();
     if (!goesOn || seen < joined.size()) {
-      readsLine = atOffset != npos && seen > atOffset;
+      // A reading that ran to the statement's end would read on into text put at its end (an
+      // empty last line replaced).
+      readsLine = atOffset != npos && (seen > atOffset || seen == joined.size());
       return isTitle;
     }
   }
+}
+
+// Whether the statement of lines first to last, line `at` read as atText, ends a procedure: its
+// lines together can (an End and its word on two lines, a title's last line ending ": End Sub")
+// where none of them does alone, and the other way.
+template <class Lines>
+bool StatementEnds(const Lines& lines, std::size_t first, std::size_t last, std::size_t at, std::string_view atText) {
+  struct {
+    const Lines& lines;
+    std::size_t at;
+    std::string_view text;
+    std::string_view operator[](std::size_t i) const { return i == at ? text : std::string_view(lines[i]); }
+  } read{lines, at, atText};
+  return code::EndsProcedure(JoinContinued(read, first, last));
 }
 
 }  // namespace
@@ -526,6 +542,12 @@ CodeModule::MapEdit CodeModule::MapKeeps(std::size_t at, std::size_t count,
   // title that closed the previous procedure (no End there) join that procedure.
   if (first == start && at > 0 && IsContinued(lines_[at - 1])) return {npos, false};
   if (first == start && k > 0 && !procs_[k - 1].closed) return {npos, false};
+  // A directive taken out or put in changes the #If blocks of every line below it, which decide
+  // whether a title further down is another branch's copy of one above.
+  const auto directive = [](std::string_view line) { return code::DirectiveOf(line) != code::Directive::None; };
+  if (std::any_of(lines.begin(), lines.end(), directive)) return {npos, false};
+  for (std::size_t i = at; i < at + count; ++i)
+    if (directive(lines_[i])) return {npos, false};
   if (dirty_ != npos && dirty_ != k) {
     ReadDirty();
     if (!mapValid_) return {npos, false};
@@ -589,8 +611,7 @@ void CodeModule::ReadDirty() const {
       // After the end only the last procedure may hold more, and no title.
       if (!lastProc || (!IsBlankOrComment(firstLine) && ParseTitle(stmt, title))) ok = false;
     } else if (titleLine == 0) {
-      if (IsBlankOrComment(firstLine)) {
-      } else if (ParseTitle(stmt, title)) {
+      if (!IsBlankOrComment(firstLine) && ParseTitle(stmt, title)) {
         ok = ProcKey(title.name, KindOf(title.type)) == ProcKey(p.name, p.kind) && !code::EndsProcedure(stmt);
         titleLine = static_cast<long>(i + 1);
         if (ok) {
@@ -599,7 +620,9 @@ void CodeModule::ReadDirty() const {
           p.scope = title.scope;
           p.isStatic = title.isStatic;
         }
-      } else if (k == 0) {
+      } else if (k == 0 ? !IsBlankOrComment(firstLine) : !procs_[k - 1].closed) {
+        // Above the title: code above the first is the declarations'; and a procedure above
+        // that no End closed reaches down to the title, comments and all.
         ok = false;
       }
     } else if (ParseTitle(stmt, title)) {
@@ -654,11 +677,12 @@ void CodeModule::SettleMap() const {
   }
 }
 
-// The map reads a statement only for whether its first line ends a procedure or is blank or a
-// comment, what title the joined statement parses to, and how far its continuations reach. A
-// title is read from its first words: a line further down a long statement leaves the answer as
-// it was without the statement being joined at all, and a line near its start joins only what
-// the title reading looks at.
+// The map reads a statement only for whether its first line is blank or a comment, whether the
+// joined statement ends a procedure, what title it parses to, and how far its continuations
+// reach. A title is read from its first words: a line further down a long statement leaves the
+// answer as it was without the statement being joined at all, and a line near its start joins
+// only what the title reading looks at. Whether a statement of several lines ends a procedure is
+// read joined, unless only the line's indentation changed, which no reading looks at.
 bool CodeModule::SameStructure(std::size_t at, std::string_view text, std::size_t& first) const {
   const std::string_view old = lines_[at];
   if (IsContinued(old) != IsContinued(text) || code::EndsProcedure(old) != code::EndsProcedure(text) ||
@@ -667,6 +691,18 @@ bool CodeModule::SameStructure(std::size_t at, std::string_view text, std::size_
   first = StatementStart(at);
   if (first == at && IsBlankOrComment(old) != IsBlankOrComment(text))
     return false;
+  if (TrimLeft(old) != TrimLeft(text)) {
+    // A statement longer than VB compiles (24 continuations; only damaged or generated files
+    // have more) is not joined at each of its lines: the map is read again instead.
+    constexpr std::size_t kContinuations = 24;
+    std::size_t last = at;
+    while (last + 1 < lines_.size() && last - at <= kContinuations && IsContinued(last == at ? text : lines_[last]))
+      ++last;
+    if (at - first > kContinuations || last - at > kContinuations) return false;
+    if ((first < at || last > at) &&
+        StatementEnds(lines_, first, last, at, old) != StatementEnds(lines_, first, last, at, text))
+      return false;
+  }
   ProcTitle before, after;
   bool readsLine = false;
   const bool wasTitle = StatementTitle(lines_, first, at, old, before, readsLine);
@@ -862,6 +898,8 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
         if (p < from || p + foldedTarget.size() > limit || hay.compare(p, foldedTarget.size(), foldedTarget) != 0)
           continue;
         const std::size_t stop = p + foldedTarget.size();
+        // A hit ends where a letter does: ｶ before a half-width voiced sound mark is ｶﾞ, another letter.
+        if (vb::ExtendsCharacterAt(text, stop)) continue;
         const bool nameCharBefore = before != npos && vb::IsNameChar(text[before]);
         if (wholeWord && (nameCharBefore || (stop < text.size() && vb::NameEnd(text, stop) > stop))) continue;
         startLine = endLine = line;
@@ -990,7 +1028,7 @@ vbide::Members CodeModule::Members() const {
     const Proc& p = procs_[k];
     if (procIndex_.at(ProcKey(p.name, p.kind)) != k) continue;
     bool property = p.kind != vbext_pk_Proc;
-    if (property && !properties.insert(vb::LCase(p.name)).second) continue;
+    if (property && !properties.insert(vb::NameKey(p.name)).second) continue;
     add(p.name, property ? vbext_mt_Property : vbext_mt_Method, p.scope, p.isStatic, p.body);
   }
   return result;

@@ -65,12 +65,12 @@ void LineStore::AppendLines(TextBuilder& out, std::size_t from, std::size_t to, 
     std::size_t stop = start;
     for (; i < to; ++i) {
       const Piece p = lines_[i];
+      if (p.where != stop) break;
       const std::string_view e = endOf(i);
       const std::size_t after = std::size_t{p.where} + p.length;
-      if (p.where != stop || after + e.size() > source.size()) break;
-      std::size_t k = 0;
-      while (k < e.size() && source[after + k] == e[k]) ++k;
-      if (k < e.size()) break;
+      if (after > source.size() || e.size() > source.size() - after) break;
+      // An end is at most two bytes ("\r\n").
+      if (!e.empty() && (source[after] != e[0] || (e.size() > 1 && source[after + 1] != e[1]))) break;
       stop = after + e.size();
     }
     if (i > first) {
@@ -90,6 +90,7 @@ void LineStore::Load(std::string text, std::vector<Piece> lines) {
   written_ = text.size();
   chunks_.clear();
   chunks_.push_back({std::move(text), 0, written_});
+  ++sourceMade_;
   lines_.assign(std::move(lines));
   // A form's designer block, or a file of attribute lines, is not kept for the code's sake.
   if (Wasteful() && !kept_) Compact(0);
@@ -139,6 +140,7 @@ std::vector<LineStore::Chunk> LineStore::Compact(std::size_t extra) {
   std::vector<Chunk> old;
   old.swap(chunks_);
   chunks_.push_back(std::move(fresh));
+  ++sourceMade_;
   return old;
 }
 

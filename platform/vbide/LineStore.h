@@ -44,6 +44,9 @@ class LineStore {
   std::string_view back() const { return (*this)[size() - 1]; }
   // The first buffer's text: the file a module was read from, as read (unless reclaimed since).
   std::string_view Source() const;
+  // Which first buffer the store holds: another number once Load or a reclaim makes a new one
+  // (the bytes Source() had stay as they were while the number does).
+  std::uint64_t SourceMade() const { return sourceMade_; }
   // Appends lines [from, to) to out, each followed by the text of its end (ends[i], a
   // vb::LineEnd). A run of lines that lie one after the other in the first buffer, each end
   // between them, goes as one piece.
@@ -109,6 +112,7 @@ class LineStore {
   std::size_t live_ = 0;     // bytes the lines hold
   std::size_t written_ = 0;  // bytes written to the buffers, the lines' and the unused
   bool kept_ = false;
+  std::uint64_t sourceMade_ = 0;
 };
 
 }  // namespace vbide::detail

@@ -66,7 +66,7 @@ void SharedFiles::Add(Copy copy) {
     name = vb::FollowLinks(copy.file);
   } catch (const vb::VbError&) {  // a loop of links: the name as given
   }
-  share(byName_, fs::absolute(name).lexically_normal());
+  share(byName_, fs::absolute(name).lexically_normal().native());
   share(byState_, std::tuple{copy.stamp->Device, copy.stamp->Inode, copy.stamp->Size, copy.stamp->Modified});
   const std::optional<vb::FileStamp> now = vb::StampOf(copy.file);
   if (now) share(byIdentity_, std::pair{now->Device, now->Inode});

@@ -129,7 +129,7 @@ class SharedFiles {
   std::vector<std::size_t> group_;  // for each copy, one of its file's copies, up to the first
   std::map<std::pair<unsigned long long, unsigned long long>, std::size_t> byIdentity_;  // found now
   std::map<std::tuple<unsigned long long, unsigned long long, long long, long long>, std::size_t> byState_;  // read
-  std::map<std::filesystem::path, std::size_t> byName_;
+  std::map<std::string, std::size_t> byName_;  // the name after links, absolute and normal
   std::set<const void*> left_;
   std::vector<vb::VbError> refused_;
 };

@@ -451,6 +451,11 @@ void VBComponent::LoadFromFile(const fs::path& file) {
   }
   diskText_ = vb::PrintOf(bytes);
   LoadFromText(std::move(bytes), file);
+  readPrint_.reset();
+  if (code_ && code_->lines_.Source().size() == diskText_->Size) {
+    readPrint_ = diskText_;
+    readPrintOf_ = code_->lines_.SourceMade();
+  }
   disk_ = stamp;
   dirty_ = false;
 }
@@ -711,7 +716,9 @@ void VBComponent::Save(bool everything) {
     const detail::TextBuilder built = BuildFileText();
     const std::string_view text = built.Text();
     disk_ = fresh ? vb::WriteNewFile(file_, text) : vb::WriteFileAtomic(file_, text);
-    diskText_ = vb::PrintOf(text);
+    const bool asRead = readPrint_ && readPrintOf_ == code_->lines_.SourceMade() &&
+                        text.data() == code_->lines_.Source().data() && text.size() == readPrint_->Size;
+    diskText_ = asRead ? readPrint_ : vb::PrintOf(text);
   } catch (const vb::VbError& e) {
     if (!fresh) detail::TakeStampAfterFailedWrite(file_, e, disk_, diskText_);
     throw;

@@ -168,6 +168,10 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   mutable std::uint64_t readOnlyAsked_ = ~std::uint64_t{0};
   std::optional<vb::FileStamp> disk_;
   std::optional<vb::TextPrint> diskText_;  // the print of the text disk_ is of
+  // The print of the file's bytes as read, while the code's store holds them as its first buffer
+  // (its SourceMade then): a save that writes them again takes it instead of reading them twice.
+  std::optional<vb::TextPrint> readPrint_;
+  std::uint64_t readPrintOf_ = 0;
   std::optional<vb::FileStamp> beforeWrite_;  // disk_ before the last save's write
   std::optional<vb::TextPrint> beforeWriteText_;
   bool unwritten_ = false;

@@ -19,6 +19,7 @@
 #include "vbrt/files/FileNames.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWrite.h"
+#include "vbrt/text/PageText.h"
 #include "vbrt/text/Text.h"
 
 namespace vbide {
@@ -472,14 +473,27 @@ void VBProject::ReadComponentFiles(const std::vector<VBProject*>& projects) {
 }
 
 void VBProject::TakeComponents() {
+  // The names taken so far by their lower case, which two names VB takes for one share (a page
+  // with marks spells a name more than one way: there each is compared with every other).
+  const bool byLowerCase = !vb::HasCanonicalSpellings();
+  std::unordered_map<std::string, std::vector<const VBComponent*>> taken;
+  auto takenAlready = [&](std::string_view name) {
+    if (!byLowerCase) return components_.Find(name) != nullptr;
+    const auto found = taken.find(vb::LCase(name));
+    return found != taken.end() &&
+           std::any_of(found->second.begin(), found->second.end(), [&](const VBComponent* c) { return vb::IEquals(c->Name(), name); });
+  };
+  if (byLowerCase)
+    for (const auto& c : components_.items_) taken[vb::LCase(c->Name())].push_back(c.get());
   for (Pending& p : pending_) {
     auto& component = p.component;
     try {
       // A module that could not be read for want of memory fails alone, as any other unreadable one.
       if (p.error) throw vb::CurrentError(p.error);
-      if (components_.Find(component->Name()))
+      if (takenAlready(component->Name()))
         vb::Raise(32813, kSource, "Name conflicts with existing module, project, or object library");
       components_.items_.push_back(component);
+      if (byLowerCase) taken[vb::LCase(component->Name())].push_back(component.get());
       // Opened all the same, as the IDE opens it after listing the load error.
       if (const fs::path missing = component->MissingCompanion(); !missing.empty())
         loadErrors_.emplace_back(vb::vbErrFileNotFound, kSource,

@@ -577,8 +577,8 @@ TEST(ProjectFiles, ALargeProjectOpensInItsFilesOrder) {
     const std::string name = "mod" + std::to_string(i);
     vbp += "Module=" + name + "; " + name + ".bas\r\n";
     if (i == 17) continue;  // named, but not on disk
-    // The file's own name wins over the entry's: module 60 calls itself mod5.
-    const std::string own = i == 60 ? "mod5" : name;
+    // The file's own name wins over the entry's: module 60 calls itself mod5, in another case.
+    const std::string own = i == 60 ? "MOD5" : name;
     vb::WriteFileAtomic(copy / "Big" / (name + ".bas"), "Attribute VB_Name = \"" + own + "\"\r\nPrivate x As Long\r\n");
     if (i != 60) expected.push_back(name);
   }

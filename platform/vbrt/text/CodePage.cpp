@@ -74,16 +74,17 @@ const Known* KnownOf(unsigned number) {
 
 // One character's bytes as the Unicode character iconv reads them; 0 when they are none. The
 // converter is flushed after the bytes: the one of 1255 and 1258 holds a base letter back, waiting
-// for a mark to join it, and gives it out only then.
-char32_t Decode(iconv_t cd, const char* bytes, std::size_t size) {
+// for a mark to join it, and gives it out only then. A double-byte page's converter holds nothing
+// back (`holds` false): its thousands of pairs are read without the reset and the flush.
+char32_t Decode(iconv_t cd, const char* bytes, std::size_t size, bool holds = true) {
   char in[2] = {bytes[0], size > 1 ? bytes[1] : '\0'};
   char32_t out[2] = {0, 0};
   char* inp = in;
   char* outp = reinterpret_cast<char*>(out);
   std::size_t inLeft = size, outLeft = sizeof out;
-  ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (holds) ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
   if (::iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0 ||
-      ::iconv(cd, nullptr, nullptr, &outp, &outLeft) == static_cast<std::size_t>(-1) ||
+      (holds && ::iconv(cd, nullptr, nullptr, &outp, &outLeft) == static_cast<std::size_t>(-1)) ||
       outLeft != sizeof out - sizeof(char32_t))
     return 0;
   return out[0];
@@ -119,7 +120,11 @@ std::vector<Code> CaseClasses(std::size_t size, auto upper, auto lower) {
     a = root(a), b = root(b);
     if (a != b) parent[std::max(a, b)] = static_cast<Code>(std::min(a, b));
   };
-  for (std::size_t i = 0; i < size; ++i) join(i, upper(i)), join(i, lower(i));
+  for (std::size_t i = 0; i < size; ++i) {
+    // Most of a double-byte page's 65,536 codes are no letter: each its own class already.
+    if (const std::size_t u = upper(i); u != i) join(i, u);
+    if (const std::size_t l = lower(i); l != i) join(i, l);
+  }
   // The class's key: the first of its members that is an upper-case letter with a partner.
   std::vector<Code> key(size);
   for (std::size_t i = 0; i < size; ++i) key[i] = static_cast<Code>(root(i));
@@ -147,6 +152,8 @@ std::unique_ptr<CodePageTables> Build(const Known& known) {
   }
   const iconv_t cd = ::iconv_open("UTF-32LE", known.name);
   const locale_t unicode = UnicodeCase();
+  // Room for every character at once: a double-byte page holds thousands.
+  t->encode.reserve(t->doubleByte ? 24'000 : 512);
   auto note = [&](char32_t cp, std::string bytes) { t->encode.try_emplace(cp, std::move(bytes)); };
   std::array<bool, 256> defined{};  // the byte is a character of the page
   for (int b = 0; b < 256; ++b) {
@@ -202,7 +209,7 @@ std::unique_ptr<CodePageTables> Build(const Known& known) {
       if (!t->lead[lead]) continue;
       for (int trail = 0x40; trail < 256; ++trail) {
         const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        if (const char32_t cp = Decode(cd, bytes, 2)) {
+        if (const char32_t cp = Decode(cd, bytes, 2, false)) {
           t->pair[(lead << 8) | trail] = cp;
           note(cp, std::string(bytes, 2));
         }
@@ -254,7 +261,6 @@ std::unique_ptr<CodePageTables> Build(const Known& known) {
 }
 
 std::mutex building;
-std::atomic<const CodePageTables*> active{nullptr};
 std::atomic<unsigned> chosen{0};  // set by SetCodePage; 0: the environment's
 
 unsigned FromEnvironment() {
@@ -279,30 +285,30 @@ const CodePageTables& TablesFor(unsigned number) {
   return *slot;
 }
 
+}  // namespace
+
+namespace detail {
+
+std::atomic<const CodePageTables*> activeTables{nullptr};
+
 // The first call's work, kept out of ActiveTables so that every later call, one for each name or
-// compare, is a load and a return.
-[[gnu::noinline, gnu::cold]] const CodePageTables& ChooseTables() {
+// compare, is a load.
+const CodePageTables& ChooseTables() {
   const unsigned number = chosen ? chosen.load() : FromEnvironment();
   // A page this machine has no converter for counts as 1252, whether named or the locale's: its
   // double-byte table could not be built.
   const CodePageTables& t = TablesFor(IsKnownCodePage(number) ? number : 1252);
-  active.store(&t, std::memory_order_release);
+  activeTables.store(&t, std::memory_order_release);
   return t;
 }
 
-}  // namespace
-
-const CodePageTables& ActiveTables() {
-  if (const CodePageTables* t = active.load(std::memory_order_acquire)) [[likely]]
-    return *t;
-  return ChooseTables();
-}
+}  // namespace detail
 
 unsigned CodePage() { return ActiveTables().number; }
 
 void SetCodePage(unsigned codePage) {
   chosen = IsKnownCodePage(codePage) ? codePage : 0;
-  active.store(nullptr, std::memory_order_release);
+  detail::activeTables.store(nullptr, std::memory_order_release);
 }
 
 bool IsKnownCodePage(unsigned codePage) {

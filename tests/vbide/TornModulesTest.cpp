@@ -34,6 +34,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A folder on another file system than `near`'s, where a move copies the files anew: shared memory,
+// or the build tree when the test's own folder is in shared memory (TMPDIR on tmpfs).
+fs::path AnotherFileSystemThan(const fs::path& near) {
+  struct stat here {};
+  if (::stat(near.c_str(), &here) != 0) return {};
+  for (const fs::path& away : {fs::path("/dev/shm"), fs::current_path(), fs::path("/var/tmp"), fs::path("/tmp")}) {
+    struct stat st {};
+    if (::stat(away.c_str(), &st) == 0 && st.st_dev != here.st_dev && ::access(away.c_str(), W_OK) == 0) return away;
+  }
+  return {};
+}
+
 const std::string kOld =
     "Attribute VB_Name = \"modS\"\r\n"
     "Public Function Total(ByVal a As Long) As Long\r\n"
@@ -476,7 +488,9 @@ TEST_F(TornModules, ATornCopyIsToldAndKeepsItsRecordWhileItHoldsTheCut) {
        }},
       {"moved to another file system", false,
        [](const fs::path& r) {
-         const fs::path away = fs::path("/dev/shm") / ("qv-moved-" + r.parent_path().filename().string());
+         const fs::path other = AnotherFileSystemThan(r);
+         EXPECT_FALSE(other.empty()) << "no file system but " << r << "'s to move it to";
+         const fs::path away = other / ("qv-moved-" + r.parent_path().filename().string());
          EXPECT_EQ(std::system(("mv '" + (r / "P").string() + "' '" + away.string() + "'").c_str()), 0);
          return away;
        }},

@@ -175,7 +175,7 @@ inline constexpr TextSetting CheckInConfirm{"td305fhrwm", "0"};
 
 // Control Coder's Options window: the error handler, header and confirmation new event code gets.
 inline constexpr TextSetting ControlCoderErrorHandler{"CoCoErH130", ""};
-inline constexpr StateSetting ControlCoderCreateHeader{"CoCoUHe131", "1"};
+inline constexpr StateSetting ControlCoderCreateHeader{"CoCoUHe131", ""};
 inline constexpr StateSetting ControlCoderConfirmCode{"265erdeer", "0"};
 
 }  // namespace setting

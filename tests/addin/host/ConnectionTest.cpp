@@ -531,8 +531,13 @@ TEST_F(ConnectionTest, AFlagHoldingNoTextIsNamedAndKept) {
     const qvtest::CodePageInForce japanese(932);
     SetOption("SS66b165", yamaIn932);
   }
-  const qvtest::CodePageInForce western(1252);
-  const std::string exported = reg::ExportKey("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\Options");
+  // Exported where both values can be spelt: as hex, and as the 932 text.
+  const auto exported = [] {
+    const qvtest::CodePageInForce japanese(932);
+    return reg::ExportKey("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\Options");
+  };
+  const std::string before = exported();
+  vb::SetCodePage(1252);
   Connect& addin = ConnectAddin(vbide::ext_cm_AfterStartup, false);
   std::vector<std::string> said;
   for (const vb::VbError& report : reports) said.push_back(report.Description);
@@ -543,7 +548,7 @@ TEST_F(ConnectionTest, AFlagHoldingNoTextIsNamedAndKept) {
                       "holds a character (U+5C71) that code page 1252 lacks; True is used instead"}));
   EXPECT_TRUE(Has(Texts(Bar("Add-Ins"), 2), "Mailing List"));
   Disconnect(addin);
-  EXPECT_EQ(reg::ExportKey("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\Options"), exported);
+  EXPECT_EQ(exported(), before);
 }
 
 // A flag the connection must find, missing half-way, ends it with the error window naming it; what

@@ -181,7 +181,9 @@ std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::st
       if (rename && whole && !dotted && context.OtherDeclaration && context.OtherDeclaration(i)) rename = false;
     }
     if (rename) {
-      out.append(newName).append(name.substr(oldName.size()));
+      // The line may spell the old name with other bytes than the designer (khách whole, or a and
+      // an acute): what follows it starts where the line's spelling ends.
+      out.append(newName).append(name.substr(vb::IPrefixEnd(name, oldName)));
       changed = true;
     } else {
       out.append(name);
@@ -195,7 +197,10 @@ long RenameControlInCode(vbide::VBProject& project, std::string_view formName, s
                          std::string_view newName, const ControlEventNames& events) {
   long rewritten = 0;
   if (oldName.empty() || oldName == newName) return 0;
-  // Most lines do not hold the name in any letter case: they are passed over at a glance.
+  // Most lines do not hold the name in any letter case: they are passed over at a glance, by its
+  // bytes. A name of the page's own letters may be written with other bytes (another spelling of a
+  // letter, a full-width letter in another case), so each line is read whole for it.
+  const bool glance = !vb::HasHighBytes(oldName);
   const auto lower = [](char c) { return static_cast<std::size_t>(static_cast<unsigned char>(vb::LowerChar(c))); };
   const auto same = [](char a, char b) { return vb::LowerChar(a) == vb::LowerChar(b); };
   const std::boyer_moore_horspool_searcher mentions(oldName.begin(), oldName.end(), lower, same);
@@ -228,7 +233,7 @@ long RenameControlInCode(vbide::VBProject& project, std::string_view formName, s
         }};
     for (n = 1; n <= count; ++n) {
       const std::string_view line = module->Line(n);
-      if (std::search(line.begin(), line.end(), mentions) == line.end()) continue;
+      if (glance && std::search(line.begin(), line.end(), mentions) == line.end()) continue;
       if (!with) {
         with.emplace(*module);
         declarations.emplace(*module);

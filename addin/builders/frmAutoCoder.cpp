@@ -23,7 +23,7 @@ constexpr long kWindowBackground = static_cast<long>(0x80000005);
 constexpr long kButtonFace = static_cast<long>(0x8000000F);
 
 bool Checked(const vb::CheckBox& box) { return box.Value() == vb::vbChecked; }
-int CheckedFrom(std::string_view key) { return vb::CBool(Options::ReadText(key)) ? vb::vbChecked : vb::vbUnchecked; }
+int CheckedFrom(const FlagSetting& setting) { return setting.Read() ? vb::vbChecked : vb::vbUnchecked; }
 
 // The Auto Coder's launcher: the kinds, the stored options and the indentation, then the enabling
 // rules once the window shows, and Process ready for Enter.
@@ -119,10 +119,10 @@ bool frmAutoCoder::GetCustomErrors() {
 
 void frmAutoCoder::Set_Options() {
   vb::Guard(Name(), "Set_Options", [&] {
-    SelectExactItem(cboErrors, Options::ReadText(KeyAutoCoderKind));
-    chkErrorHandlers.Value(CheckedFrom(KeyAutoCoderHandlers));
-    chkProcedureHeaders.Value(CheckedFrom(KeyAutoCoderHeaders));
-    if (Checked(chkProcedureHeaders)) chkUserName.Value(CheckedFrom(KeyAutoCoderUserName));
+    SelectExactItem(cboErrors, setting::AutoCoderKind.Read());
+    chkErrorHandlers.Value(CheckedFrom(setting::AutoCoderHandlers));
+    chkProcedureHeaders.Value(CheckedFrom(setting::AutoCoderHeaders));
+    if (Checked(chkProcedureHeaders)) chkUserName.Value(CheckedFrom(setting::AutoCoderUserName));
   });
 }
 

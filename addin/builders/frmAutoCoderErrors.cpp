@@ -55,7 +55,7 @@ bool frmAutoCoder::Handler_Exists(vbide::CodeModule& cm, long startLine, long co
 
 void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(vbide::CodeModule& cm) {
   RunPass("Process_CodeModule_For_ErrorHandlers", [&] {
-    const bool noteExisting = Options::ReadFlag(KeyNoteExistingHandlers, false);
+    const bool noteExisting = setting::NoteExistingHandlers.Read();
     const std::string kind = cboErrors.Text();
     // The module-name constant goes in with the first handler that names the module by it (Show,
     // Raise), never for handlers that do not or when no procedure gets one.

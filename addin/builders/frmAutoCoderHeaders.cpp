@@ -46,7 +46,7 @@ void frmAutoCoder::Process_CodeModule_For_Headers(vbide::CodeModule& cm) {
   try {
     RunPass("Process_CodeModule", [&] {
       vb::IgnoreErrors({vb::vbErrInvalidPropertyValue}, [&] { prgProgress.Min(0); });
-      const bool update = Options::ReadFlag(KeyUpdateHeaders, false);
+      const bool update = setting::UpdateHeaders.Read();
       const vbide::Members members = cm.Members();
       // Each header's Called From field is a callers lookup: one cancel window for them all.
       CallersPass callers;

@@ -14,10 +14,7 @@ namespace {
 constexpr long kFixedWidth = 3435;
 constexpr long kFixedHeight = 4230;
 
-// A check box from a key read without a default: a missing or unconvertible key raises.
-int CheckedFrom(std::string_view key, std::string_view defaultText = {}) {
-  return vb::CBool(Options::ReadText(key, defaultText)) ? vb::vbChecked : vb::vbUnchecked;
-}
+int CheckedFrom(const FlagSetting& setting) { return setting.Read() ? vb::vbChecked : vb::vbUnchecked; }
 
 }  // namespace
 
@@ -104,23 +101,23 @@ void frmAutoCoderOptions::GetCustomErrors() {
 
 void frmAutoCoderOptions::Set_Options() {
   vb::Guard(Name(), "Set_Options", [&] {
-    SelectExactItem(cboErrors, Options::ReadText(KeyAutoCoderKind));
-    chkError.Value(CheckedFrom(KeyAutoCoderHandlers));
-    chkNoteExistingErrorHandlers.Value(CheckedFrom(KeyNoteExistingHandlers, FlagFalse));
-    chkProcedureHeaders.Value(CheckedFrom(KeyAutoCoderHeaders));
-    chkUserName.Value(CheckedFrom(KeyAutoCoderUserName));
-    chkUpdateHeaders.Value(CheckedFrom(KeyUpdateHeaders));
+    SelectExactItem(cboErrors, setting::AutoCoderKind.Read());
+    chkError.Value(CheckedFrom(setting::AutoCoderHandlers));
+    chkNoteExistingErrorHandlers.Value(CheckedFrom(setting::NoteExistingHandlers));
+    chkProcedureHeaders.Value(CheckedFrom(setting::AutoCoderHeaders));
+    chkUserName.Value(CheckedFrom(setting::AutoCoderUserName));
+    chkUpdateHeaders.Value(CheckedFrom(setting::UpdateHeaders));
   });
 }
 
 void frmAutoCoderOptions::Update_Registry() {
   vb::Guard(Name(), "Update_Registry", [&] {
-    Options::WriteText(KeyAutoCoderKind, cboErrors.Text());
-    for (auto [key, box] : {std::pair{KeyAutoCoderHandlers, &chkError}, std::pair{KeyAutoCoderHeaders, &chkProcedureHeaders},
-                            std::pair{KeyAutoCoderUserName, &chkUserName},
-                            std::pair{KeyNoteExistingHandlers, &chkNoteExistingErrorHandlers},
-                            std::pair{KeyUpdateHeaders, &chkUpdateHeaders}})
-      Options::WriteText(key, FlagText(box->Value() != vb::vbUnchecked));
+    Options::WriteText(setting::AutoCoderKind.Key, cboErrors.Text());
+    for (auto [setting, box] : {std::pair{&setting::AutoCoderHandlers, &chkError}, std::pair{&setting::AutoCoderHeaders, &chkProcedureHeaders},
+                                std::pair{&setting::AutoCoderUserName, &chkUserName},
+                                std::pair{&setting::NoteExistingHandlers, &chkNoteExistingErrorHandlers},
+                                std::pair{&setting::UpdateHeaders, &chkUpdateHeaders}})
+      Options::WriteFlag(setting->Key, box->Value() != vb::vbUnchecked);
   });
 }
 

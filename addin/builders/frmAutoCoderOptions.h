@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/OptionKeys.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/ListControls.h"
@@ -15,13 +16,16 @@ namespace qv {
 // The dialog's name for its stored geometry.
 inline constexpr std::string_view AutoCoderOptionsName = "ACO63";
 
-// The Auto Coder's keys in section "Options".
-inline constexpr std::string_view KeyAutoCoderKind = "ACSE64";
-inline constexpr std::string_view KeyAutoCoderHandlers = "ACDE65";
-inline constexpr std::string_view KeyAutoCoderHeaders = "ACDPH66";
-inline constexpr std::string_view KeyAutoCoderUserName = "ACDIU67";
-inline constexpr std::string_view KeyNoteExistingHandlers = "sldfmgisdf456gsdfgsdf";
-inline constexpr std::string_view KeyUpdateHeaders = "fhsdfgsdfgsdfhgsdfgsdfg";
+// The Auto Coder's settings in section "Options": the kind of error handler, then the check boxes,
+// stored "True"/"False". The first three boxes must be in the store (a first run writes them).
+namespace setting {
+inline constexpr TextSetting AutoCoderKind{"ACSE64", ""};
+inline constexpr FlagSetting AutoCoderHandlers{"ACDE65", ""};
+inline constexpr FlagSetting AutoCoderHeaders{"ACDPH66", ""};
+inline constexpr FlagSetting AutoCoderUserName{"ACDIU67", ""};
+inline constexpr FlagSetting NoteExistingHandlers{"sldfmgisdf456gsdfgsdf", "False"};
+inline constexpr FlagSetting UpdateHeaders{"fhsdfgsdfgsdfhgsdfgsdfg", "False"};
+}  // namespace setting
 
 // Adds the names of the stored custom error handlers to the list, in the store's order.
 void AddCustomErrorNames(vb::ComboBox& list);

@@ -4,6 +4,7 @@
 
 #include "commands/RegistryLists.h"
 #include "core/modRegistry.h"
+#include "core/OptionKeys.h"
 #include "core/modSettings.h"
 #include "registry/Registry.h"
 #include "vbrt/errors/VbError.h"
@@ -29,14 +30,6 @@ bool FlagOf(const std::string& text, bool fallback) {
     return vb::CBool(text);
   } catch (const vb::VbError&) {
     return fallback;
-  }
-}
-
-bool OptionFlag(std::string_view key) {
-  try {
-    return vb::CBool(Options::ReadText(key, "0"));
-  } catch (const vb::VbError&) {
-    return false;
   }
 }
 
@@ -114,8 +107,8 @@ void CopyControlCoderProject(std::string_view to, std::string_view from) {
   CopyKeyOver(ControlCoderStoreKey(to), ControlCoderStoreKey(from));
 }
 
-std::string ControlCoderDefaultErrorHandler() { return Options::ReadText("CoCoErH130", ""); }
-bool ControlCoderDefaultCreateHeader() { return OptionFlag("CoCoUHe131"); }
-bool ControlCoderDefaultConfirmCode() { return OptionFlag("265erdeer"); }
+std::string ControlCoderDefaultErrorHandler() { return setting::ControlCoderErrorHandler.Read(); }
+bool ControlCoderDefaultCreateHeader() { return setting::ControlCoderCreateHeader.Read(); }
+bool ControlCoderDefaultConfirmCode() { return setting::ControlCoderConfirmCode.Read(); }
 
 }  // namespace qv

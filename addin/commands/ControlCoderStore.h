@@ -53,8 +53,7 @@ void ClearControlCoderProject(std::string_view project);
 // Makes project `to` hold exactly what project `from` holds, in `from`'s order; one transaction.
 void CopyControlCoderProject(std::string_view to, std::string_view from);
 
-// The options dialog's defaults for new event code ("Options": "CoCoErH130", "CoCoUHe131",
-// "265erdeer"), as read when missing: "", false, false.
+// The options dialog's defaults for new event code (setting::ControlCoderErrorHandler, ...).
 std::string ControlCoderDefaultErrorHandler();
 bool ControlCoderDefaultCreateHeader();
 bool ControlCoderDefaultConfirmCode();

@@ -1,6 +1,7 @@
 // The launcher table: what each launcher checks, in which order it touches its window, how it
 // shows it and what it asks. A window's stored position is kept under its tool row's caption.
 #include "commands/Launchers.h"
+#include "core/OptionKeys.h"
 #include "core/RowChecks.h"
 #include "core/ToolKeys.h"
 #include "core/ToolTables.h"
@@ -55,10 +56,10 @@ constexpr LauncherRow kRows[] = {
      .FormName = "frmAutoAccessKeys", .Steps = {{S::TypeWithControls}, {S::Instance}, {S::Position}, {S::SetUp}}},
     {.ToolKey = GetLatestVersionsKey, .Launcher = "Show_GetLatestVersions",
      .FormName = "frmGetLatestVersions", .Steps = {{S::Instance}, {S::Position}, {S::Confirm}},
-     .QuestionKey = SettingKey("So303Vdfsdrm"), .Question = "Are you sure you want the latest versions?"},
+     .Confirmation = &setting::GetLatestConfirm, .Question = "Are you sure you want the latest versions?"},
     {.ToolKey = MultiCheckInKey, .Launcher = "Show_MultiCheckIn",
      .FormName = "frmMultiCheckIn", .Steps = {{S::Instance}, {S::Position}, {S::Confirm}},
-     .QuestionKey = SettingKey("td305fhrwm"), .Question = "Are you sure you want to do a multi check in?"},
+     .Confirmation = &setting::CheckInConfirm, .Question = "Are you sure you want to do a multi check in?"},
     {.ToolKey = SourceSafeOptionsKey, .Launcher = "Show_SourceSafeOptions",
      .FormName = "frmMSSourceSafeOptions", .Steps = {{S::Position}}},
     {.ToolKey = TemplateCoderKey, .Launcher = "Show_TemplateCoder",

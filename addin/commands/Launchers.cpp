@@ -190,11 +190,8 @@ class Launcher {
 
   // The question is asked when the stored value is 1, and when it is no number at all.
   bool Asks() const {
-    try {
-      return vb::CLng(Options::ReadText(row_.QuestionKey)) == 1;
-    } catch (const vb::VbError&) {
-      return true;
-    }
+    const LongOrError number = LongOfText(row_.Confirmation->Read());
+    return number.Error || number.Value == 1;
   }
 
   void SetUp() {

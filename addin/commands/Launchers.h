@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "codemodel/modVBIDEFunctions.h"
+#include "core/OptionKeys.h"
 #include "forms/Form.h"
 #include "vbide/VBE.h"
 #include "vbide/designer/VBForm.h"
@@ -86,7 +87,7 @@ struct LauncherRow {
   ShowMode Show = ShowMode::Modeless;
   UnloadWhen Unload = UnloadWhen::Never;
   LaunchErrors Errors = LaunchErrors::Ignore;
-  std::string_view QuestionKey{};  // Options value: 1, or no number, asks the question
+  const TextSetting* Confirmation = nullptr;  // 1, or no number, asks the question
   std::string_view Question{};
   std::string_view SetUpRefusal{};  // shown when the set-up refuses (SetUpResult::Refuse)
 };

@@ -168,6 +168,16 @@ inline constexpr NumberSetting SqlReservedWordsCase{"rdfh311dfhds", "0"};
 inline constexpr NumberSetting SqlTableNameCase{"adf315he", "0"};
 inline constexpr NumberSetting SqlInitialCapsPosition{"sq317strhgsrthar", "1"};
 
+// Get Latest Versions and Multi Check In ask before they run while their check box's state is 1
+// (and while it holds no number at all).
+inline constexpr TextSetting GetLatestConfirm{"So303Vdfsdrm", "0"};
+inline constexpr TextSetting CheckInConfirm{"td305fhrwm", "0"};
+
+// Control Coder's Options window: the error handler, header and confirmation new event code gets.
+inline constexpr TextSetting ControlCoderErrorHandler{"CoCoErH130", ""};
+inline constexpr StateSetting ControlCoderCreateHeader{"CoCoUHe131", ""};
+inline constexpr StateSetting ControlCoderConfirmCode{"265erdeer", "0"};
+
 }  // namespace setting
 
 }  // namespace qv

@@ -84,8 +84,7 @@ std::string MissingFileAdvice(std::string_view archive, std::string_view folder)
 
 std::string GetCurrentUser() {
   return vb::Guard(kModule, "GetCurrentUser", std::string(), [&] {
-    const std::string useConfigured = Options::ReadText(setting::UseConfiguredUserName.Key, setting::UseConfiguredUserName.Default);
-    if (useConfigured == "0" || !vb::CBool(useConfigured)) {
+    if (!setting::UseConfiguredUserName.Read()) {
       char buffer[255];
       win32::DWORD size = sizeof buffer;
       if (!win32::GetUserName(buffer, &size) || size < 1) return std::string();

@@ -90,10 +90,8 @@ void GetLeftAndTop(std::string_view windowName, std::string& leftKey, std::strin
 }
 
 void SaveFormPosition(vb::Form& window, std::string_view windowName) {
-  // A value that is no number counts as off: VB's Resume Next runs the Exit Sub of a failed test.
-  bool save = false;
-  vb::Try([&] { save = vb::CLng(Options::ReadText(setting::SaveWindowLocation.Key, setting::SaveWindowLocation.Default)) != 0; });
-  if (!save || window.WindowState() != vb::vbNormal) return;
+  // A value that reads as no flag counts as off, named once (Options::ReadFlag).
+  if (!setting::SaveWindowLocation.Read() || window.WindowState() != vb::vbNormal) return;
   std::string keys[4];
   GetLeftAndTop(windowName, keys[0], keys[1], keys[2], keys[3]);
   const long values[4] = {window.Left(), window.Top(), window.Width(), window.Height()};

@@ -1,5 +1,6 @@
 #include "core/modSettings.h"
 
+#include <set>
 #include <string>
 
 #include "core/DefaultSettings.h"
@@ -24,9 +25,27 @@ constexpr std::string_view kModule = "modSettings";
 // A default no stored value takes, to tell a missing key from an empty text.
 constexpr std::string_view kMissing = "\x01missing";
 
-// The stored text of a setting the store must hold: missing, error 13 naming it.
-std::string RequiredText(std::string_view key) {
-  std::string stored = Options::ReadText(key, kMissing);
+// The stored text of a key, or none where the store holds a value that is no text of this code page
+// (binary data, a text written in another code page). That value is the user's, so it stays in the
+// store; the read reports it under module.procedure, once a session for each key, and goes on with
+// `used`. With no `used` to go on with, the store's error 13 stands.
+std::optional<std::string> TextOrReport(std::string_view key, std::string_view defaultText,
+                                        std::optional<std::string_view> used, std::string_view procedure) {
+  std::optional<std::string> stored;
+  const std::optional<vb::VbError> failure = vb::Try([&] { stored = Options::ReadText(key, defaultText); });
+  if (!failure) return stored;
+  if (failure->Number != vb::vbErrTypeMismatch || !used) throw *failure;
+  static std::set<std::string, std::less<>> reported;
+  if (reported.emplace(key).second)
+    vb::ReportError(vb::VbError(vb::vbErrTypeMismatch, {}, failure->Description + "; " + std::string(*used) + " is used instead"),
+                    kModule, procedure);
+  return std::nullopt;
+}
+
+// The stored text of a setting the store must hold: missing, error 13 naming it; none where it
+// holds no text and `used` (the first-run value, where it reads) can stand for it.
+std::optional<std::string> RequiredText(std::string_view key, std::optional<std::string_view> used, std::string_view procedure) {
+  std::optional<std::string> stored = TextOrReport(key, kMissing, used, procedure);
   if (stored == kMissing)
     vb::Raise(vb::vbErrTypeMismatch, {}, "Type mismatch: the option \"" + std::string(key) + "\" is missing");
   return stored;
@@ -59,28 +78,33 @@ void ReportUnreadableOption(long number, std::string_view key, std::string_view 
 }
 
 bool Options::ReadFlag(std::string_view key, bool defaultValue) {
-  const std::string stored = ReadText(key, FlagText(defaultValue));
-  if (const auto value = FlagOfText(stored)) return *value;
-  ReportUnreadableOption(vb::vbErrTypeMismatch, key, stored, ExpectedTruthValue, FlagText(defaultValue), kModule, "ReadFlag");
+  const std::optional<std::string> stored = TextOrReport(key, FlagText(defaultValue), FlagText(defaultValue), "ReadFlag");
+  if (!stored) return defaultValue;
+  if (const auto value = FlagOfText(*stored)) return *value;
+  ReportUnreadableOption(vb::vbErrTypeMismatch, key, *stored, ExpectedTruthValue, FlagText(defaultValue), kModule, "ReadFlag");
   return defaultValue;
 }
 
 bool Options::ReadFlag(std::string_view key) {
-  const std::string stored = RequiredText(key);
-  if (const auto value = FlagOfText(stored)) return *value;
   const std::optional<std::string_view> firstRun = FirstRunText(key);
   const std::optional<bool> fallback = firstRun ? FlagOfText(*firstRun) : std::nullopt;
+  const std::optional<std::string> text = RequiredText(key, fallback ? firstRun : std::nullopt, "ReadFlag");
+  if (!text) return *fallback;
+  const std::string& stored = *text;
+  if (const auto value = FlagOfText(stored)) return *value;
   if (!fallback) vb::Raise(vb::vbErrTypeMismatch, {}, "Type mismatch: " + UnreadableOption(key, stored, ExpectedTruthValue));
   ReportUnreadableOption(vb::vbErrTypeMismatch, key, stored, ExpectedTruthValue, *firstRun, kModule, "ReadFlag");
   return *fallback;
 }
 
 long Options::ReadLong(std::string_view key) {
-  const std::string stored = RequiredText(key);
-  const LongOrError number = LongOfText(stored);
-  if (!number.Error) return number.Value;
   const std::optional<std::string_view> firstRun = FirstRunText(key);
   const LongOrError fallback = firstRun ? LongOfText(*firstRun) : LongOrError{0, vb::vbErrTypeMismatch};
+  const std::optional<std::string> text = RequiredText(key, fallback.Error ? std::nullopt : firstRun, "ReadLong");
+  if (!text) return fallback.Value;
+  const std::string& stored = *text;
+  const LongOrError number = LongOfText(stored);
+  if (!number.Error) return number.Value;
   if (fallback.Error)
     vb::Raise(static_cast<vb::ErrNumber>(number.Error), {},
               vb::ErrorDescription(static_cast<vb::ErrNumber>(number.Error)) + ": " + UnreadableOption(key, stored, ExpectedWholeNumber));
@@ -89,7 +113,10 @@ long Options::ReadLong(std::string_view key) {
 }
 
 long Options::ReadLong(std::string_view key, long defaultValue) {
-  const std::string stored = ReadText(key, std::to_string(defaultValue));
+  const std::string used = std::to_string(defaultValue);
+  const std::optional<std::string> text = TextOrReport(key, used, used, "ReadLong");
+  if (!text) return defaultValue;
+  const std::string& stored = *text;
   const LongOrError number = LongOfText(stored);
   if (!number.Error) return number.Value;
   ReportUnreadableOption(number.Error, key, stored, ExpectedWholeNumber, std::to_string(defaultValue), kModule, "ReadLong");

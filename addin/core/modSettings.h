@@ -63,7 +63,9 @@ inline std::string_view FlagText(bool value) { return value ? FlagTrue : FlagFal
 // VB's CLng. A stored text that does not read so is reported once through the error convention,
 // naming the key, its text and what was expected, and replaced in the store by the default, which
 // is what the read gives: one mistyped or foreign value costs its option, never the tool or the
-// start-up.
+// start-up. A flag or number whose stored value is no text of this code page (binary data, a text
+// written in another code page) reads as its default too, named once a session, and is left in
+// the store as it is.
 class Options {
  public:
   static std::string ReadText(std::string_view key, std::string_view defaultText = {});

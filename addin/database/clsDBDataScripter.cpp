@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "database/DBToolSettings.h"
 #include "ado/Catalog.h"
 #include "core/modGeneral.h"
 #include "core/modSettings.h"
@@ -29,8 +30,6 @@ constexpr const char* kUserTables = "SELECT Name FROM sysObjects WHERE Type = 'u
 constexpr const char* kForeignKeys =
     "SELECT OBJECT_NAME(parent_object_id) AS Child, OBJECT_NAME(referenced_object_id) AS Parent FROM sys.foreign_keys";
 constexpr int kValidityAttempts = 3;
-constexpr const char* kConnectionTimeoutKey = "aiwera45dieuf";
-constexpr const char* kCommandTimeoutKey = "wae456faediruf";
 
 // A catalog's name or a value as the scripter holds it: in the driver's own spelling, as it came.
 // The names go back to the driver as they are (OpenDataSource's connection is DriverSpelt), and the
@@ -661,10 +660,10 @@ std::vector<InsertColumn> InsertColumns(ado::Connection& connection, const std::
 }  // namespace
 
 void OpenDataSource(ado::Connection& connection, const std::string& dsn, const std::string& user,
-                    const std::string& password, std::string_view connectionTimeoutKey,
-                    std::string_view commandTimeoutKey) {
-  if (!connectionTimeoutKey.empty()) connection.ConnectionTimeout = vb::CLng(Options::ReadText(connectionTimeoutKey, "30"));
-  connection.CommandTimeout = vb::CLng(Options::ReadText(commandTimeoutKey, "30"));
+                    const std::string& password, const TextSetting* connectionTimeout,
+                    const TextSetting& commandTimeout) {
+  if (connectionTimeout) connection.ConnectionTimeout = vb::CLng(connectionTimeout->Read());
+  connection.CommandTimeout = vb::CLng(commandTimeout.Read());
   // The tools query tables by the names the catalog gave, as it gave them.
   connection.DriverSpelt = true;
   connection.Open("DSN=" + dsn, user, password, -1);
@@ -733,7 +732,7 @@ std::vector<std::string> clsDBDataScripter::Get_DB_Tables(const std::string& str
                                                           const std::string& strPassword) {
   try {
     ado::Connection connection;
-    OpenDataSource(connection, strDSN, strUsername, strPassword, kConnectionTimeoutKey, kCommandTimeoutKey);
+    OpenDataSource(connection, strDSN, strUsername, strPassword, &setting::ScripterConnectionTimeout, setting::ScripterCommandTimeout);
     ado::Recordset rs;
     rs.Open(kUserTables, connection, ado::adOpenKeyset, ado::adLockOptimistic, -1);
     std::vector<std::string> tables(static_cast<size_t>(rs.RecordCount() + 1));
@@ -816,7 +815,7 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
   ado::Connection connection;
   // The rows of a table stream into the script, however the user set the data source up.
   connection.RowsAsRead = true;
-  OpenDataSource(connection, strName, strUser, strPassword, kConnectionTimeoutKey, kCommandTimeoutKey);
+  OpenDataSource(connection, strName, strUser, strPassword, &setting::ScripterConnectionTimeout, setting::ScripterCommandTimeout);
   const std::string dbms = connection.Dbms();
   const ado::catalog::Dialect dialect = ado::catalog::DialectOf(dbms);
   // Each statement ends as the source's own client (psql, the sqlite3 shell) reads one from a file.

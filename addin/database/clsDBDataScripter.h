@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ado/Ado.h"
+#include "core/OptionKeys.h"
 
 namespace qv {
 
@@ -61,12 +62,12 @@ class clsDBDataScripter {
                          std::string_view dbms, const std::function<void(std::string_view)>& write);
 };
 
-// A connection opened on the data source, its time-outs read from the settings of those keys (no
-// connection key: the connection time-out stays as it is). Its SQL is in the driver's spelling
+// A connection opened on the data source, its time-outs read from those settings (no connection
+// setting: the connection time-out stays as it is). Its SQL is in the driver's spelling
 // (ado::Connection::DriverSpelt): the names in it are the catalog's own.
 void OpenDataSource(ado::Connection& connection, const std::string& dsn, const std::string& user,
-                    const std::string& password, std::string_view connectionTimeoutKey,
-                    std::string_view commandTimeoutKey);
+                    const std::string& password, const TextSetting* connectionTimeout,
+                    const TextSetting& commandTimeout);
 // True when the table has no binary column. The query asks for no rows; a general failure is
 // tried three times, then reported (with the module's name) and the table counts as valid.
 bool ValidTableForDBScripter(ado::Connection& connection, const std::string& table, std::string_view module);

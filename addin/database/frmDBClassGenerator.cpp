@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "database/DBToolSettings.h"
 #include "builders/PropertyGenerator.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctionsPrefixes.h"
@@ -186,13 +187,13 @@ void frmDBClassGenerator::SetUpForm() {
   vb::Guard(kModule, "SetUpForm", [&] {
     cboDsns.ComboItems().Clear();
     Put_SQL_Server_DSN_Datasources_Into_Combo(cboDsns);
-    txtUsername.Text(Options::ReadText("re487tewertwrtert", "SA"));
-    txtPassword.Text(ReadStoredPassword("slkxdnmrsdfgre456"));
+    txtUsername.Text(setting::ClassGeneratorUser.Read());
+    txtPassword.Text(ReadStoredPassword(setting::ClassGeneratorPassword.Key));
     for (const char* type : {"String", "Boolean", "Integer", "Long", "Single", "Double", "Date", "Variant", "Currency",
                              "Byte"})
       cboColType.ComboItems().Add(0, {}, type);
     mstrClassPrefix = setting::ClassPrefix.Read();
-    chkColCreateCollection.Value(vb::CLng(Options::ReadText("rthrthaedrfa875redsf", "1")));
+    chkColCreateCollection.Value(vb::CLng(setting::ClassGeneratorCreateCollection.Read()));
   });
 }
 
@@ -266,8 +267,8 @@ void frmDBClassGenerator::cboDsns_Click() {
 void frmDBClassGenerator::Get_DB_Tables(const std::string& dsn) {
   try {
     ado::Connection connection;
-    OpenDataSource(connection, dsn, txtUsername.Text(), txtPassword.Text(), "ert505wretwretwret",
-                   "surhgsredfh546gsfdg");
+    OpenDataSource(connection, dsn, txtUsername.Text(), txtPassword.Text(), &setting::ClassGeneratorConnectionTimeout,
+                   setting::ClassGeneratorCommandTimeout);
     auto rs = connection.Execute(
         "SELECT TABLE_NAME FROM INFORMATION_SCHEMA.Tables WHERE Table_Type = 'BASE TABLE' ORDER BY TABLE_NAME", -1);
     cboTables.ComboItems().Clear();
@@ -324,7 +325,7 @@ void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const vb::Ut
   vb::Guard(kModule, "GetDBTableColumns", [&] {
     list.ListItems().Clear();
     ado::Connection connection;
-    OpenDataSource(connection, dsn, txtUsername.Text(), txtPassword.Text(), "", "surhgsredfh546gsfdg");
+    OpenDataSource(connection, dsn, txtUsername.Text(), txtPassword.Text(), nullptr, setting::ClassGeneratorCommandTimeout);
     // The table name goes in as a text literal, its quotes doubled.
     auto rs = connection.Execute(
         "SELECT Column_Name, Column_Default, Data_Type, Numeric_Precision, Numeric_Scale FROM "
@@ -363,8 +364,8 @@ std::string frmDBClassGenerator::ProcessColumnName(const std::string& columnName
     // A column name a VB name cannot be ("Next Item", "a-b") has its words joined by "_", which
     // the options below then treat like any other.
     std::string name = UpperFirst(VbNameOf(columnName));
-    if (Options::ReadText("sdfgsdfg723djfgnsdfg", "0") != "1") return name;
-    if (vb::Val(Options::ReadText("s823dfgdfgsdfgsdfgsdfg", "0")) != 0) name = vb::CapitalAfterUnderscores(name);
+    if (setting::ClassGeneratorRemoveDash.Read() != "1") return name;
+    if (vb::Val(setting::ClassGeneratorNextCharUpper.Read()) != 0) name = vb::CapitalAfterUnderscores(name);
     return vb::Replace(name, "_", "");
   });
 }
@@ -744,7 +745,7 @@ void frmDBClassGenerator::cmdCreate_Click() {
     added.push_back(component);
     auto cm = component->CodeModule();
     cm->AddFromString(declarations);
-    const bool errorHandling = vb::CBool(Options::ReadText("edwqasf1234gdfgsdfgsdfgrth", "0"));
+    const bool errorHandling = vb::CBool(setting::ClassGeneratorErrorHandling.Read());
     std::string parameters;
     bool anyDefault = false;
     for (const Row& row : rows) {
@@ -761,7 +762,7 @@ void frmDBClassGenerator::cmdCreate_Click() {
       spec.ErrorHandler = errorHandling;
       Create_Property_Procedures(*cm, spec);
     }
-    if (Options::ReadText("xsdfhgfgh1111dfghfghdfgh", "0") == "1" && anyDefault) CreateDefaults(*cm);
+    if (setting::ClassGeneratorCreateDefaults.Read() == "1" && anyDefault) CreateDefaults(*cm);
     // Code VB would not load is not added: a default too long for its line, or a collection whose
     // Add takes more lines than a statement may, or more parameters (a column each, and the key).
     std::string breach = VbLimitBreach(cm->Lines(1, cm->CountOfLines()));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "database/DBToolSettings.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "database/StoredPassword.h"
@@ -84,31 +85,31 @@ void frmDBClassGeneratorOptions::Form_Load() {
 }
 
 void frmDBClassGeneratorOptions::LoadOptions() {
-  auto check = [](vb::CheckBox& box, const char* key, const char* fallback) {
-    vb::Try([&] { box.Value(static_cast<int>(vb::CLng(Options::ReadText(key, fallback)))); });
+  auto check = [](vb::CheckBox& box, const TextSetting& setting) {
+    vb::Try([&] { box.Value(static_cast<int>(vb::CLng(setting.Read()))); });
   };
-  vb::Try([&] { txtUsername.Text(Options::ReadText("re487tewertwrtert", "SA")); });
-  vb::Try([&] { txtPassword.Text(ReadStoredPassword("slkxdnmrsdfgre456")); });
-  check(chkRemoveDash, "sdfgsdfg723djfgnsdfg", "1");
-  check(chkNextCharUpper, "s823dfgdfgsdfgsdfgsdfg", "1");
-  vb::Try([&] { txtConnTimeout.Text(Options::ReadText("ert505wretwretwret", "30")); });
-  vb::Try([&] { txtCommTimeout.Text(Options::ReadText("surhgsredfh546gsfdg", "30")); });
-  check(chkCreateDefaults, "xsdfhgfgh1111dfghfghdfgh", "0");
-  check(chkCreateCollection, "rthrthaedrfa875redsf", "1");
-  check(chkUseErrorHandling, "edwqasf1234gdfgsdfgsdfgrth", "0");
+  vb::Try([&] { txtUsername.Text(setting::ClassGeneratorUser.Read()); });
+  vb::Try([&] { txtPassword.Text(ReadStoredPassword(setting::ClassGeneratorPassword.Key)); });
+  check(chkRemoveDash, setting::ClassGeneratorRemoveDash);
+  check(chkNextCharUpper, setting::ClassGeneratorNextCharUpper);
+  vb::Try([&] { txtConnTimeout.Text(setting::ClassGeneratorConnectionTimeout.Read()); });
+  vb::Try([&] { txtCommTimeout.Text(setting::ClassGeneratorCommandTimeout.Read()); });
+  check(chkCreateDefaults, setting::ClassGeneratorCreateDefaults);
+  check(chkCreateCollection, setting::ClassGeneratorCreateCollection);
+  check(chkUseErrorHandling, setting::ClassGeneratorErrorHandling);
 }
 
 void frmDBClassGeneratorOptions::SaveOptions() {
-  auto write = [](const char* key, const std::string& value) { vb::Try([&] { Options::WriteText(key, value); }); };
-  write("re487tewertwrtert", txtUsername.Text());
-  vb::Try([&] { WriteStoredPassword("slkxdnmrsdfgre456", txtPassword.Text()); });
-  write("ert505wretwretwret", txtConnTimeout.Text());
-  write("surhgsredfh546gsfdg", txtCommTimeout.Text());
-  write("sdfgsdfg723djfgnsdfg", std::to_string(chkRemoveDash.Value()));
-  write("s823dfgdfgsdfgsdfgsdfg", std::to_string(chkNextCharUpper.Value()));
-  write("edwqasf1234gdfgsdfgsdfgrth", std::to_string(chkUseErrorHandling.Value()));
-  write("rthrthaedrfa875redsf", std::to_string(chkCreateCollection.Value()));
-  write("xsdfhgfgh1111dfghfghdfgh", std::to_string(chkCreateDefaults.Value()));
+  auto write = [](const TextSetting& setting, const std::string& value) { vb::Try([&] { Options::WriteText(setting.Key, value); }); };
+  write(setting::ClassGeneratorUser, txtUsername.Text());
+  vb::Try([&] { WriteStoredPassword(setting::ClassGeneratorPassword.Key, txtPassword.Text()); });
+  write(setting::ClassGeneratorConnectionTimeout, txtConnTimeout.Text());
+  write(setting::ClassGeneratorCommandTimeout, txtCommTimeout.Text());
+  write(setting::ClassGeneratorRemoveDash, std::to_string(chkRemoveDash.Value()));
+  write(setting::ClassGeneratorNextCharUpper, std::to_string(chkNextCharUpper.Value()));
+  write(setting::ClassGeneratorErrorHandling, std::to_string(chkUseErrorHandling.Value()));
+  write(setting::ClassGeneratorCreateCollection, std::to_string(chkCreateCollection.Value()));
+  write(setting::ClassGeneratorCreateDefaults, std::to_string(chkCreateDefaults.Value()));
 }
 
 void frmDBClassGeneratorOptions::cmdOK_Click() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "database/DBToolSettings.h"
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralEnvironment.h"
@@ -152,9 +153,9 @@ void frmDBScripter::SetUpForm() {
   vb::Guard(kModule, "SetupForm", [&] {
     cboDsns.ComboItems().Clear();
     Put_SQL_Server_DSN_Datasources_Into_Combo(cboDsns);
-    txtFile.Text(Options::ReadText("DDaScDF113"));
-    cboClearDown.ListIndex(vb::CDbl(Options::ReadText("DDaScOA114")) == 1 ? 1 : 0);
-    txtUsername.Text(Options::ReadText("DDaScDU115"));
+    txtFile.Text(setting::ScripterFile.Read());
+    cboClearDown.ListIndex(vb::CDbl(setting::ScripterClearDown.Read()) == 1 ? 1 : 0);
+    txtUsername.Text(setting::ScripterUser.Read());
     txtPassword.Text(ReadStoredPassword("DDaScDP116"));
   });
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "database/DBToolSettings.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "database/DBScripterShared.h"
@@ -100,23 +101,23 @@ void frmDBScripterOptions::Form_Resize() {
 
 void frmDBScripterOptions::Set_Options() {
   vb::Guard(kModule, "Set_Options", [&] {
-    txtFile.Text(Options::ReadText("DDaScDF113"));
-    cboClearDown.ListIndex(vb::CDbl(Options::ReadText("DDaScOA114")) == 1 ? 1 : 0);
-    txtUsername.Text(Options::ReadText("DDaScDU115"));
+    txtFile.Text(setting::ScripterFile.Read());
+    cboClearDown.ListIndex(vb::CDbl(setting::ScripterClearDown.Read()) == 1 ? 1 : 0);
+    txtUsername.Text(setting::ScripterUser.Read());
     txtPassword.Text(ReadStoredPassword("DDaScDP116"));
-    txtConnTimeout.Text(Options::ReadText("aiwera45dieuf", "30"));
-    txtCommTimeout.Text(Options::ReadText("wae456faediruf", "30"));
+    txtConnTimeout.Text(setting::ScripterConnectionTimeout.Read());
+    txtCommTimeout.Text(setting::ScripterCommandTimeout.Read());
   });
 }
 
 void frmDBScripterOptions::Update_Registry() {
   vb::Guard(kModule, "Update_Registry", [&] {
-    Options::WriteText("DDaScDF113", txtFile.Text());
-    Options::WriteText("DDaScOA114", std::to_string(cboClearDown.ListIndex()));
-    Options::WriteText("DDaScDU115", txtUsername.Text());
+    Options::WriteText(setting::ScripterFile.Key, txtFile.Text());
+    Options::WriteText(setting::ScripterClearDown.Key, std::to_string(cboClearDown.ListIndex()));
+    Options::WriteText(setting::ScripterUser.Key, txtUsername.Text());
     WriteStoredPassword("DDaScDP116", txtPassword.Text());
-    Options::WriteText("aiwera45dieuf", txtConnTimeout.Text());
-    Options::WriteText("wae456faediruf", txtCommTimeout.Text());
+    Options::WriteText(setting::ScripterConnectionTimeout.Key, txtConnTimeout.Text());
+    Options::WriteText(setting::ScripterCommandTimeout.Key, txtCommTimeout.Text());
   });
 }
 

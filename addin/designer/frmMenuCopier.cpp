@@ -246,11 +246,14 @@ void frmMenuCopier::Form_Resize() {
 
 std::string frmMenuCopier::SetUpForm(const std::string& strFormName) {
   return vb::Guard(Name(), "SetUpForm", std::string("False"), [&] {
+    // The keys SaveFormPosition writes; a key never set places the window at 0.
+    std::string left, top, width, height;
+    GetLeftAndTop(MenuCopierName, left, top, width, height);
     auto geometry = [](std::string_view key) { return static_cast<long>(vb::Val(Options::ReadText(key, ""))); };
-    Left(geometry("ergse43rgesrg338esrge"));
-    Top(geometry("aewf325td3fkjty"));
-    Width(geometry("dfgsdfgb332selfhbg"));
-    Height(geometry("sdfgsdffg344sfdgsdfg"));
+    Left(geometry(left));
+    Top(geometry(top));
+    Width(geometry(width));
+    Height(geometry(height));
     Caption(Caption() + " - " + strFormName);
     mstrSelectedForm = strFormName;
     return LoadFormsWithMenus();

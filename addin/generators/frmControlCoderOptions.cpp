@@ -6,6 +6,7 @@
 #include "codemodel/modGeneralCode.h"
 #include "commands/ControlCoderStore.h"
 #include "core/modGeneralWindows.h"
+#include "core/OptionKeys.h"
 #include "core/modSettings.h"
 #include "generators/frmControlCoder.h"
 #include "vbrt/runtime/ErrorConvention.h"
@@ -79,9 +80,9 @@ void frmControlCoderOptions::Set_Options() {
 
 void frmControlCoderOptions::Update_Registry() {
   vb::Guard(kModule, "Update_Registry", [&] {
-    Options::WriteText("CoCoErH130", cboErrorHandler.Text());
-    Options::WriteText("CoCoUHe131", std::to_string(chkCreateHeader.Value()));
-    Options::WriteText("265erdeer", std::to_string(chkConfirmCode.Value()));
+    Options::WriteText(setting::ControlCoderErrorHandler.Key, cboErrorHandler.Text());
+    Options::WriteText(setting::ControlCoderCreateHeader.Key, std::to_string(chkCreateHeader.Value()));
+    Options::WriteText(setting::ControlCoderConfirmCode.Key, std::to_string(chkConfirmCode.Value()));
   });
 }
 

@@ -73,11 +73,12 @@ bool ReadsFalse(std::string_view key) { return Options::ReadText(key) == FlagFal
 // reported by name and read as a first run leaves it.
 bool FlagOption(std::string_view key) { return Options::ReadFlag(key); }
 
-// Preserve Clipboard: on when the value is the number 1. A value that is no number at all counts
-// as 0, so a mistyped option costs the clipboard text, not the rest of the start-up.
+// Preserve Clipboard, by the check box's rule (StateSetting), read under `appName` since the first
+// read comes before the connection fixes gstrAppName. A value that reads as no flag counts as off,
+// unreported, so a mistyped option costs the clipboard text, not the rest of the start-up.
 bool PreserveClipboard(std::string_view appName) {
-  std::string text = vb::GetSetting(appName, SectionOptions, setting::PreserveClipboard.Key, setting::PreserveClipboard.Default);
-  return vb::IsNumeric(text) && vb::CDbl(text) == 1;
+  const std::string text = vb::GetSetting(appName, SectionOptions, setting::PreserveClipboard.Key, setting::PreserveClipboard.Default);
+  return FlagOfText(text).value_or(false);
 }
 
 std::string AddinVersionText() { return std::to_string(vb::App().Major) + "." + std::to_string(vb::App().Minor); }

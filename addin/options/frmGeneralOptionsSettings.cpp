@@ -26,14 +26,14 @@ constexpr std::string_view kForm = "frmGeneralOptions";
 
 // How a stored text becomes a control's state.
 enum class Read {
-  StateOr,     // check box: trimmed text empty (or missing) gives Fallback, else its leading number
+  StateOr,     // check box: trimmed text empty (or missing) gives Default, else its leading number
   State,       // check box: the leading number; missing or empty gives 0
   StateIfPair, // check box read by the state rule only while Pair is checked; disabled otherwise
   TrueOnly,    // check box: checked only for exactly "True" after trimming
   Tabs,        // tabs box: the whole number, shown when 1 or more; otherwise the box keeps its text
   Number,      // number box: the whole number; missing gives the first-run value
-  Text,        // the text as stored; missing gives ""
-  Flag,        // list row: the text as a Boolean; missing gives Fallback, or fails without one
+  Text,        // the text as stored; missing gives Default
+  Flag,        // list row: the text as a Boolean; missing gives Default, or fails without one
   Unread,
 };
 
@@ -49,72 +49,81 @@ enum class Write {
   Unwritten,
 };
 
+// A row takes its key and its default from the setting the tools read, so that a key missing from
+// the store shows in the page as the tools act on it.
 struct SettingRow {
+  template <class Setting>
+  constexpr SettingRow(const Setting& setting, std::string_view control, std::string_view row, Read read, Write write,
+                       std::string_view pair = {})
+      : SettingRow(setting.Key, setting.Default, control, row, read, write, pair) {}
+  constexpr SettingRow(std::string_view key, std::string_view missing, std::string_view control, std::string_view row,
+                       Read read, Write write, std::string_view pair = {})
+      : Key(key), Default(missing), Control(control), Row(row), ReadRule(read), WriteRule(write), Pair(pair) {}
   std::string_view Key;
+  std::string_view Default;  // "" for a setting the store must hold
   std::string_view Control;
   std::string_view Row;  // the list row's key, for list rows
   Read ReadRule;
-  std::string_view Fallback;
   Write WriteRule;
-  std::string_view Pair = {};
+  std::string_view Pair;
 };
 
 constexpr SettingRow kSettings[] = {
     // Page 1, General.
-    {setting::SaveWindowLocation.Key, "chkSaveWindowLocation", {}, Read::StateOr, "0", Write::State},
-    {setting::MenuBeginGroup.Key, "chkBeginGroup", {}, Read::StateOr, "0", Write::State},
-    {setting::ToolbarSeparator.Key, "chkAddToolbarSeparator", {}, Read::StateOr, "0", Write::State},
-    {setting::ControlMenuSeparator.Key, "chkControlMenuSeparator", {}, Read::StateOr, "0", Write::State},
-    {setting::ProjectExplorerSeparator.Key, "chkAddProjExpSeparator", {}, Read::StateOr, "0", Write::State},
-    {setting::CodeMenuSeparator.Key, "chkCodeMenuSeparator", {}, Read::StateOr, "0", Write::State},
-    {setting::ImmediateWindowSeparator.Key, "chkAddImmWinSeparator", {}, Read::StateOr, "0", Write::State},
-    {setting::CloseWindowMenuSeparator.Key, "chkAddCloseWindowMenuSeparator", {}, Read::StateOr, "0", Write::State},
-    {setting::ConfirmCancel.Key, "chkConfirmCancel", {}, Read::StateOr, "0", Write::State},
-    {setting::PreserveClipboard.Key, "chkPreserveClipboard", {}, Read::StateOr, "0", Write::State},
-    {setting::RenameControlInCode.Key, "chkRenameControlInCode", {}, Read::StateOr, "0", Write::State},
-    {setting::IndentCode.Key, "chkIndentCode", {}, Read::StateOr, "0", Write::State},
-    {setting::CodeTabs.Key, "txtCodeTabs", {}, Read::Tabs, {}, Write::Tabs, "chkIndentCode"},
-    {setting::MaxCodeLineWidth.Key, "txtMaxWidthCodeLine", {}, Read::Number, {}, Write::Trimmed},
-    {setting::DateFormat.Key, "cboDateFormat", {}, Read::Text, {}, Write::AsIs},
-    {setting::MaximiseForms.Key, "chkMaxForms", {}, Read::State, {}, Write::State},
-    {setting::UseConfiguredUserName.Key, "chkUserName", {}, Read::State, {}, Write::State},
-    {setting::ConfiguredUserName.Key, "txtUsername", {}, Read::Text, {}, Write::AsIs},
-    {setting::DeleteCodeWithControl.Key, "chkDeleteCodeDeleteControl", {}, Read::State, {}, Write::State},
-    {setting::ConfirmDeleteCode.Key, "chkConfirmDeleteCode", {}, Read::StateIfPair, {}, Write::State, "chkDeleteCodeDeleteControl"},
-    {setting::RenameComponents.Key, "chkRenameComponents", {}, Read::StateOr, "0", Write::State},
-    {setting::AddVBErrorHandler.Key, "chkAddVBError", {}, Read::StateOr, "0", Write::State},
-    {setting::ClearWorkspaceFilesOnClose.Key, "chkClearVBW", {}, Read::TrueOnly, {}, Write::TrueFalse},
-    {setting::RemoveCompiledFilesOnClose.Key, "chkRemoveCFiles", {}, Read::StateOr, "0", Write::State},
-    {setting::SupportWheelMouse.Key, "chkSupportWheelMouse", {}, Read::StateOr, "0", Write::State},
-    {setting::CheckVersionAtStartup.Key, "chkLatestVersionCheck", {}, Read::StateOr, "0", Write::State},
-    {setting::UseControlPanelWheelSetting.Key, "chkUseControlPanelSetting", {}, Read::StateOr, "0", Write::State},
-    {setting::WheelMouseLines.Key, "txtMouseLines", {}, Read::Text, {}, Write::Trimmed},
-    {setting::ControlIndentLeft.Key, "txtControlIndentLeft", {}, Read::Number, {}, Write::Trimmed},
-    {setting::ControlIndentTop.Key, "txtControlIndentTop", {}, Read::Number, {}, Write::Trimmed},
-    {setting::UseOwnToolbar.Key, "chkUseOwnToolbar", {}, Read::StateOr, "0", Write::State},
-    {setting::UseOwnMenu.Key, "chkUseOwnMenu", {}, Read::StateOr, "0", Write::State},
-    {setting::ClearClipboardOnPaste.Key, "chkClearClipboardOnPaste", {}, Read::StateOr, "0", Write::State},
-    {setting::BlankLineOnCopy.Key, "chkAddBlankLineOnCopy", {}, Read::StateOr, "0", Write::State},
+    {setting::SaveWindowLocation, "chkSaveWindowLocation", {}, Read::StateOr, Write::State},
+    {setting::MenuBeginGroup, "chkBeginGroup", {}, Read::StateOr, Write::State},
+    {setting::ToolbarSeparator, "chkAddToolbarSeparator", {}, Read::StateOr, Write::State},
+    {setting::ControlMenuSeparator, "chkControlMenuSeparator", {}, Read::StateOr, Write::State},
+    {setting::ProjectExplorerSeparator, "chkAddProjExpSeparator", {}, Read::StateOr, Write::State},
+    {setting::CodeMenuSeparator, "chkCodeMenuSeparator", {}, Read::StateOr, Write::State},
+    {setting::ImmediateWindowSeparator, "chkAddImmWinSeparator", {}, Read::StateOr, Write::State},
+    {setting::CloseWindowMenuSeparator, "chkAddCloseWindowMenuSeparator", {}, Read::StateOr, Write::State},
+    {setting::ConfirmCancel, "chkConfirmCancel", {}, Read::StateOr, Write::State},
+    {setting::PreserveClipboard, "chkPreserveClipboard", {}, Read::StateOr, Write::State},
+    {setting::RenameControlInCode, "chkRenameControlInCode", {}, Read::StateOr, Write::State},
+    {setting::IndentCode, "chkIndentCode", {}, Read::StateOr, Write::State},
+    {setting::CodeTabs, "txtCodeTabs", {}, Read::Tabs, Write::Tabs, "chkIndentCode"},
+    {setting::MaxCodeLineWidth, "txtMaxWidthCodeLine", {}, Read::Number, Write::Trimmed},
+    {setting::DateFormat, "cboDateFormat", {}, Read::Text, Write::AsIs},
+    {setting::MaximiseForms, "chkMaxForms", {}, Read::State, Write::State},
+    {setting::UseConfiguredUserName, "chkUserName", {}, Read::State, Write::State},
+    {setting::ConfiguredUserName, "txtUsername", {}, Read::Text, Write::AsIs},
+    {setting::DeleteCodeWithControl, "chkDeleteCodeDeleteControl", {}, Read::State, Write::State},
+    {setting::ConfirmDeleteCode, "chkConfirmDeleteCode", {}, Read::StateIfPair, Write::State, "chkDeleteCodeDeleteControl"},
+    {setting::RenameComponents, "chkRenameComponents", {}, Read::StateOr, Write::State},
+    {setting::AddVBErrorHandler, "chkAddVBError", {}, Read::StateOr, Write::State},
+    {setting::ClearWorkspaceFilesOnClose, "chkClearVBW", {}, Read::TrueOnly, Write::TrueFalse},
+    {setting::RemoveCompiledFilesOnClose, "chkRemoveCFiles", {}, Read::StateOr, Write::State},
+    {setting::SupportWheelMouse, "chkSupportWheelMouse", {}, Read::StateOr, Write::State},
+    {setting::CheckVersionAtStartup, "chkLatestVersionCheck", {}, Read::StateOr, Write::State},
+    {setting::UseControlPanelWheelSetting, "chkUseControlPanelSetting", {}, Read::StateOr, Write::State},
+    {setting::WheelMouseLines, "txtMouseLines", {}, Read::Text, Write::Trimmed},
+    {setting::ControlIndentLeft, "txtControlIndentLeft", {}, Read::Number, Write::Trimmed},
+    {setting::ControlIndentTop, "txtControlIndentTop", {}, Read::Number, Write::Trimmed},
+    {setting::UseOwnToolbar, "chkUseOwnToolbar", {}, Read::StateOr, Write::State},
+    {setting::UseOwnMenu, "chkUseOwnMenu", {}, Read::StateOr, Write::State},
+    {setting::ClearClipboardOnPaste, "chkClearClipboardOnPaste", {}, Read::StateOr, Write::State},
+    {setting::BlankLineOnCopy, "chkAddBlankLineOnCopy", {}, Read::StateOr, Write::State},
     // Page 2, Headers.
-    {setting::DisplayHeader.Key, "chkDisplayHeader", {}, Read::StateOr, "1", Write::State},
-    {setting::BlankLinesInHeader.Key, "chkBlankLinesInHeader", {}, Read::StateOr, "0", Write::State},
-    {setting::LineAfterHeader.Key, "chkLineAfterHeader", {}, Read::StateOr, "0", Write::State},
-    {setting::IndentHeader.Key, "chkIndentHeader", {}, Read::StateOr, "0", Write::State},
-    {setting::HeaderTabs.Key, "txtHeaderTabs", {}, Read::Tabs, {}, Write::Tabs, "chkIndentHeader"},
-    {setting::CommentCharacter.Key, "txtCommentCharacter", {}, Read::Text, {}, Write::Trimmed},
-    {setting::RuleLength.Key, "txtNumOfCommentCharacters", {}, Read::Number, {}, Write::Number},
-    {setting::HeaderName.Key, "lvwHeaderFields", "Name", Read::Flag, {}, Write::Flag},
-    {setting::HeaderDescription.Key, "lvwHeaderFields", "Description", Read::Flag, {}, Write::Flag},
-    {setting::HeaderParameters.Key, "lvwHeaderFields", "Parameters", Read::Flag, {}, Write::Flag},
-    {setting::HeaderReturns.Key, "lvwHeaderFields", "Returns", Read::Flag, {}, Write::Flag},
-    {setting::HeaderCalledFrom.Key, "lvwHeaderFields", "CalledFrom", Read::Flag, {}, Write::Flag},
-    {setting::HeaderAuthor.Key, "lvwHeaderFields", "Author", Read::Flag, {}, Write::Flag},
-    {setting::HeaderDate.Key, "lvwHeaderFields", "Date", Read::Flag, {}, Write::Flag},
-    {setting::HeaderNote.Key, "lvwHeaderFields", "Note", Read::Flag, {}, Write::Flag},
-    {setting::HeaderHistory.Key, "lvwHeaderFields", "History", Read::Flag, {}, Write::Flag},
+    {setting::DisplayHeader, "chkDisplayHeader", {}, Read::StateOr, Write::State},
+    {setting::BlankLinesInHeader, "chkBlankLinesInHeader", {}, Read::StateOr, Write::State},
+    {setting::LineAfterHeader, "chkLineAfterHeader", {}, Read::StateOr, Write::State},
+    {setting::IndentHeader, "chkIndentHeader", {}, Read::StateOr, Write::State},
+    {setting::HeaderTabs, "txtHeaderTabs", {}, Read::Tabs, Write::Tabs, "chkIndentHeader"},
+    {setting::CommentCharacter, "txtCommentCharacter", {}, Read::Text, Write::Trimmed},
+    {setting::RuleLength, "txtNumOfCommentCharacters", {}, Read::Number, Write::Number},
+    {setting::HeaderName, "lvwHeaderFields", "Name", Read::Flag, Write::Flag},
+    {setting::HeaderDescription, "lvwHeaderFields", "Description", Read::Flag, Write::Flag},
+    {setting::HeaderParameters, "lvwHeaderFields", "Parameters", Read::Flag, Write::Flag},
+    {setting::HeaderReturns, "lvwHeaderFields", "Returns", Read::Flag, Write::Flag},
+    {setting::HeaderCalledFrom, "lvwHeaderFields", "CalledFrom", Read::Flag, Write::Flag},
+    {setting::HeaderAuthor, "lvwHeaderFields", "Author", Read::Flag, Write::Flag},
+    {setting::HeaderDate, "lvwHeaderFields", "Date", Read::Flag, Write::Flag},
+    {setting::HeaderNote, "lvwHeaderFields", "Note", Read::Flag, Write::Flag},
+    {setting::HeaderHistory, "lvwHeaderFields", "History", Read::Flag, Write::Flag},
     // Page 5, Proc. Recoder: its rows are the recoder popup's options (RecoderSettings).
     // Page 6, Module Headers: its check box saves the option itself, at once.
-    {setting::ModuleHeaders.Key, "chkModuleHeader", {}, Read::StateOr, "0", Write::Unwritten},
+    {setting::ModuleHeaders, "chkModuleHeader", {}, Read::StateOr, Write::Unwritten},
 };
 
 // A step of the load: a key of the table, or one of the dialog's routines run where it stands so
@@ -193,7 +202,7 @@ void LoadRow(frmGeneralOptions& form, const SettingRow& row) {
     case Read::StateOr: {
       const std::string stored = Options::ReadText(row.Key);
       if (vb::Trim(stored).empty())
-        ControlOf<vb::CheckBox>(form, row.Control).Value(vb::CLng(row.Fallback));
+        ControlOf<vb::CheckBox>(form, row.Control).Value(FlagOfText(row.Default).value_or(false) ? vb::vbChecked : vb::vbUnchecked);
       else
         LoadBox(form, row, stored);
       break;
@@ -224,10 +233,10 @@ void LoadRow(frmGeneralOptions& form, const SettingRow& row) {
       ControlOf<vb::EditControl>(form, row.Control).Text(vb::CStr(ReadNumberOption(row.Key)));
       break;
     case Read::Text:
-      ControlOf<vb::EditControl>(form, row.Control).Text(Options::ReadText(row.Key));
+      ControlOf<vb::EditControl>(form, row.Control).Text(Options::ReadText(row.Key, row.Default));
       break;
     case Read::Flag: {
-      const std::string stored = Options::ReadText(row.Key, row.Fallback);
+      const std::string stored = Options::ReadText(row.Key, row.Default);
       ControlOf<vb::ListView>(form, row.Control).ListItems().Item(row.Row).Checked(vb::CBool(stored));
       break;
     }
@@ -275,7 +284,7 @@ void WriteRows(frmGeneralOptions& form, std::span<const std::string_view> keys) 
 std::vector<SettingRow> RecoderSettings() {
   std::vector<SettingRow> rows;
   for (const RecoderOption& option : RecoderPageRows())
-    rows.push_back({option.Key, "lvwProcRecoder", option.RowKey, Read::Flag, option.Default ? "1" : "0", Write::Flag});
+    rows.push_back({option.Key, option.Default ? "1" : "0", "lvwProcRecoder", option.RowKey, Read::Flag, Write::Flag});
   return rows;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "commands/Launchers.h"
+#include "core/OptionKeys.h"
 #include "core/modEncryption.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralEnvironment.h"
@@ -26,6 +27,9 @@ constexpr long kMinWidth = 4095;
 constexpr long kHeight = 4065;
 
 const bool kLauncher = RegisterLauncher<frmMSSourceSafeOptions>("Show_SourceSafeOptions");
+
+// A check box's state from a flag read as the source-control runs read it.
+int Checked(bool on) { return on ? vb::vbChecked : vb::vbUnchecked; }
 
 std::string StoredUserName() { return DecryptText(SourceSafeCipherKey(), Options::ReadText(KeySourceSafeUser)); }
 
@@ -134,17 +138,17 @@ bool frmMSSourceSafeOptions::Is_SourceSafe_Installed() {
 void frmMSSourceSafeOptions::Set_Options() {
   vb::Guard(Name(), "Set_Options", [&] {
     txtINIFile.Text(Options::ReadText(KeySourceSafeDatabase));
-    chkUseCurrentUsername.Value(static_cast<int>(vb::CLng(Options::ReadText(KeySourceSafeUseCurrentUser, "0"))));
+    chkUseCurrentUsername.Value(Checked(Options::ReadFlag(KeySourceSafeUseCurrentUser, false)));
     if (chkUseCurrentUsername.Value() == 0)
       txtUsername.Text(StoredUserName());
     else
       mstrUserName = StoredUserName();
     txtPassword.Text(DecryptText(SourceSafeCipherKey(), Options::ReadText(KeySourceSafePassword)));
-    chkGLVConfirm.Value(static_cast<int>(vb::CLng(Options::ReadText(KeyGetLatestConfirm, "0"))));
+    chkGLVConfirm.Value(static_cast<int>(vb::CLng(setting::GetLatestConfirm.Read())));
     chkGLVAutoClose.Value(static_cast<int>(vb::CLng(Options::ReadText(KeyGetLatestAutoClose, "0"))));
     SelectScope(cboGLVUse, Options::ReadText(KeyGetLatestScope, ScopeProjectGroup));
-    chkMCIConfirm.Value(static_cast<int>(vb::CLng(Options::ReadText(KeyCheckInConfirm, "0"))));
-    chkMCIUpdate.Value(static_cast<int>(vb::CLng(Options::ReadText(KeyCheckInUpdate, "0"))));
+    chkMCIConfirm.Value(static_cast<int>(vb::CLng(setting::CheckInConfirm.Read())));
+    chkMCIUpdate.Value(Checked(Options::ReadFlag(KeyCheckInUpdate, false)));
     chkMCIAutoClose.Value(static_cast<int>(vb::CLng(Options::ReadText(KeyCheckInAutoClose, "0"))));
     SelectScope(cboMCIUse, Options::ReadText(KeyCheckInScope, ScopeProjectGroup));
   });
@@ -156,10 +160,10 @@ void frmMSSourceSafeOptions::Update_Registry() {
     Options::WriteLong(KeySourceSafeUseCurrentUser, chkUseCurrentUsername.Value());
     Options::WriteText(KeySourceSafeUser, EncryptText(SourceSafeCipherKey(), mstrUserName));
     Options::WriteText(KeySourceSafePassword, EncryptText(SourceSafeCipherKey(), txtPassword.Text()));
-    Options::WriteLong(KeyGetLatestConfirm, chkGLVConfirm.Value());
+    Options::WriteLong(setting::GetLatestConfirm.Key, chkGLVConfirm.Value());
     Options::WriteLong(KeyGetLatestAutoClose, chkGLVAutoClose.Value());
     Options::WriteText(KeyGetLatestScope, cboGLVUse.Text());
-    Options::WriteLong(KeyCheckInConfirm, chkMCIConfirm.Value());
+    Options::WriteLong(setting::CheckInConfirm.Key, chkMCIConfirm.Value());
     Options::WriteLong(KeyCheckInUpdate, chkMCIUpdate.Value());
     Options::WriteLong(KeyCheckInAutoClose, chkMCIAutoClose.Value());
     Options::WriteText(KeyCheckInScope, cboMCIUse.Text());

@@ -333,10 +333,9 @@ TEST_F(SearchRun, SearchIsIgnoredWhileARunIsGoingOn) {
 }
 
 TEST_F(SearchRun, AFailedRunStillEndsIdle) {
-  SetOption(keys::LimitResults, "True");
-  // A limit left as binary data holds no text the run could read: the run fails.
+  // A context-line count left as binary data holds no text the run could read: the run fails.
   reg::ImportText("REGEDIT4\r\n[HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options]\r\n\"" +
-                  std::string(keys::MaxResults) + "\"=hex:01\r\n");
+                  std::string(keys::LinesAbove) + "\"=hex:01\r\n");
   frmSearch& w = Window(Component({"k"}));
   w.cboScope.ListIndex(frmSearch::ScopeProject);
   const std::string caption = w.Caption();

@@ -102,8 +102,8 @@ TEST_F(AutoCoderTest, OptionsOkWritesTheKindAndFiveFlagsAndCancelWritesNothing) 
   EXPECT_FALSE(dialog.chkUserName.Enabled());
   dialog.cboErrors.ListIndex(4);
   dialog.cmdCancel.Value(true);
-  EXPECT_EQ(Options::ReadText(KeyAutoCoderKind), "True");
-  EXPECT_EQ(Options::ReadText(KeyNoteExistingHandlers, "absent"), "absent");
+  EXPECT_EQ(Options::ReadText(setting::AutoCoderKind.Key), "True");
+  EXPECT_EQ(Options::ReadText(setting::NoteExistingHandlers.Key, "absent"), "absent");
   vb::Unload(dialog);
 
   auto& again = vb::FormInstance<frmAutoCoderOptions>();
@@ -115,8 +115,8 @@ TEST_F(AutoCoderTest, OptionsOkWritesTheKindAndFiveFlagsAndCancelWritesNothing) 
   again.cmdOK.Value(true);
   EXPECT_FALSE(again.Visible());
   const std::pair<std::string_view, const char*> stored[] = {
-      {KeyAutoCoderKind, "Log It"},         {KeyAutoCoderHandlers, "False"}, {KeyAutoCoderHeaders, "True"},
-      {KeyAutoCoderUserName, "True"},       {KeyNoteExistingHandlers, "True"}, {KeyUpdateHeaders, "False"}};
+      {setting::AutoCoderKind.Key, "Log It"},         {setting::AutoCoderHandlers.Key, "False"}, {setting::AutoCoderHeaders.Key, "True"},
+      {setting::AutoCoderUserName.Key, "True"},       {setting::NoteExistingHandlers.Key, "True"}, {setting::UpdateHeaders.Key, "False"}};
   for (auto [key, value] : stored) EXPECT_EQ(Options::ReadText(key), value) << key;
   vb::Unload(again);
 
@@ -128,7 +128,7 @@ TEST_F(AutoCoderTest, OptionsOkWritesTheKindAndFiveFlagsAndCancelWritesNothing) 
   EXPECT_FALSE(third.chkNoteExistingErrorHandlers.Enabled());
   EXPECT_EQ(third.chkNoteExistingErrorHandlers.Value(), vb::vbChecked);
   third.cmdOK.Value(true);
-  EXPECT_EQ(Options::ReadText(KeyAutoCoderKind), "Show");
+  EXPECT_EQ(Options::ReadText(setting::AutoCoderKind.Key), "Show");
 }
 
 // ---- the window ----
@@ -175,7 +175,7 @@ TEST_F(AutoCoderTest, NewHeadersGoAboveEachSubAndFunctionWithTheirParametersAndR
                            "End Function", "Public Property Get Name() As String", "End Property",
                            "Function Pick(ByVal max_count As Long, _", "      ByRef strName As String, c As Long) As clsAsset",
                            "End Function"});
-  Options::WriteText(KeyAutoCoderHandlers, "False");
+  Options::WriteText(setting::AutoCoderHandlers.Key, "False");
   frmAutoCoder& w = Open(module);
   w.txtName.Text("jane");
   w.cmdCreate.Value(true);
@@ -198,7 +198,7 @@ TEST_F(AutoCoderTest, NewHeadersGoAboveEachSubAndFunctionWithTheirParametersAndR
   EXPECT_EQ(got, expected);
   EXPECT_FALSE(Loaded());
   // Run again with Update Headers on and the same name: every header is rebuilt as it was.
-  Options::WriteText(KeyUpdateHeaders, "True");
+  Options::WriteText(setting::UpdateHeaders.Key, "True");
   frmAutoCoder& again = Open(module);
   again.txtName.Text("jane");
   again.cmdCreate.Value(true);
@@ -223,18 +223,18 @@ TEST_F(AutoCoderTest, ARefreshKeepsTheDateAsWrittenInAnyOrder) {
       {"dd/mm/yyyy hh:nn", "05/03/2026 14:07", "dd/mm/yyyy hh:nn"},
       {"dd.mm.yyyy", "05.03.2026", "dd mmm yyyy"},  // another locale's date under the default
   };
-  Options::WriteText(KeyAutoCoderHandlers, "False");
+  Options::WriteText(setting::AutoCoderHandlers.Key, "False");
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.written) + " then " + c.refreshed);
     Options::WriteText("DefDF17", c.written);
-    Options::WriteText(KeyUpdateHeaders, "False");
+    Options::WriteText(setting::UpdateHeaders.Key, "False");
     auto module = Component(vbide::vbext_ct_StdModule, "modDates" + std::to_string(&c - cases),
                             {"Option Explicit", "", "Public Sub Go()", "End Sub"});
     Open(module).cmdCreate.Value(true);
     const Text once = LinesOf(*module->CodeModule());
     EXPECT_NE(std::find(once.begin(), once.end(), "'*  Date         : " + std::string(c.date)), once.end());
     Options::WriteText("DefDF17", c.refreshed);
-    Options::WriteText(KeyUpdateHeaders, "True");
+    Options::WriteText(setting::UpdateHeaders.Key, "True");
     bool noCallers = true;
     for (int round = 0; round < 2; ++round) {
       Open(module).cmdCreate.Value(true);
@@ -255,13 +255,13 @@ TEST_F(AutoCoderTest, LongParametersBreakByLengthAndARefreshKeepsThem) {
   auto module = Component(vbide::vbext_ct_StdModule, "modLong",
                           {"Option Explicit", "", "Public Sub Put(Optional ByVal a As String = \"" + x + "\", _",
                            "        Optional ByVal b As String = \"" + y + "\")", "End Sub"});
-  Options::WriteText(KeyAutoCoderHandlers, "False");
+  Options::WriteText(setting::AutoCoderHandlers.Key, "False");
   Open(module).cmdCreate.Value(true);
   const Text once = LinesOf(*module->CodeModule());
   for (const std::string& line : once) EXPECT_LE(line.size(), 1023u) << line.substr(0, 40);
   EXPECT_NE(std::find(once.begin(), once.end(), "'*  Parameters   : Optional a As String = \"" + x + "\","), once.end());
   EXPECT_NE(std::find(once.begin(), once.end(), "'*               : Optional b As String = \"" + y + "\""), once.end());
-  Options::WriteText(KeyUpdateHeaders, "True");
+  Options::WriteText(setting::UpdateHeaders.Key, "True");
   Open(module).cmdCreate.Value(true);
   EXPECT_EQ(LinesOf(*module->CodeModule()), once);
 }
@@ -271,7 +271,7 @@ TEST_F(AutoCoderTest, LongParametersBreakByLengthAndARefreshKeepsThem) {
 TEST_F(AutoCoderTest, IndentedHeadersAreFoundAgainOnTheNextRun) {
   Options::WriteText("InHe4", "True");
   Options::WriteText("TaHe5", "1");
-  Options::WriteText(KeyAutoCoderHandlers, "False");
+  Options::WriteText(setting::AutoCoderHandlers.Key, "False");
   auto module = Component(vbide::vbext_ct_StdModule, "modTotals",
                           {"Option Explicit", "", "Private Sub Foo()", "End Sub", "", "Public Sub Bar()", "End Sub"});
   Open(module).cmdCreate.Value(true);
@@ -281,7 +281,7 @@ TEST_F(AutoCoderTest, IndentedHeadersAreFoundAgainOnTheNextRun) {
   Open(module).cmdCreate.Value(true);
   EXPECT_EQ(LinesOf(*module->CodeModule()), once);
   // Rebuilt, each stays one header.
-  Options::WriteText(KeyUpdateHeaders, "True");
+  Options::WriteText(setting::UpdateHeaders.Key, "True");
   Open(module).cmdCreate.Value(true);
   const Text rebuilt = LinesOf(*module->CodeModule());
   EXPECT_EQ(std::count(rebuilt.begin(), rebuilt.end(), rule), 4);
@@ -325,8 +325,8 @@ TEST_F(AutoCoderTest, UpdateHeadersRebuildsAHeaderAroundItsDescriptionDateAndPar
                            "'*  Parameters   : a - Long the count", "'*  Returns      : Nothing",
                            "'*  Author       : someone", "'*  Date         : 02 Mar 2020", rule, "",
                            "Public Sub Add(ByVal a As Long, b As String)", "End Sub"});
-  Options::WriteText(KeyAutoCoderHandlers, "False");
-  Options::WriteText(KeyUpdateHeaders, "True");
+  Options::WriteText(setting::AutoCoderHandlers.Key, "False");
+  Options::WriteText(setting::UpdateHeaders.Key, "True");
   frmAutoCoder& w = Open(module);
   w.txtName.Text("Jane Doe");
   w.cmdCreate.Value(true);
@@ -351,8 +351,8 @@ TEST_F(AutoCoderTest, UpdateHeadersRefreshesAHeaderWrittenWithoutItsNameField) {
                            "Public Sub Add(ByVal a As Long)", "End Sub"});
   const Text before = LinesOf(*module->CodeModule());
   Options::WriteText("SN25", "False");
-  Options::WriteText(KeyAutoCoderHandlers, "False");
-  Options::WriteText(KeyUpdateHeaders, "True");
+  Options::WriteText(setting::AutoCoderHandlers.Key, "False");
+  Options::WriteText(setting::UpdateHeaders.Key, "True");
   for (int run = 1; run <= 2; ++run) {
     frmAutoCoder& w = Open(module);
     w.txtName.Text("someone");
@@ -368,7 +368,7 @@ TEST_F(AutoCoderTest, ARefreshKeepsTheBlankLineAboveTheHeaderAsItWas) {
   auto module = Component(vbide::vbext_ct_StdModule, "modJobs",
                           {"Option Explicit", "", "Public Sub A()", "    x = 1", "End Sub", " ", "Public Sub B()",
                            "    x = 2", "End Sub", "    ", "Public Sub C()", "End Sub"});
-  Options::WriteText(KeyUpdateHeaders, "True");
+  Options::WriteText(setting::UpdateHeaders.Key, "True");
   Text once;
   for (int run = 1; run <= 2; ++run) {
     frmAutoCoder& w = Open(module);
@@ -396,7 +396,7 @@ TEST_F(AutoCoderTest, AnIndentedProcedureGetsItsHandlerAtTheFirstRunAndRunsAgain
                              "    GetMonthDay = days", " End Function", "", "Public Sub Last()",
                              "    On Error GoTo Failed", "    Debug.Print GetMonthDay(1)", "    Exit Sub", "Failed:",
                              "    Debug.Print Err.Description", "End Sub"});
-    Options::WriteText(KeyUpdateHeaders, "True");
+    Options::WriteText(setting::UpdateHeaders.Key, "True");
     Text once;
     for (int run = 1; run <= 3; ++run) {
       frmAutoCoder& w = Open(module);
@@ -425,8 +425,8 @@ TEST_F(AutoCoderTest, RefreshingOptionalAndContinuedParametersKeepsEachNoteOnce)
                            "Public Function Pick(ByVal a As Long, Optional ByVal b As String = \"\", "
                            "Optional c As Boolean = False) As Long",
                            "End Function"});
-  Options::WriteText(KeyAutoCoderHandlers, "False");
-  Options::WriteText(KeyUpdateHeaders, "True");
+  Options::WriteText(setting::AutoCoderHandlers.Key, "False");
+  Options::WriteText(setting::UpdateHeaders.Key, "True");
   for (int run = 0; run < 2; ++run) {
     frmAutoCoder& w = Open(module);
     w.cmdCreate.Value(true);
@@ -442,7 +442,7 @@ TEST_F(AutoCoderTest, AReadOnlyModuleIsToldOnceAndStaysAsItWas) {
                           {"Option Explicit", "", "", "", "Sub A()", "End Sub", "Sub B()", "End Sub"});
   const Text before = LinesOf(*module->CodeModule());
   MakeReadOnly(*module);
-  Options::WriteText(KeyAutoCoderHandlers, "False");
+  Options::WriteText(setting::AutoCoderHandlers.Key, "False");
   frmAutoCoder& w = Open(module);
   driver.Button(vb::vbOK);
   w.cmdCreate.Value(true);
@@ -462,8 +462,8 @@ TEST_F(AutoCoderTest, ProceduresWithoutAnOnErrorGetTheKindAndTheOthersAreListed)
                            "Public Sub Load()", "    On Error Resume Next", "    Debug.Print 2", "End Sub", "",
                            "Private Sub Check()", "    ' On Error Resume Next", "    Debug.Print 3", "End Sub", "",
                            "Public Property Get Count() As Long", "End Property"});
-  Options::WriteText(KeyAutoCoderHeaders, "False");
-  Options::WriteText(KeyNoteExistingHandlers, "True");
+  Options::WriteText(setting::AutoCoderHeaders.Key, "False");
+  Options::WriteText(setting::NoteExistingHandlers.Key, "True");
   frmAutoCoder& w = Open(module);
   driver.Button(vb::vbOK);
   w.cmdCreate.Value(true);
@@ -498,7 +498,7 @@ TEST_F(AutoCoderTest, OneLineProceduresKeepTheirLineGetTheirOwnHeaderAndAreRepor
   for (const char* kind : {"Show", "Log It"}) {
     SCOPED_TRACE(kind);
     StoreTemplate("Log It", "' logged in <Procedure Name>");
-    Options::WriteText(KeyAutoCoderKind, kind);
+    Options::WriteText(setting::AutoCoderKind.Key, kind);
     auto module = Component(vbide::vbext_ct_ClassModule, std::string("IReader") + kind[0], code);
     for (int run = 1; run <= 2; ++run) {
       transcript.clear();
@@ -546,8 +546,8 @@ TEST_F(AutoCoderTest, HandlersStayInsideTheirProcedureOrAreReported) {
   auto module = Component(vbide::vbext_ct_ClassModule, "clsGuarded",
                           {"Option Explicit", "#If True Then", "Public Sub Crowded()", "    x = 1: End Sub",
                            "Private Function F(ByVal x As Long) As Long", "    F = x", "End Function", "#End If"});
-  Options::WriteText(KeyAutoCoderHeaders, "False");
-  Options::WriteText(KeyAutoCoderKind, "Log It");
+  Options::WriteText(setting::AutoCoderHeaders.Key, "False");
+  Options::WriteText(setting::AutoCoderKind.Key, "Log It");
   frmAutoCoder& w = Open(module);
   driver.Button(vb::vbOK);
   w.cmdCreate.Value(true);
@@ -570,8 +570,8 @@ TEST_F(AutoCoderTest, TitlesInBothBranchesGetAHandlerForEachBuildOrAreReported) 
                       "#End If", "End Function"};
   const Text nested = {"#If VBA7 Then", "Public Function Odd() As Long", "    Odd = 1", "#Else", "#If Win64 Then",
                        "Public Function Odd() As Long", "#End If", "    Odd = 2", "#End If", "End Function"};
-  Options::WriteText(KeyAutoCoderHeaders, "False");
-  Options::WriteText(KeyAutoCoderKind, "Show");
+  Options::WriteText(setting::AutoCoderHeaders.Key, "False");
+  Options::WriteText(setting::AutoCoderKind.Key, "Show");
   auto served = Component(vbide::vbext_ct_StdModule, "modIDE", Concat({{"Option Explicit", ""}, inIde}));
   for (int run = 1; run <= 2; ++run) {
     frmAutoCoder& w = Open(served);
@@ -603,8 +603,8 @@ TEST_F(AutoCoderTest, ACustomKindWritesItsTemplateAndAMissingOneEndsThePass) {
   auto module = Component(vbide::vbext_ct_StdModule, "modJobs",
                           {"Option Explicit", "", "Public Sub RunJob()", "    Debug.Print 1", "End Sub", "",
                            "Public Sub StopJob()", "    Debug.Print 2", "End Sub"});
-  Options::WriteText(KeyAutoCoderHeaders, "False");
-  Options::WriteText(KeyAutoCoderKind, "Log It");
+  Options::WriteText(setting::AutoCoderHeaders.Key, "False");
+  Options::WriteText(setting::AutoCoderKind.Key, "Log It");
   frmAutoCoder& w = Open(module);
   EXPECT_EQ(w.cboErrors.Text(), "Log It");
   w.cmdCreate.Value(true);

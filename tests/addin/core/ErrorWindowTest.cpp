@@ -59,12 +59,15 @@ TEST_F(ErrorWindowTest, OneWindowWithTheSourceChainAndTheCallerGoesOn) {
 }
 
 TEST_F(ErrorWindowTest, ARealProcedureReportsThroughTheWindow) {
-  Options::WriteText(setting::UseConfiguredUserName.Key, "maybe");  // neither "0" nor a truth value
+  // A flag that reads as none is named, read as off and stored so: the machine's user is taken.
+  Options::WriteText(setting::UseConfiguredUserName.Key, "maybe");
+  Options::WriteText(setting::ConfiguredUserName.Key, "Configured");
   CloseNextErrorWindow();
-  EXPECT_EQ(GetCurrentUser(), "");
+  EXPECT_NE(GetCurrentUser(), "Configured");
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].number, "13");
-  EXPECT_TRUE(seen[0].source.ends_with(".modGeneral.GetCurrentUser")) << seen[0].source;
+  EXPECT_TRUE(seen[0].source.ends_with(".modSettings.ReadFlag")) << seen[0].source;
+  EXPECT_EQ(Options::ReadText(setting::UseConfiguredUserName.Key), "False");
 
   // A component's own error (vbObjectError + 5) shows as the negative Long VB shows.
   CloseNextErrorWindow();

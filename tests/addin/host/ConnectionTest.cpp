@@ -1,10 +1,12 @@
 #include <algorithm>
 
 #include "HostTest.h"
+#include "support/CodePageInForce.h"
 #include "core/ToolIdentity.h"
 #include "core/ToolKeys.h"
 #include "core/modGeneral.h"
 #include "core/modRegistry.h"
+#include "registry/Registry.h"
 #include "vbrt/runtime/Shell.h"
 #include "vbide/Events.h"
 #include "vbrt/text/Text.h"
@@ -511,6 +513,42 @@ TEST_F(ConnectionTest, SettingsThatDoNotReadAreNamedAndTheStartGoesOn) {
   Connect& again = ConnectAddin(vbide::ext_cm_AfterStartup, false);
   EXPECT_TRUE(reports.empty());
   Disconnect(again);
+}
+
+// A flag holding no text of this code page (binary data, a text written in another code page) is
+// named once and read as a first run leaves it; the start goes on, and the store keeps the value,
+// which may be a user's text.
+TEST_F(ConnectionTest, AFlagHoldingNoTextIsNamedAndKept) {
+  CreateDefaultSettings();
+  reg::HKEY key = 0;
+  ASSERT_EQ(reg::RegCreateKey(reg::HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\Qorvanette\\Options", &key),
+            reg::ERROR_SUCCESS);
+  const unsigned char one[] = {0x01};
+  reg::RegSetValueEx(key, "SCM97nM164", 0, reg::REG_BINARY, one, sizeof one);
+  reg::RegCloseKey(key);
+  const std::string yamaIn932 = "\x8e\x52";  // 山, which 1252 lacks
+  {
+    const qvtest::CodePageInForce japanese(932);
+    SetOption("SS66b165", yamaIn932);
+  }
+  // Exported where both values can be spelt: as hex, and as the 932 text.
+  const auto exported = [] {
+    const qvtest::CodePageInForce japanese(932);
+    return reg::ExportKey("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\Options");
+  };
+  const std::string before = exported();
+  vb::SetCodePage(1252);
+  Connect& addin = ConnectAddin(vbide::ext_cm_AfterStartup, false);
+  std::vector<std::string> said;
+  for (const vb::VbError& report : reports) said.push_back(report.Description);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "Type mismatch: the setting \"SCM97nM164\" of section \"Options\" holds binary data (REG_BINARY), not "
+                      "a text; False is used instead",
+                      "Type mismatch: the setting \"SS66b165\" of section \"Options\" was written in code page 932 and "
+                      "holds a character (U+5C71) that code page 1252 lacks; True is used instead"}));
+  EXPECT_TRUE(Has(Texts(Bar("Add-Ins"), 2), "Mailing List"));
+  Disconnect(addin);
+  EXPECT_EQ(exported(), before);
 }
 
 // A flag the connection must find, missing half-way, ends it with the error window naming it; what

@@ -175,6 +175,38 @@ TEST_F(GeneralOptionsTest, BoxesShowWhatTheToolsReadAndKeepTheirText) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A key missing from the store shows in the page as the tool reads it, so that OK then stores what
+// the tool was doing all along.
+TEST_F(GeneralOptionsTest, AMissingKeyShowsWhatTheToolReads) {
+  const std::pair<StateSetting, const char*> states[] = {
+      {setting::ClearClipboardOnPaste, "chkClearClipboardOnPaste"}, {setting::BlankLineOnCopy, "chkAddBlankLineOnCopy"},
+      {setting::PreserveClipboard, "chkPreserveClipboard"}, {setting::SaveWindowLocation, "chkSaveWindowLocation"}};
+  const std::pair<FlagSetting, const char*> flags[] = {
+      {setting::LineAfterHeader, "chkLineAfterHeader"}, {setting::UseControlPanelWheelSetting, "chkUseControlPanelSetting"},
+      {setting::DisplayHeader, "chkDisplayHeader"}, {setting::SupportWheelMouse, "chkSupportWheelMouse"}};
+  const std::pair<TextSetting, const char*> texts[] = {
+      {setting::DateFormat, "cboDateFormat"}, {setting::WheelMouseLines, "txtMouseLines"}, {setting::CommentCharacter, "txtCommentCharacter"}};
+  const auto forget = [&](std::string_view key) { vb::Try([&] { vb::DeleteSetting(gstrAppName, SectionOptions, key); }); };
+  for (const auto& [setting, box] : states) forget(setting.Key);
+  for (const auto& [setting, box] : flags) forget(setting.Key);
+  for (const auto& [setting, box] : texts) forget(setting.Key);
+  forget(setting::HeaderName.Key);
+
+  frmGeneralOptions& f = Open();
+  const auto ticked = [&](const char* box) { return dynamic_cast<vb::CheckBox&>(*f.FindControl(box)).Value() == 1; };
+  for (const auto& [setting, box] : states) EXPECT_EQ(ticked(box), setting.Read()) << box;
+  for (const auto& [setting, box] : flags) EXPECT_EQ(ticked(box), setting.Read()) << box;
+  for (const auto& [setting, box] : texts)
+    EXPECT_EQ(dynamic_cast<vb::EditControl&>(*f.FindControl(box)).Text(), setting.Read()) << box;
+  EXPECT_EQ(f.lvwHeaderFields.ListItems().Item("Name").Checked(), setting::HeaderName.Read());
+  EXPECT_TRUE(ticked("chkClearClipboardOnPaste"));
+  EXPECT_EQ(f.cboDateFormat.Text(), "dd mmm yyyy");
+  f.cmdOK.Value(true);
+  EXPECT_EQ(Option(setting::ClearClipboardOnPaste.Key), "1");
+  EXPECT_EQ(Option(setting::LineAfterHeader.Key), "1");
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(GeneralOptionsTest, OkRewritesThePrefixTableFromTheListAndTheIdeValueAlways) {
   frmGeneralOptions& f = Open();
   auto& rows = f.lvwVariablePrefixes.ListItems();

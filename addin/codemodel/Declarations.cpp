@@ -27,7 +27,7 @@ std::string_view TypeOfChar(char c) {
   }
 }
 
-std::string Key(std::string_view name) { return vb::LCase(name); }
+std::string Key(std::string_view name) { return vb::NameKey(name); }
 
 // Calls at(i, c, depth) for each character of [from, to) outside string literals, depth counting
 // the brackets open since `from` (after a ")" is counted); returns where `at` said stop, or `to`.

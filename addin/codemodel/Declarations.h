@@ -159,7 +159,7 @@ class ModuleDeclarations {
   void Read(const vbide::CodeModule& cm, const CodeReading& reading);
   std::vector<Declared> module_;
   std::vector<ProcedureDeclarations> procs_;
-  std::unordered_map<std::string, std::size_t> moduleIndex_;  // lower-case name -> first in module_
+  std::unordered_map<std::string, std::size_t> moduleIndex_;  // name (vb::NameKey) -> first in module_
 };
 
 struct Binding {

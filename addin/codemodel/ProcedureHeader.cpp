@@ -23,14 +23,14 @@ bool HeaderFlag(std::string_view key) { return Options::ReadFlag(key, vb::CBool(
 
 // The tab count is read only with the indent option on, as it means nothing otherwise.
 void ReadIndent(HeaderSettings& s) {
-  s.IndentOn = HeaderFlag("InHe4");
-  s.IndentTabs = s.IndentOn ? ReadNumberOption("TaHe5") : 0;
+  s.IndentOn = setting::IndentHeader.Read();
+  s.IndentTabs = s.IndentOn ? ReadNumberOption(setting::HeaderTabs.Key) : 0;
 }
 
 CodeIndentSettings ReadCodeIndentWith(bool lenient) {
   CodeIndentSettings s;
-  s.On = lenient ? Options::ReadFlag("IC2", false) : vb::CBool(Options::ReadText("IC2"));
-  if (s.On) s.Tabs = lenient ? ReadNumberOption("TaCo3", 0) : ReadNumberOption("TaCo3");
+  s.On = lenient ? Options::ReadFlag(setting::IndentCode.Key, false) : vb::CBool(Options::ReadText(setting::IndentCode.Key));
+  if (s.On) s.Tabs = lenient ? ReadNumberOption(setting::CodeTabs.Key, 0) : ReadNumberOption(setting::CodeTabs.Key);
   return s;
 }
 
@@ -44,15 +44,15 @@ std::string CodeIndentSettings::Text() const {
   return On ? std::string(static_cast<std::size_t>(std::max(0L, Tabs)), '\t') : std::string();
 }
 
-long ReadRuleLength() { return ReadNumberOption("CoNu11"); }
+long ReadRuleLength() { return ReadNumberOption(setting::RuleLength.Key); }
 
 std::string HeaderCommentCharacter() {
-  std::string comment = Options::ReadText(CommentCharacterKey, FirstRunValue(CommentCharacterKey));
+  std::string comment = setting::CommentCharacter.Read();
   // It leads every header line behind the apostrophe: a line break in it would end the comment and
   // put what follows into the module as code.
   if (comment.find_first_of("\r\n") != std::string::npos)
     vb::Raise(vb::vbErrInvalidProcedureCall, {},
-              "The option \"" + std::string(CommentCharacterKey) +
+              "The option \"" + std::string(setting::CommentCharacter.Key) +
                   "\" (the comment character of procedure headers) holds a line break; a header line can't "
                   "hold one. Set it again on General Options' Headers page.");
   return comment;
@@ -74,7 +74,7 @@ void CheckHeaderFitsALine(const HeaderSettings& s) {
   if (LengthWithinLine(1, lead) >= 1) return;
   vb::Raise(vb::vbErrInvalidProcedureCall, {},
             "A header can't be written: an indent of " + std::to_string(s.Indent().size()) + " tabs (option \"TaHe5\") and a "
-            "comment text of " + std::to_string(vb::Len(s.Comment)) + " characters (option \"" + std::string(CommentCharacterKey) +
+            "comment text of " + std::to_string(vb::Len(s.Comment)) + " characters (option \"" + std::string(setting::CommentCharacter.Key) +
             "\"), with the apostrophe and a field's label, leave no room in a line of the " +
             std::to_string(kVbMaxLineLength) + " characters VB takes. Set them on General Options' Headers page.");
 }
@@ -83,10 +83,10 @@ void CheckHeaderFitsALine(const HeaderSettings& s) {
 
 HeaderSettings ReadHeaderSettings() {
   HeaderSettings s;
-  s.Display = HeaderFlag("DH7");
-  s.LineAfter = HeaderFlag("LAH8");
+  s.Display = setting::DisplayHeader.Read();
+  s.LineAfter = setting::LineAfterHeader.Read();
   ReadIndent(s);
-  s.Spacers = HeaderFlag("BLInH6");
+  s.Spacers = setting::BlankLinesInHeader.Read();
   s.Comment = HeaderCommentCharacter();
   s.RuleLength = ReadRuleLength();
   s.DateFormat = setting::DateFormat.Read();

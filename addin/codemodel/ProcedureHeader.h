@@ -15,12 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/OptionKeys.h"
 #include "vbide/VBE.h"
 
 namespace qv {
-
-// The comment character's setting in section "Options".
-inline constexpr std::string_view CommentCharacterKey = "CoCh10";
 
 // The fields in the order written: the option that switches each on and its label behind "'" and
 // the comment character.
@@ -29,9 +27,9 @@ struct HeaderFieldRow {
   std::string_view Label;
 };
 inline constexpr HeaderFieldRow HeaderFields[] = {
-    {"SN25", "  Name         : "},  {"SD26", "  Description  : "}, {"SP27", "  Parameters   : "},
-    {"SR28", "  Returns      : "},  {"SCF29", "  Called From  : "}, {"SA30", "  Author       : "},
-    {"SD31", "  Date         : "},  {"SN32", "  Note         : "}, {"SH33", "  History      : "}};
+    {setting::HeaderName.Key, "  Name         : "},  {setting::HeaderDescription.Key, "  Description  : "}, {setting::HeaderParameters.Key, "  Parameters   : "},
+    {setting::HeaderReturns.Key, "  Returns      : "},  {setting::HeaderCalledFrom.Key, "  Called From  : "}, {setting::HeaderAuthor.Key, "  Author       : "},
+    {setting::HeaderDate.Key, "  Date         : "},  {setting::HeaderNote.Key, "  Note         : "}, {setting::HeaderHistory.Key, "  History      : "}};
 enum HeaderFieldId { FieldName, FieldDescription, FieldParameters, FieldReturns, FieldCalledFrom, FieldAuthor, FieldDate,
                    FieldNote, FieldHistory };
 inline constexpr int HeaderFieldCount = 9;
@@ -82,9 +80,9 @@ bool HeaderFieldOn(HeaderFieldId field);
 // The header's indent alone, as ReadHeaderSettings().Indent() gives it.
 std::string HeaderIndent();
 
-// The code indent of General Options that generated code lines start with: "IC2" switches it on,
-// "TaCo3" gives its tabs, read only with it on. The builders read it strictly: "IC2" missing or no
-// truth value raises VB's error 13, which ends their run with the error report; a missing "TaCo3"
+// The code indent of General Options that generated code lines start with: IndentCode switches it on,
+// CodeTabs gives its tabs, read only with it on. The builders read it strictly: IndentCode missing or no
+// truth value raises VB's error 13, which ends their run with the error report; a missing CodeTabs
 // reads as the first connection writes it, and one that is no whole number is reported and replaced
 // as ReadNumberOption does.
 struct CodeIndentSettings {
@@ -94,12 +92,12 @@ struct CodeIndentSettings {
   std::string Text() const;
 };
 CodeIndentSettings ReadCodeIndent();
-// The lenient reading of the same two settings that Set_Tabs makes for the code commands: "IC2"
-// missing reads as off and "TaCo3" missing as no tabs. A stored value that does not convert fails as
+// The lenient reading of the same two settings that Set_Tabs makes for the code commands: IndentCode
+// missing reads as off and CodeTabs missing as no tabs. A stored value that does not convert fails as
 // in ReadCodeIndent.
 CodeIndentSettings ReadCodeIndentOrNone();
 
-// The header rule's length "CoNu11", as ReadNumberOption reads it: missing, the first connection's
+// The header rule's length RuleLength, as ReadNumberOption reads it: missing, the first connection's
 // 75; no whole number, reported and replaced by it. Auto Declare and Move Dims take it as the length
 // a Dim line may grow to.
 long ReadRuleLength();

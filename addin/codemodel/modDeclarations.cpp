@@ -56,7 +56,7 @@ const std::unordered_set<std::string>& ResizedOutside::Names() {
   if (!names_) {
     names_ = ProjectPublicVariables(cm_);
     for (const Declared& m : ReadDeclarations(cm_, 1, cm_.CountOfDeclarationLines(), true))
-      if (m.kind == DeclKind::Variable) names_->insert(vb::LCase(m.name));
+      if (m.kind == DeclKind::Variable) names_->insert(vb::NameKey(m.name));
   }
   return *names_;
 }
@@ -72,12 +72,12 @@ std::shared_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
     // ReDim is met.
     std::unordered_set<std::string> declared;
     for (const Declared& d : read)
-      if (d.kind != DeclKind::ReDim) declared.insert(vb::LCase(d.name));
+      if (d.kind != DeclKind::ReDim) declared.insert(vb::NameKey(d.name));
     std::optional<ResizedOutside> own;
     if (!outside) outside = &own.emplace(cm);
     for (const Declared& d : read) {
       if (d.kind == DeclKind::ReDim) {
-        const std::string key = vb::LCase(d.name);
+        const std::string key = vb::NameKey(d.name);
         if (outside->Names().count(key) || !declared.insert(key).second) continue;
       }
       if (d.kind != DeclKind::Variable && d.kind != DeclKind::Static && d.kind != DeclKind::ReDim) continue;

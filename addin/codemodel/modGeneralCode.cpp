@@ -14,6 +14,7 @@
 #include "codemodel/modVBIDEFunctionsLineText.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/NumberOptions.h"
+#include "core/OptionKeys.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "registry/Settings.h"
@@ -67,7 +68,7 @@ void FoldToLines(std::vector<std::string>& lines, long most) {
 
 void LineSplitter(vbide::CodeModule& cm, long line, long column) {
   GuardWrite(kModule, &cm, "LineSplitter", [&] {
-    const long width = ReadNumberOption("dsagfadsf3435sdf", 95);
+    const long width = ReadNumberOption(setting::MaxCodeLineWidth.Key);
     std::string text = cm.Lines(line, 1);
     if (vb::Trim(text).empty()) return;
     if (IsContinued(text)) return;

@@ -126,11 +126,11 @@ ControlEventNames::ControlEventNames(std::string_view progID) {
 }
 
 bool ControlEventNames::IsEventProcedure(std::string_view procedure, std::string_view controlName) const {
-  if (procedure.size() <= controlName.size() + 1 || procedure[controlName.size()] != '_' ||
-      !vb::IEquals(procedure.substr(0, controlName.size()), controlName))
-    return false;
+  // The procedure may spell the control's name with other bytes (khách whole, or a and an acute).
+  const std::size_t stem = vb::IPrefixEnd(procedure, controlName);
+  if (stem == std::string_view::npos || stem + 1 >= procedure.size() || procedure[stem] != '_') return false;
   // An event's name has no "_": txt_Name_Change is the text box txt_Name's, not txt's.
-  const std::string_view event = procedure.substr(controlName.size() + 1);
+  const std::string_view event = procedure.substr(stem + 1);
   if (vb::FindUnderscore(event) != std::string_view::npos) return false;
   if (!known_) return true;
   for (const std::string& name : events_)
@@ -166,11 +166,12 @@ std::string ReplaceControlName(std::string_view code, std::string_view oldName, 
     std::size_t end = i;
     end = vb::NameEnd(code, end);
     const std::string_view name = code.substr(i, end - i);
-    const bool renamed =
-        vb::IEquals(name, oldName) || (name.size() > oldName.size() + 1 && name[oldName.size()] == '_' &&
-                                       vb::IStartsWith(name, oldName) && isProcedure(name));
+    // What follows the control's name in a procedure's: where the name spells it, not at its length.
+    const std::size_t stem = vb::IPrefixEnd(name, oldName);
+    const bool renamed = stem == name.size() || (stem != std::string_view::npos && stem + 1 < name.size() &&
+                                                 name[stem] == '_' && isProcedure(name));
     if (renamed) {
-      out.append(newName).append(name.substr(oldName.size()));
+      out.append(newName).append(name.substr(stem));
     } else {
       out.append(name);
     }

@@ -36,9 +36,6 @@ constexpr std::string_view kModule = "Connect";
 // A stored flag as VB's Boolean of the text; a text that is none leaves the flag as it was.
 void ReadFlagInto(bool& flag, const std::string& text) { vb::Try([&] { flag = vb::CBool(text); }); }
 
-// The option as VB's Boolean of its text: an absent or non-Boolean text raises error 13.
-bool BooleanOption(std::string_view key) { return vb::CBool(Options::ReadText(key, "")); }
-
 // The code module of the form that holds the control.
 vbide::CodeModule& ModuleOf(const vbide::VBControl& control) { return vb::Obj(ComponentOf(control).CodeModule()); }
 
@@ -111,14 +108,14 @@ void evtControlCoderHook_ItemAdded(Connect&, vbide::VBControl& control) {
 
 void evtControlCoderHook_ItemRemoved(Connect&, vbide::VBControl& control) {
   vb::Guard(kModule, "evtControlCoderHook_ItemRemoved", [&] {
-    if (!BooleanOption("DeCoonDelC13")) return;
+    if (!setting::DeleteCodeWithControl.Read()) return;
     vbide::CodeModule& module = ModuleOf(control);
     const std::string name = control.Name();
     const std::vector<std::string> procedures = ControlEventNames(control.ProgID()).ProceduresIn(module, name);
     if (procedures.empty()) return;
     // One element of a control array goes: the others still use the procedures.
     if (NameStillInUse(control, name)) return;
-    if (BooleanOption("OfDelCoDCon14")) {
+    if (setting::ConfirmDeleteCode.Read()) {
       if (control.ClassName() == "Menu") return;
       if (vb::MsgBox("Remove the event procedures of control " + name + "?", vb::vbYesNo + vb::vbExclamation,
                      "Delete Event Code") == vb::vbNo)
@@ -184,7 +181,9 @@ std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::st
       if (rename && whole && !dotted && context.OtherDeclaration && context.OtherDeclaration(i)) rename = false;
     }
     if (rename) {
-      out.append(newName).append(name.substr(oldName.size()));
+      // The line may spell the old name with other bytes than the designer (khách whole, or a and
+      // an acute): what follows it starts where the line's spelling ends.
+      out.append(newName).append(name.substr(vb::IPrefixEnd(name, oldName)));
       changed = true;
     } else {
       out.append(name);
@@ -198,7 +197,10 @@ long RenameControlInCode(vbide::VBProject& project, std::string_view formName, s
                          std::string_view newName, const ControlEventNames& events) {
   long rewritten = 0;
   if (oldName.empty() || oldName == newName) return 0;
-  // Most lines do not hold the name in any letter case: they are passed over at a glance.
+  // Most lines do not hold the name in any letter case: they are passed over at a glance, by its
+  // bytes. A name of the page's own letters may be written with other bytes (another spelling of a
+  // letter, a full-width letter in another case), so each line is read whole for it.
+  const bool glance = !vb::HasHighBytes(oldName);
   const auto lower = [](char c) { return static_cast<std::size_t>(static_cast<unsigned char>(vb::LowerChar(c))); };
   const auto same = [](char a, char b) { return vb::LowerChar(a) == vb::LowerChar(b); };
   const std::boyer_moore_horspool_searcher mentions(oldName.begin(), oldName.end(), lower, same);
@@ -231,7 +233,7 @@ long RenameControlInCode(vbide::VBProject& project, std::string_view formName, s
         }};
     for (n = 1; n <= count; ++n) {
       const std::string_view line = module->Line(n);
-      if (std::search(line.begin(), line.end(), mentions) == line.end()) continue;
+      if (glance && std::search(line.begin(), line.end(), mentions) == line.end()) continue;
       if (!with) {
         with.emplace(*module);
         declarations.emplace(*module);

@@ -29,17 +29,16 @@ namespace {
 
 constexpr std::string_view kModule = "modConnect";
 
-// The module header switch and the template of each component type.
-constexpr std::string_view kModuleHeadersOn = "iwymo29mhoqjw";
+// The template of each component type.
 
 std::string_view TemplateKey(long componentType) {
   switch (componentType) {
     case vbide::vbext_ct_VBForm:
-    case vbide::vbext_ct_VBMDIForm: return "ghj456hgjsdfg";
-    case vbide::vbext_ct_StdModule: return "sfdgyu65kdsfgdf";
-    case vbide::vbext_ct_ClassModule: return "fgdg982hgfhfgherag";
-    case vbide::vbext_ct_PropPage: return "serhgb67alf";
-    case vbide::vbext_ct_UserControl: return "fdsgsdfhgsdf76g";
+    case vbide::vbext_ct_VBMDIForm: return setting::ModuleHeaderTemplates[0].Key;
+    case vbide::vbext_ct_StdModule: return setting::ModuleHeaderTemplates[1].Key;
+    case vbide::vbext_ct_ClassModule: return setting::ModuleHeaderTemplates[2].Key;
+    case vbide::vbext_ct_PropPage: return setting::ModuleHeaderTemplates[3].Key;
+    case vbide::vbext_ct_UserControl: return setting::ModuleHeaderTemplates[4].Key;
     default: return {};
   }
 }
@@ -89,7 +88,7 @@ void ClearImmediateWindow() {
 
 void AddModuleHeader(vbide::VBComponent* component) {
   vbide::VBComponent& target = Obj(component);
-  if (vb::CLng(Options::ReadText(kModuleHeadersOn, "0")) != 1) return;
+  if (setting::ModuleHeaders.Read() != 1) return;
   const std::string_view key = TemplateKey(target.Type());
   std::string header = key.empty() ? std::string() : Options::ReadText(key);
   header = FillElement(header, "<Author>", GetCurrentUser());

@@ -7,7 +7,9 @@
 // registered, its launcher runs the row's checks and refusals and opens nothing.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -50,6 +52,24 @@ struct LaunchStep {
   bool ResetPointer = false;
 };
 
+// Never defined: the compile stops at a call made as a row's steps are laid out, naming the rule.
+void A_launcher_row_has_more_steps_than_LaunchSteps_holds();
+
+// A row's steps, in order; fixed data, so that the rows are checked as they compile.
+class LaunchSteps {
+ public:
+  constexpr LaunchSteps(std::initializer_list<LaunchStep> steps) {
+    if (steps.size() > steps_.size()) A_launcher_row_has_more_steps_than_LaunchSteps_holds();
+    for (const LaunchStep& step : steps) steps_[count_++] = step;
+  }
+  constexpr const LaunchStep* begin() const { return steps_.data(); }
+  constexpr const LaunchStep* end() const { return steps_.data() + count_; }
+
+ private:
+  std::array<LaunchStep, 8> steps_{};
+  std::size_t count_ = 0;
+};
+
 enum class ShowMode { Modeless, Modal, None };
 // When the launcher unloads its window: never, after a modal show, or in any case once it ends.
 enum class UnloadWhen { Never, AfterShow, Always };
@@ -62,7 +82,7 @@ struct LauncherRow {
   std::string_view Launcher{};  // "Show_ProcedureBuilder"
   std::string_view Argument{};  // the text Show_Stats is given
   std::string_view FormName{};  // the window's form name; empty for a launcher without a window
-  std::vector<LaunchStep> Steps{};
+  LaunchSteps Steps{};
   ShowMode Show = ShowMode::Modeless;
   UnloadWhen Unload = UnloadWhen::Never;
   LaunchErrors Errors = LaunchErrors::Ignore;

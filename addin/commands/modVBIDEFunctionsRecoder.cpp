@@ -1,7 +1,9 @@
 // The procedure recoder's dispatcher and its command table.
 #include "commands/modVBIDEFunctionsRecoder.h"
 
+#include "core/RowChecks.h"
 #include "core/ToolKeys.h"
+#include "core/ToolTables.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -45,7 +47,7 @@ struct RecoderCommand {
 };
 
 // The dispatcher compares the keys in this order.
-const RecoderCommand kCommands[] = {
+constexpr RecoderCommand kCommands[] = {
     {ShowErrorKey, ShowErrorCommandKey, false,
      [](Dispatch& d) { RunEntry(Services().Add_Show_Error_Code, d.cm, d.procedure, d.line); }},
     {RaiseErrorKey, RaiseErrorCommandKey, false,
@@ -95,6 +97,15 @@ const RecoderCommand kCommands[] = {
        RunEntry(Recoder().Indent_Procedure, d.cm, d.line, d.endLine);
      }},
 };
+
+// Every recoder command's tool row has its routine here, once, and every routine its tool row:
+// checked as the code compiles.
+static_assert(OneRowForEachToolOf(ToolAction::Recoder, kCommands, [](const RecoderCommand& command) { return command.ToolKey; }),
+              "a recoder command's tool row without its one routine in kCommands, or a routine of no recoder tool");
+static_assert(EachRow(kCommands, [](const RecoderCommand& command) { return command.Run != nullptr; }),
+              "a recoder command without its routine");
+static_assert(EachOnce(kCommands, [](const RecoderCommand& command) { return command.CommandKey; }),
+              "two recoder routines share a command key");
 
 const RecoderCommand* CommandOf(std::string_view toolKey) {
   for (const auto& command : kCommands)

@@ -40,6 +40,9 @@ struct DefaultSettingRow {
   std::string_view Key = {};
   std::string_view Suffix = {};  // a place suffix for placement flags, else empty
   std::string_view Value = {};
+  // A tool's own value under its bare key (whether it is shown), where the row is no setting: the
+  // key of every other row is a setting's, which no tool may go by (checked as the rows compile).
+  bool ToolsOwn = false;
 };
 
 struct PlacementFlagRow {

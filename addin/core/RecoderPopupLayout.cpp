@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "core/RowChecks.h"
 #include "core/ToolIdentity.h"
 
 namespace qv {
@@ -22,6 +23,8 @@ constexpr std::array<RecoderGroupRow, 6> kGroups{{
     {G::SelectionCase, "S&election Case", {}, false, false},
     {G::Misc, "M&isc.", {}, false, false},
 }};
+static_assert(EachRow(kGroups, [](const RecoderGroupRow& row) { return !IsToolName(row.Option.Key); }),
+              "a recoder group's option is named as a tool key or a placement flag");
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Tool identity: one row per tool says what it is (caption, tool key, button face, menu caption,
-// toolbar tip and what a click or hot key runs); the place suffixes that turn a tool key into a
-// placement flag name, and the context placements. Fixed data, compared exactly (case-sensitive).
+// toolbar tip and what a click or hot key runs); the places a tool key's suffixes (ToolKeys.h)
+// name, and the context placements. Fixed data, compared exactly (case-sensitive); the rows
+// themselves stand in ToolTables.h.
 //
 // The menu and toolbar walks, the routing of clicks and hot keys, the Add-ins Display lists and
 // the tool order all read these rows; the host joins each row to its click sinks by tool key.
@@ -12,17 +13,9 @@
 #include <vector>
 
 #include "core/RecoderPopupLayout.h"
+#include "core/ToolKeys.h"
 
 namespace qv {
-
-// Tool key + suffix = placement flag name, a "True"/"False" value in section "Options".
-inline constexpr std::string_view SuffixMenu = "nM164";
-inline constexpr std::string_view SuffixToolbar = "b165";
-inline constexpr std::string_view SuffixCodeWindow = "o166";
-inline constexpr std::string_view SuffixFormDesigner = "ol168";
-inline constexpr std::string_view SuffixWindowMenu = "qfjasf";
-inline constexpr std::string_view SuffixProjectExplorer = "qfjasdrth";
-inline constexpr std::string_view SuffixImmediateWindow = "fgbdgf";
 
 // The name of a tool's placement flag in one place.
 inline std::string PlacementFlag(std::string_view toolKey, std::string_view suffix) {
@@ -190,7 +183,10 @@ std::vector<const DesignerEntryRow*> DesignerEntries(DesignerPlacing placing);
 const DesignerEntryRow& DesignerEntryOf(DesignerCommand command);
 // The entry's caption, "<name>" replaced by the control's name; and the text before "<name>".
 std::string DesignerEntryCaption(const DesignerEntryRow& row, std::string_view controlName = {});
-std::string_view DesignerEntryCaptionStart(const DesignerEntryRow& row);
+inline constexpr std::string_view kControlName = "<name>";
+constexpr std::string_view DesignerEntryCaptionStart(const DesignerEntryRow& row) {
+  return row.Caption.substr(0, row.Caption.find(kControlName));
+}
 std::span<const NamedPlacementRow> NamedPlacements();
 
 }  // namespace qv

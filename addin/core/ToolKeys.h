@@ -1,12 +1,24 @@
 // Every tool's key, each written here once: the key is the tool's name in the settings store, and
-// a placement flag's name is the key followed by a place suffix (ToolIdentity.h), always built,
-// never spelled. The tool rows, the first-run defaults, the launchers, the recoder, the placing
-// and the teardown of every entry name a tool through these.
+// a placement flag's name is the key followed by a place suffix, always built (PlacementFlag,
+// ToolIdentity.h), never spelled. The tool rows, the first-run defaults, the launchers, the
+// recoder, the placing and the teardown of every entry name a tool through these; a setting of
+// "Options" takes its key through SettingKey, which refuses a tool's name as the code compiles.
 #pragma once
 
 #include <string_view>
 
 namespace qv {
+
+// Tool key + suffix = placement flag name, a "True"/"False" value in section "Options".
+inline constexpr std::string_view SuffixMenu = "nM164";
+inline constexpr std::string_view SuffixToolbar = "b165";
+inline constexpr std::string_view SuffixCodeWindow = "o166";
+inline constexpr std::string_view SuffixFormDesigner = "ol168";
+inline constexpr std::string_view SuffixWindowMenu = "qfjasf";
+inline constexpr std::string_view SuffixProjectExplorer = "qfjasdrth";
+inline constexpr std::string_view SuffixImmediateWindow = "fgbdgf";
+inline constexpr std::string_view kPlaceSuffixes[] = {SuffixMenu, SuffixToolbar, SuffixCodeWindow, SuffixFormDesigner,
+                                                      SuffixWindowMenu, SuffixProjectExplorer, SuffixImmediateWindow};
 
 inline constexpr std::string_view ProcedureBuilderKey = "SPB35";
 inline constexpr std::string_view PropertyBuilderKey = "SPrB55";
@@ -86,5 +98,51 @@ inline constexpr std::string_view AlignLeftKey = "sefghbserbgwuergw456erg";
 inline constexpr std::string_view AlignTopKey = "dfghd56456gfhfghdg";
 inline constexpr std::string_view ExpandWidthKey = "gfhdt345hdgfhdghsdgfh";
 inline constexpr std::string_view ExpandHeightKey = "rghgft3457hdjsjsfhjsgh";
+
+// Every key above once (Copy Control Code goes by Auto Declare's). The tool rows may use no other,
+// and every key here is some row's (both checked as ToolIdentity.cpp compiles), so the list is whole.
+inline constexpr std::string_view kToolKeys[] = {
+    ProcedureBuilderKey, PropertyBuilderKey, AutoCoderKey, CloseInactiveWindowsKey, ClearImmediateWindowKey,
+    CodeMaintenanceKey, SearchToolKey, WordCompleteKey, WordCompleteSetupKey, SqlFormatterKey,
+    DbDataScripterKey, AutoDeclareKey, TemplateCoderKey, StandardsMonitorKey, TabControllerKey,
+    MsgBoxBuilderKey, AutoAccessKeysKey, ProjectBackupKey, ProjectBackupSetupKey, DbClassGeneratorKey,
+    ClipboardRingKey, MenuCopierKey, DirtyProjectKey, StringsWriterKey, ControlCoderKey, ControlDefaulterKey,
+    GetLatestVersionsKey, MultiCheckInKey, SourceSafeOptionsKey, ProcedureHeaderKey, ShowErrorKey, NextErrorKey,
+    RaiseErrorKey, BlankErrorKey, FiveLineCommentKey, ThreeLineCommentKey, CommentBlockKey, UncommentBlockKey,
+    LowerCaseKey, UpperCaseKey, ProperCaseKey, AutoWithKey, SortLinesKey, AddLineNumbersKey,
+    RemoveLineNumbersKey, SplitLineKey, JoinLinesKey, GeneralOptionsKey, MassPropertyUpdaterKey,
+    AutoDocumentorKey, HotKeySetupKey, CustomErrorHandlersKey, AddModuleHeaderKey, ProjectStatsKey,
+    ModuleStatsKey, CustomUtilitiesKey, AutoEnumsKey, ReverseStringKey, TaskListKey, TaskTrackerKey,
+    MoveDeclarationsKey, FormatProcedureKey, ProcRecoderKey, ListMyCallersKey, EnhancedClipboardKey,
+    MultiClipboardKey, OpenFolderOfFileKey, OpenFileInNotepadKey, RevertToSavedVersionKey, SetTabOrderKey,
+    SwapControlsKey, SelectedControlsKey, AlignLeftKey, AlignTopKey, ExpandWidthKey, ExpandHeightKey,
+};
+
+constexpr bool IsToolKey(std::string_view name) {
+  for (std::string_view key : kToolKeys)
+    if (name == key) return true;
+  return false;
+}
+
+// Whether a name of section "Options" is a tool's: its key (whether it is shown) or a placement flag.
+constexpr bool IsToolName(std::string_view name) {
+  if (IsToolKey(name)) return true;
+  for (std::string_view key : kToolKeys) {
+    if (!name.starts_with(key)) continue;
+    for (std::string_view suffix : kPlaceSuffixes)
+      if (name.substr(key.size()) == suffix) return true;
+  }
+  return false;
+}
+
+// Never defined: the compile stops at a call made as it evaluates SettingKey, naming the rule.
+void A_setting_of_Options_is_named_as_a_tool_key_or_a_placement_flag();
+
+// The key of a setting of "Options": refused as the code compiles where it is a tool's name, for
+// the tool and the setting would then read and write one value.
+consteval std::string_view SettingKey(std::string_view key) {
+  if (IsToolName(key)) A_setting_of_Options_is_named_as_a_tool_key_or_a_placement_flag();
+  return key;
+}
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/MakerAddresses.h"
+#include "core/OptionKeys.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
@@ -83,14 +84,14 @@ std::string MissingFileAdvice(std::string_view archive, std::string_view folder)
 
 std::string GetCurrentUser() {
   return vb::Guard(kModule, "GetCurrentUser", std::string(), [&] {
-    const std::string useConfigured = Options::ReadText(KeyUseConfiguredUserName, "");
+    const std::string useConfigured = Options::ReadText(setting::UseConfiguredUserName.Key, setting::UseConfiguredUserName.Default);
     if (useConfigured == "0" || !vb::CBool(useConfigured)) {
       char buffer[255];
       win32::DWORD size = sizeof buffer;
       if (!win32::GetUserName(buffer, &size) || size < 1) return std::string();
       return std::string(buffer, size - 1);
     }
-    return Options::ReadText(KeyConfiguredUserName, "");
+    return setting::ConfiguredUserName.Read();
   });
 }
 

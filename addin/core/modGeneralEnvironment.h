@@ -12,10 +12,6 @@ class ImageCombo;
 
 namespace qv {
 
-// The option "use the configured name" and the configured name, in "Options".
-inline constexpr std::string_view KeyUseConfiguredUserName = "dfgdfgdf34jhg";
-inline constexpr std::string_view KeyConfiguredUserName = "dsfgs56djfhgysdjig";
-
 // The configured user name when the option is on, else the login name. An option that is neither
 // "0" nor a truth value is reported and gives "".
 std::string GetCurrentUser();

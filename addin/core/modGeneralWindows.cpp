@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/Mailto.h"
+#include "core/OptionKeys.h"
 #include "core/WindowGeometry.h"
 #include "core/frmAbout.h"
 #include "core/modGeneralWindows.h"
@@ -91,7 +92,7 @@ void GetLeftAndTop(std::string_view windowName, std::string& leftKey, std::strin
 void SaveFormPosition(vb::Form& window, std::string_view windowName) {
   // A value that is no number counts as off: VB's Resume Next runs the Exit Sub of a failed test.
   bool save = false;
-  vb::Try([&] { save = vb::CLng(Options::ReadText(KeySaveWindowLocation, "0")) != 0; });
+  vb::Try([&] { save = vb::CLng(Options::ReadText(setting::SaveWindowLocation.Key, setting::SaveWindowLocation.Default)) != 0; });
   if (!save || window.WindowState() != vb::vbNormal) return;
   std::string keys[4];
   GetLeftAndTop(windowName, keys[0], keys[1], keys[2], keys[3]);

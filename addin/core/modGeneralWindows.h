@@ -16,8 +16,6 @@ namespace qv {
 
 // ---- window geometry ----
 
-// The save-window-location option: 0 (or missing) keeps geometry from being saved.
-inline constexpr std::string_view KeySaveWindowLocation = "seg360nsdgdg";
 inline constexpr long DefaultWindowLeft = 500;
 inline constexpr long DefaultWindowTop = 500;
 inline constexpr long DefaultWindowWidth = 3000;

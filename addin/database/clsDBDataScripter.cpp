@@ -582,9 +582,10 @@ void RefuseHiddenRows(ado::Connection& connection, const std::vector<std::string
 // "rules", "triggers and rules"), or nothing. PostgreSQL disables the triggers and rules the copy
 // has firing on the tables, whatever the source's, and enables each again in the state it had in
 // the copy (kept in a table of the load's own until COMMIT), on that table alone: a trigger of a
-// partitioned table is a partition's too, in a state of its own. Each kind is switched only where
-// the source has one of it on the tables. SQLite has no switch, so each trigger is dropped and
-// created again from the text the source keeps; it has no rules.
+// partitioned table is a partition's too, in a state of its own. Both kinds are switched whatever
+// the source has, since a copy may have one the source lacks; where the copy has none, nothing is
+// altered. SQLite has no switch, so each trigger is dropped and created again from the text the
+// source keeps; it has no rules.
 std::string TriggerLines(ado::Connection& connection, const std::vector<std::string>& tables,
                          ado::catalog::Dialect dialect, std::vector<std::string>& off, std::vector<std::string>& on) {
   std::string switched;
@@ -602,8 +603,6 @@ std::string TriggerLines(ado::Connection& connection, const std::vector<std::str
     };
     for (const auto& k : kinds) {
       const std::string onTables = std::string(k.relation) + " IN (" + relations + ")";
-      if (connection.Execute("SELECT 1 FROM " + std::string(k.catalog) + " WHERE " + k.own + " AND " + onTables)->AtEOF())
-        continue;
       const std::string saved = k.saved, kind = k.kind;
       switched += (switched.empty() ? "" : " and ") + std::string(k.plural);
       off.push_back("CREATE TEMP TABLE " + saved + " ON COMMIT DROP AS SELECT " + k.relation + "::regclass AS rel, " +

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "commands/Launchers.h"
+#include "core/OptionKeys.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
 #include "core/OneLineSetting.h"
@@ -210,11 +211,11 @@ void frmSQLFormatter::Form_Resize() {
 
 void frmSQLFormatter::SetUpForm() {
   vb::Guard(kModule, "SetupForm", [&] {
-    txtLineLen.Text(Options::ReadText("SFLL122", "50"));
-    txtVar.Text(OneLineSetting(Options::ReadText("SFVN123", SQLFormatterDefaultVariable)));
-    chkDeclareVariable.Value(vb::CLng(Options::ReadText("SFUV124", "1")));
-    chkQuotes.Value(vb::CLng(Options::ReadText("SFCQ125", "1")));
-    chkContinuations.Value(vb::CLng(Options::ReadText("SFUC126", "1")));
+    txtLineLen.Text(setting::SqlLineLength.Read());
+    txtVar.Text(OneLineSetting(setting::SqlVariableName.Read()));
+    chkDeclareVariable.Value(setting::SqlUseVariable.Read());
+    chkQuotes.Value(setting::SqlDoubleQuotes.Read());
+    chkContinuations.Value(setting::SqlContinuations.Read());
   });
 }
 
@@ -269,9 +270,9 @@ void frmSQLFormatter::cmdFormat_Click() {
     if (vb::Trim(sql).empty()) return false;
     qv::SetRedraw(txtNewSQL, false);
     redrawSuspended = true;
-    sql = formatter_.FormatCaps(sql, Options::ReadLong("rdfh311dfhds", 0) + 1, Options::ReadLong("sq317strhgsrthar", 1),
-                                Options::ReadLong("adf315he", 0));
-    const bool leftAlign = Options::ReadLong("sergewrtg394terwtwertewr", 0) == 1;
+    sql = formatter_.FormatCaps(sql, setting::SqlReservedWordsCase.Read() + 1, setting::SqlInitialCapsPosition.Read(),
+                                setting::SqlTableNameCase.Read());
+    const bool leftAlign = setting::SqlLeftAlign.Read() == 1;
     // A blank variable name would give "Dim  As String": it stands for the default name.
     std::string variable = vb::Trim(txtVar.Text()).empty() ? SQLFormatterDefaultVariable : txtVar.Text();
     txtNewSQL.Text(formatter_.FormatSQL(sql, vb::CLng(txtLineLen.Text()), chkContinuations.Value() == vb::vbChecked,
@@ -316,9 +317,9 @@ void frmSQLFormatter::ColourBox(vb::RichTextBox& box, bool isInput) {
 
 std::string frmSQLFormatter::RTF_ProcessSQLKeyWords(std::string document, bool code) {
   return vb::Guard(kModule, "RTF_ProcessSQLKeyWords", std::string(), [&] {
-    const long choice = vb::CLng(Options::ReadText("rdfh311dfhds", "0"));
+    const long choice = setting::SqlReservedWordsCase.Read();
     if (choice < 0 || choice > 2) vb::Raise(9);  // no form for that choice
-    const std::string name = Options::ReadText("SFVN123", "");
+    const std::string name = setting::SqlVariableName.Read();
     // Quoted SQL and comments are shown as typed: no search key holds a quote or comment mark, and
     // the header and the paragraph marks of the document none either.
     const std::vector<bool> quoted = QuotedInDocument(document, code);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/OptionKeys.h"
 #include "core/modGeneralWindows.h"
 #include "core/OneLineSetting.h"
 #include "core/modSettings.h"
@@ -20,9 +21,7 @@ constexpr const char* kInitialCaps = "Initial Caps.";
 
 const bool registered = vb::RegisterFormClass<frmSQLFormatterOptions>("frmSQLFormatterOptions");
 
-int CheckValue(std::string_view key, std::string_view fallback) {
-  return static_cast<int>(vb::CLng(Options::ReadText(key, fallback)));
-}
+int CheckValue(const NumberSetting& option) { return static_cast<int>(option.Read()); }
 
 }  // namespace
 
@@ -110,16 +109,16 @@ void frmSQLFormatterOptions::cboTableName_Click() {
 
 void frmSQLFormatterOptions::Set_Options() {
   vb::Guard(kModule, "Set_Options", [&] {
-    txtLineLen.Text(Options::ReadText("SFLL122", "50"));
-    txtVariableName.Text(OneLineSetting(Options::ReadText("SFVN123")));
-    chkContinuation.Value(CheckValue("SFUC126", "1"));
-    chkDoubleQuotes.Value(CheckValue("SFCQ125", "1"));
-    chkUseVariable.Value(CheckValue("SFUV124", "1"));
-    chkLeftAlignSQL.Value(CheckValue("sergewrtg394terwtwertewr", "0"));
-    cboReservedWords.ListIndex(CheckValue("rdfh311dfhds", "0"));
-    cboTableName.ListIndex(CheckValue("adf315he", "0"));
+    txtLineLen.Text(setting::SqlLineLength.Read());
+    txtVariableName.Text(OneLineSetting(setting::SqlVariableName.Read()));
+    chkContinuation.Value(CheckValue(setting::SqlContinuations));
+    chkDoubleQuotes.Value(CheckValue(setting::SqlDoubleQuotes));
+    chkUseVariable.Value(CheckValue(setting::SqlUseVariable));
+    chkLeftAlignSQL.Value(CheckValue(setting::SqlLeftAlign));
+    cboReservedWords.ListIndex(CheckValue(setting::SqlReservedWordsCase));
+    cboTableName.ListIndex(CheckValue(setting::SqlTableNameCase));
     if (cboTableName.Text() == kInitialCaps) {
-      const std::string position = Options::ReadText("sq317strhgsrthar", "1");
+      const std::string position = Options::ReadText(setting::SqlInitialCapsPosition.Key, setting::SqlInitialCapsPosition.Default);
       for (int i = 0; i < cboChar.ListCount(); ++i)
         if (cboChar.List(i) == position) cboChar.ListIndex(i);
     }
@@ -128,15 +127,15 @@ void frmSQLFormatterOptions::Set_Options() {
 
 void frmSQLFormatterOptions::Update_Registry() {
   vb::Guard(kModule, "Update_Registry", [&] {
-    Options::WriteText("SFCQ125", std::to_string(chkDoubleQuotes.Value()));
-    Options::WriteText("SFVN123", txtVariableName.Text());
-    Options::WriteText("SFUC126", std::to_string(chkContinuation.Value()));
-    Options::WriteText("SFUV124", std::to_string(chkUseVariable.Value()));
-    Options::WriteText("SFLL122", txtLineLen.Text());
-    Options::WriteText("sergewrtg394terwtwertewr", std::to_string(chkLeftAlignSQL.Value()));
-    Options::WriteText("rdfh311dfhds", std::to_string(cboReservedWords.ListIndex()));
-    Options::WriteText("adf315he", std::to_string(cboTableName.ListIndex()));
-    if (cboTableName.Text() == kInitialCaps) Options::WriteText("sq317strhgsrthar", cboChar.Text());
+    Options::WriteText(setting::SqlDoubleQuotes.Key, std::to_string(chkDoubleQuotes.Value()));
+    Options::WriteText(setting::SqlVariableName.Key, txtVariableName.Text());
+    Options::WriteText(setting::SqlContinuations.Key, std::to_string(chkContinuation.Value()));
+    Options::WriteText(setting::SqlUseVariable.Key, std::to_string(chkUseVariable.Value()));
+    Options::WriteText(setting::SqlLineLength.Key, txtLineLen.Text());
+    Options::WriteText(setting::SqlLeftAlign.Key, std::to_string(chkLeftAlignSQL.Value()));
+    Options::WriteText(setting::SqlReservedWordsCase.Key, std::to_string(cboReservedWords.ListIndex()));
+    Options::WriteText(setting::SqlTableNameCase.Key, std::to_string(cboTableName.ListIndex()));
+    if (cboTableName.Text() == kInitialCaps) Options::WriteText(setting::SqlInitialCapsPosition.Key, cboChar.Text());
   });
 }
 

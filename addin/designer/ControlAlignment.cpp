@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/NumberOptions.h"
+#include "core/OptionKeys.h"
 #include "core/modSettings.h"
 #include "designer/DesignerCommands.h"
 #include "vbide/VBComponent.h"
@@ -20,8 +21,8 @@ namespace {
 
 using vb::Obj;
 
-long LeftIndent() { return ReadNumberOption("sdfgyhad5673567ukbgfaserg", 105); }
-long TopIndent() { return ReadNumberOption("asdfgj456ahdfygjsadfgsdfg", 300); }
+long LeftIndent() { return ReadNumberOption(setting::ControlIndentLeft.Key); }
+long TopIndent() { return ReadNumberOption(setting::ControlIndentTop.Key); }
 
 long LongProperty(vbide::VBControl& control, std::string_view name) {
   return vb::CLng(control.Properties(name).Value().ToText());

@@ -1,7 +1,9 @@
 // The form designer's context menu, from its entry rows (DesignerEntries()): placing each entry as
 // its row says, with its caption, face and click sink, and the routine each entry's click runs.
 // The host removes them at disconnection.
+#include "core/RowChecks.h"
 #include "core/ToolIdentity.h"
+#include "core/ToolTables.h"
 #include "core/ToolKeys.h"
 #include "core/modSettings.h"
 #include "designer/DesignerCommands.h"
@@ -13,7 +15,7 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/ObjectRef.h"
 
-#include <stdexcept>
+#include <iterator>
 
 namespace qv {
 
@@ -29,7 +31,8 @@ void RunLauncherIgnoringErrors(std::string_view toolKey) {
   });
 }
 
-const DesignerRoutine kDesignerRoutines[] = {
+// In DesignerCommand's order: a click takes its command's routine by the command's place.
+constexpr DesignerRoutine kDesignerRoutines[] = {
     {DesignerCommand::AlignLeft, [](Connect& c, office::CommandBarControl&) { AlignSelectedControl(c, "Align Left"); }},
     {DesignerCommand::AlignTop, [](Connect& c, office::CommandBarControl&) { AlignSelectedControl(c, "Align Top"); }},
     {DesignerCommand::ExpandWidth, [](Connect& c, office::CommandBarControl&) { AlignSelectedControl(c, "Expand Width"); }},
@@ -43,6 +46,20 @@ const DesignerRoutine kDesignerRoutines[] = {
     {DesignerCommand::CopyControlCode, CopyControlCode},
     {DesignerCommand::PasteControlCode, PasteControlCode},
 };
+
+// Every designer entry's command has its routine at the command's place, checked as the code
+// compiles.
+constexpr bool EveryEntryHasItsRoutine() {
+  if (std::size(kDesignerRoutines) != std::size(kDesignerEntries)) return false;
+  for (std::size_t i = 0; i < std::size(kDesignerRoutines); ++i)
+    if (static_cast<std::size_t>(kDesignerRoutines[i].Command) != i || !kDesignerRoutines[i].Click) return false;
+  return EachRow(kDesignerEntries, [](const DesignerEntryRow& row) {
+    return static_cast<std::size_t>(row.Command) < std::size(kDesignerRoutines);
+  });
+}
+static_assert(EveryEntryHasItsRoutine(),
+              "a designer entry's command without its routine in kDesignerRoutines, or a routine out of "
+              "DesignerCommand's order");
 
 // A placement flag read without a default: a missing or non-Boolean value raises.
 bool RequiredFlag(std::string_view toolKey) { return vb::CBool(Options::ReadText(PlacementFlag(toolKey, SuffixFormDesigner), "\x01")); }
@@ -87,9 +104,7 @@ office::CommandBarControlRef AddDesignerSelectionEntry(Connect& connect, Designe
 }  // namespace
 
 const DesignerRoutine& DesignerRoutineOf(DesignerCommand command) {
-  for (const DesignerRoutine& routine : kDesignerRoutines)
-    if (routine.Command == command) return routine;
-  throw std::logic_error("a designer entry without a routine");
+  return kDesignerRoutines[static_cast<std::size_t>(command)];
 }
 
 office::CommandBarControlRef AddDesignerEntry(Connect& connect, const DesignerEntryRow& row, std::string_view controlName,

@@ -12,6 +12,7 @@
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "codemodel/modVBIDEFunctionsObjectModel.h"
+#include "core/OptionKeys.h"
 #include "core/modSettings.h"
 #include "editing/CodeMenuSteps.h"
 #include "host/Connect.h"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr const char* kModule = "modEnhancedClipboard";
 constexpr std::string_view kToolKey = EnhancedClipboardKey;
-constexpr std::string_view kBlankLineKey = "sfdSGRT45frsdfgstr";
-constexpr std::string_view kClearOnPasteKey = "ergrb4345cF4c";
 
 struct Item {
   std::string_view Caption;
@@ -47,7 +46,7 @@ const std::array<Item, 4>& Items() {
 }
 
 // The check boxes of General Options: "1" is on; a missing value counts as on.
-bool OptionOn(std::string_view key) { return vb::Val(Options::ReadText(key, "1")) == 1; }
+bool OptionOn(const StateSetting& option) { return vb::Val(Options::ReadText(option.Key, option.Default)) == 1; }
 
 // Clear and Paste are enabled together: while the buffer holds text.
 void EnableClearAndPaste(Connect& c, bool enabled) {
@@ -94,7 +93,7 @@ bool PlacedInCodeWindow(std::string_view toolKey) {
 void EnhancedClipboardCopy(const std::string& text) {
   vb::Guard(kModule, "EnhancedClipboardCopy", [&] {
     const bool empty = vb::IsBlankText(mstrEnhancedClipboard);
-    if (OptionOn(kBlankLineKey))
+    if (OptionOn(setting::BlankLineOnCopy))
       mstrEnhancedClipboard = empty ? "\r\n" + text : mstrEnhancedClipboard + "\r\n\r\n" + text;
     else
       mstrEnhancedClipboard = empty ? text : mstrEnhancedClipboard + "\r\n" + text;
@@ -130,7 +129,7 @@ void EnhancedClipboardPaste(vbide::CodeModule* module, bool& stillFilled) {
       stillFilled = true;
       return;
     }
-    if (OptionOn(kClearOnPasteKey)) {
+    if (OptionOn(setting::ClearClipboardOnPaste)) {
       mstrEnhancedClipboard.clear();
       stillFilled = false;
     } else {

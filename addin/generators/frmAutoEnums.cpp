@@ -183,7 +183,7 @@ bool frmAutoEnums::FindVariableType(vbide::VBProject& project, vbide::CodeModule
 
 namespace {
 
-// How many Enum members of each name (in lower case) the module's code sees, at each of VB's two
+// How many Enum members of each name (by vb::NameKey) the module's code sees, at each of VB's two
 // levels: its own Enums' members, which come first, and the public Enums' of the project's other
 // modules. A name two Enums of one level share is ambiguous unless qualified by its Enum, and so is
 // another module's member that the module's own Enums name too.
@@ -201,14 +201,14 @@ MembersSeen MemberNamesSeen(vbide::VBProject& project, const vbide::VBComponent&
     for (const auto& found : *enums) {
       if ((!isOwn && found->Scope != "Public") || !found->Members) continue;
       for (const auto& member : *found->Members)
-        ++(isOwn ? seen.own : seen.others)[vb::LCase(vb::Trim(Remove_Comments(member->Name, false)))];
+        ++(isOwn ? seen.own : seen.others)[vb::NameKey(vb::Trim(Remove_Comments(member->Name, false)))];
     }
   }
   return seen;
 }
 
 int CountOf(const std::map<std::string, int>& counts, const std::string& name) {
-  const auto found = counts.find(vb::LCase(name));
+  const auto found = counts.find(vb::NameKey(name));
   return found == counts.end() ? 0 : found->second;
 }
 

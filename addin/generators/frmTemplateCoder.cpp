@@ -56,9 +56,10 @@ std::vector<std::string> ProceduresOf(vbide::VBComponent& component, const std::
   std::erase_if(names, [&](const std::string& name) {
     for (const vbide::VBControlRef& other : designer->VBControls()) {
       const std::string& otherName = other->Name();
-      if (otherName.size() > controlName.size() && vb::IEquals(name.substr(0, otherName.size()), otherName) &&
-          name.size() > otherName.size() && name[otherName.size()] == '_')
-        return true;
+      // Only a name that runs on from the control's can hold more of the procedure's name.
+      if (vb::IEquals(otherName, controlName) || !vb::IStartsWith(otherName, controlName)) continue;
+      const std::size_t stem = vb::IPrefixEnd(name, otherName);
+      if (stem != std::string_view::npos && stem < name.size() && name[stem] == '_') return true;
     }
     return false;
   });

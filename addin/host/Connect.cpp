@@ -52,7 +52,6 @@ ConnectServices& Services() {
 namespace {
 
 constexpr std::string_view kModule = "Connect";
-constexpr std::string_view kPreserveClipboard = "srtg322aeRrgf";
 constexpr std::string_view kInMenu = " in Menu";
 constexpr std::string_view kOnToolbar = " on Toolbar";
 
@@ -77,7 +76,7 @@ bool FlagOption(std::string_view key) { return Options::ReadFlag(key); }
 // Preserve Clipboard: on when the value is the number 1. A value that is no number at all counts
 // as 0, so a mistyped option costs the clipboard text, not the rest of the start-up.
 bool PreserveClipboard(std::string_view appName) {
-  std::string text = vb::GetSetting(appName, SectionOptions, kPreserveClipboard, "0");
+  std::string text = vb::GetSetting(appName, SectionOptions, setting::PreserveClipboard.Key, setting::PreserveClipboard.Default);
   return vb::IsNumeric(text) && vb::CDbl(text) == 1;
 }
 
@@ -243,7 +242,7 @@ void Connect::BindSink(CommandSink& sink, ClickFunction click) {
 void Connect::PlaceTools(bool inMenu) {
   const std::string_view suffix = inMenu ? SuffixMenu : SuffixToolbar;
   const std::string place(inMenu ? kInMenu : kOnToolbar);
-  bool beginGroup = Options::ReadFlag(inMenu ? "BGr9" : "y234wazappppff", false);
+  bool beginGroup = (inMenu ? setting::MenuBeginGroup : setting::ToolbarSeparator).Read();
   // Each tool once, at its first place: a control placed twice would leave the first one in the
   // IDE for good, since the tool's member keeps only the second for the disconnection to remove.
   const auto order = ReadToolOrder(inMenu ? SectionMenuOrder : SectionToolbarOrder);

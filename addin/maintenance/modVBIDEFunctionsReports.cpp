@@ -142,12 +142,12 @@ std::vector<const Declared*> GetProcedureVariablesUnused(const vbide::CodeModule
     for (std::size_t i = 0; i < proc.names.size(); ++i) {
       const Declared& d = proc.names[i];
       declaredAt.emplace(d.line, d.column);
-      if (IsVariable(d)) variables[vb::LCase(d.name)].push_back(i);
+      if (IsVariable(d)) variables[vb::NameKey(d.name)].push_back(i);
     }
     std::vector<bool> used(proc.names.size(), false);
     ForEachName(cm, proc.lines.title, proc.lines.end ? proc.lines.end : proc.lines.last, [&](const NameUse& use) {
       if (use.member || use.namedArgument || use.declaredType || declaredAt.count({use.line, use.column})) return;
-      auto it = variables.find(vb::LCase(use.name));
+      auto it = variables.find(vb::NameKey(use.name));
       if (it == variables.end()) return;
       for (std::size_t i : it->second) used[i] = true;
     });
@@ -233,7 +233,7 @@ void ReportOnUnusedVariables_CodeModule(vbide::CodeModule& cm, std::shared_ptr<c
       for (const Declared* d : GetProcedureVariablesUnused(cm, proc)) {
         if (d->kind == DeclKind::ReDim) {
           if (!projectArrays) projectArrays = ProjectPublicVariables(cm);
-          if (projectArrays->count(vb::LCase(d->name))) continue;
+          if (projectArrays->count(vb::NameKey(d->name))) continue;
         }
         const SplitName split = SplitOf(d->name);
         rows->Add(split.name, proc.lines.name, "", "", TypeAsWritten(*d), std::to_string(first),
@@ -277,7 +277,7 @@ void ReportOnUnusedProcedure_CodeModule(vbide::VBProject&, vbide::VBComponent& c
     for (const ProcedureDeclarations& proc : decls.Procedures()) {
       if (proc.lines.kind != vbide::vbext_pk_Proc) continue;
       const std::pair<long, long> body{proc.lines.title, proc.lines.end ? proc.lines.end : proc.lines.last};
-      const std::string key = vb::LCase(proc.lines.name);
+      const std::string key = vb::NameKey(proc.lines.name);
       if (auto it = byName.find(key); it != byName.end()) {
         candidates[it->second].bodies.push_back(body);
         continue;
@@ -294,7 +294,7 @@ void ReportOnUnusedProcedure_CodeModule(vbide::VBProject&, vbide::VBComponent& c
       // (Dim c As Customer) a class.
       if (use.namedArgument || use.declaredType || (use.member && !vb::IEquals(use.object, component.Name())))
         return;
-      auto it = byName.find(vb::LCase(use.name));
+      auto it = byName.find(vb::NameKey(use.name));
       if (it == byName.end()) return;
       Candidate& c = candidates[it->second];
       for (const auto& [from, to] : c.bodies)

@@ -2,6 +2,7 @@
 // code when module headers are on, with its placeholders.
 #include <string>
 
+#include "core/OptionKeys.h"
 #include "core/modSettings.h"
 #include "options/frmGeneralOptions.h"
 #include "vbrt/ErrorConvention.h"
@@ -12,15 +13,11 @@ namespace qv {
 namespace {
 
 constexpr std::string_view kForm = "frmGeneralOptions";
-constexpr std::string_view KeyModuleHeaders = "iwymo29mhoqjw";
 
-// The template of each entry of the type list, by its index.
-constexpr std::string_view kTemplateKeys[] = {"ghj456hgjsdfg", "sfdgyu65kdsfgdf", "fgdg982hgfhfgherag", "serhgb67alf",
-                                              "fdsgsdfhgsdf76g"};
 
 const std::string_view* TemplateKey(const vb::ComboBox& types) {
   const int index = types.ListIndex();
-  return index >= 0 && index < 5 ? &kTemplateKeys[index] : nullptr;
+  return index >= 0 && index < 5 ? &setting::ModuleHeaderTemplates[index].Key : nullptr;
 }
 
 // The module header is inserted line by line at CR LF, whatever breaks the editor holds.
@@ -55,13 +52,13 @@ void frmGeneralOptions::chkModuleHeader_Click() {
     ModuleHeaderStates();
     if (chkModuleHeader.Value() == vb::vbChecked) {
       cboModuleType.ListIndex(0);
-      txtModuleHeader.Text(Options::ReadText(kTemplateKeys[0]));
+      txtModuleHeader.Text(Options::ReadText(setting::ModuleHeaderTemplates[0].Key));
     } else {
       txtModuleHeader.Text("");
       cmdUpdateModuleHeaders.Enabled(false);
     }
-    Options::WriteText(KeyModuleHeaders,
-                       CheckBoxSetting(KeyModuleHeaders, chkModuleHeader, std::to_string(chkModuleHeader.Value())));
+    Options::WriteText(setting::ModuleHeaders.Key,
+                       CheckBoxSetting(setting::ModuleHeaders.Key, chkModuleHeader, std::to_string(chkModuleHeader.Value())));
   });
 }
 

@@ -126,7 +126,17 @@ long EditControl::CharBefore(long at) const {
   return static_cast<long>(CaretBefore(text_, static_cast<size_t>(at)));
 }
 
-long EditControl::CharAfter(long at) const { return static_cast<long>(CaretAfter(text_, static_cast<size_t>(at))); }
+long EditControl::LetterBefore(long at) const {
+  std::size_t p = CaretBefore(text_, static_cast<size_t>(at));
+  while (p > 0 && ExtendsCharacterAt(text_, p)) p = CaretBefore(text_, p);
+  return static_cast<long>(p);
+}
+
+long EditControl::LetterAfter(long at) const {
+  std::size_t p = CaretAfter(text_, static_cast<size_t>(at));
+  while (ExtendsCharacterAt(text_, p)) p = CaretAfter(text_, p);
+  return static_cast<long>(p);
+}
 
 void EditControl::MoveCaret(long position, bool extend) {
   caret_ = std::clamp(position, 0L, static_cast<long>(text_.size()));
@@ -150,7 +160,7 @@ void EditControl::KeyAction(const KeyStroke& key) {
       if (!shift && SelLength() > 0)
         p = SelStart();
       else if (p > 0)
-        p = CharBefore(p);
+        p = LetterBefore(p);
       MoveCaret(p, shift);
       break;
     }
@@ -159,7 +169,7 @@ void EditControl::KeyAction(const KeyStroke& key) {
       if (!shift && SelLength() > 0)
         p = SelStart() + SelLength();
       else if (p < len)
-        p = CharAfter(p);
+        p = LetterAfter(p);
       MoveCaret(p, shift);
       break;
     }
@@ -188,7 +198,7 @@ void EditControl::KeyAction(const KeyStroke& key) {
       } else if (!locked_) {
         if (SelLength() == 0 && caret_ < len) {
           anchor_ = caret_;
-          caret_ = CharAfter(caret_);
+          caret_ = LetterAfter(caret_);
         }
         if (SelLength() > 0) SelText("");
       }

@@ -96,8 +96,11 @@ class EditControl : public Control {
   // An edit by the person: nothing in a locked box, no more than MaxLength characters.
   void UserReplaceSelection(std::string_view text);
   void MoveCaret(long position, bool extend);
+  // The caret's steps: a letter with its marks is one (the caret never stands between them), as is
+  // a double-byte character or a line break; Backspace takes one character, the last mark alone.
+  long LetterBefore(long at) const;
+  long LetterAfter(long at) const;
   long CharBefore(long at) const;
-  long CharAfter(long at) const;
   std::string DescribeSelection() const;
 
   std::string text_;

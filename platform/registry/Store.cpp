@@ -183,8 +183,16 @@ Store::~Store() {
 }
 
 void Store::Fail(const std::string& what) {
+  // A file or folder this user may not write (another user's file, a folder that takes no journal
+  // beside it): what refused is named, with why and whose it is.
+  std::string refusal;
+  const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_OK;
+  if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM)
+    for (const fs::path& refused : {path_, path_.parent_path().empty() ? fs::path(".") : path_.parent_path()})
+      if (refusal.empty()) refusal = vb::WriteRefusal(refused);
   throw StoreFailure(vb::vbErrPathFileAccess, {},
-                     "The registry file " + vb::SingleQuoted(vb::ShownPath(path_)) + " could not be used: " + what + ".");
+                     "The registry file " + vb::SingleQuoted(vb::ShownPath(path_)) + " could not be used: " + what +
+                         (refusal.empty() ? std::string() : " (" + refusal + ")") + ".");
 }
 
 Statement& Store::Prepare(int slot, const char* sql) {

@@ -35,7 +35,7 @@ vbext_ProcKind KindOf(ProcType t) {
 }
 
 std::string ProcKey(std::string_view name, int kind) {
-  std::string key = vb::LCase(name);
+  std::string key = vb::NameKey(name);
   key.push_back(static_cast<char>('0' + kind));
   return key;
 }
@@ -898,6 +898,8 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
         if (p < from || p + foldedTarget.size() > limit || hay.compare(p, foldedTarget.size(), foldedTarget) != 0)
           continue;
         const std::size_t stop = p + foldedTarget.size();
+        // A hit ends where a letter does: ｶ before a half-width voiced sound mark is ｶﾞ, another letter.
+        if (vb::ExtendsCharacterAt(text, stop)) continue;
         const bool nameCharBefore = before != npos && vb::IsNameChar(text[before]);
         if (wholeWord && (nameCharBefore || (stop < text.size() && vb::NameEnd(text, stop) > stop))) continue;
         startLine = endLine = line;
@@ -1026,7 +1028,7 @@ vbide::Members CodeModule::Members() const {
     const Proc& p = procs_[k];
     if (procIndex_.at(ProcKey(p.name, p.kind)) != k) continue;
     bool property = p.kind != vbext_pk_Proc;
-    if (property && !properties.insert(vb::LCase(p.name)).second) continue;
+    if (property && !properties.insert(vb::NameKey(p.name)).second) continue;
     add(p.name, property ? vbext_mt_Property : vbext_mt_Method, p.scope, p.isStatic, p.body);
   }
   return result;

@@ -278,7 +278,7 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   mutable bool mapValid_ = false;
   mutable long declLines_ = 0;
   mutable std::vector<Proc> procs_;
-  mutable std::unordered_map<std::string, std::size_t> procIndex_;  // LCase(name) + kind digit
+  mutable std::unordered_map<std::string, std::size_t> procIndex_;  // NameKey(name) + kind digit
   // The moves not yet applied to procs_: an edit that moves every procedure below it adds its
   // count here (a Fenwick tree over the procedure numbers, 1-based; empty when none is pending),
   // so that a pass editing procedure after procedure, in any order, costs a logarithm per edit

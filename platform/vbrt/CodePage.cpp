@@ -261,7 +261,6 @@ std::unique_ptr<CodePageTables> Build(const Known& known) {
 }
 
 std::mutex building;
-std::atomic<const CodePageTables*> active{nullptr};
 std::atomic<unsigned> chosen{0};  // set by SetCodePage; 0: the environment's
 
 unsigned FromEnvironment() {
@@ -286,30 +285,30 @@ const CodePageTables& TablesFor(unsigned number) {
   return *slot;
 }
 
+}  // namespace
+
+namespace detail {
+
+std::atomic<const CodePageTables*> activeTables{nullptr};
+
 // The first call's work, kept out of ActiveTables so that every later call, one for each name or
-// compare, is a load and a return.
-[[gnu::noinline, gnu::cold]] const CodePageTables& ChooseTables() {
+// compare, is a load.
+const CodePageTables& ChooseTables() {
   const unsigned number = chosen ? chosen.load() : FromEnvironment();
   // A page this machine has no converter for counts as 1252, whether named or the locale's: its
   // double-byte table could not be built.
   const CodePageTables& t = TablesFor(IsKnownCodePage(number) ? number : 1252);
-  active.store(&t, std::memory_order_release);
+  activeTables.store(&t, std::memory_order_release);
   return t;
 }
 
-}  // namespace
-
-const CodePageTables& ActiveTables() {
-  if (const CodePageTables* t = active.load(std::memory_order_acquire)) [[likely]]
-    return *t;
-  return ChooseTables();
-}
+}  // namespace detail
 
 unsigned CodePage() { return ActiveTables().number; }
 
 void SetCodePage(unsigned codePage) {
   chosen = IsKnownCodePage(codePage) ? codePage : 0;
-  active.store(nullptr, std::memory_order_release);
+  detail::activeTables.store(nullptr, std::memory_order_release);
 }
 
 bool IsKnownCodePage(unsigned codePage) {

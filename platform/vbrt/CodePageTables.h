@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -32,7 +33,18 @@ struct CodePageTables {
   std::unordered_map<char32_t, std::string> encode;  // a character's bytes (the first spelling)
 };
 
-const CodePageTables& ActiveTables();
+namespace detail {
+extern std::atomic<const CodePageTables*> activeTables;  // null until the first call chooses
+[[gnu::cold]] const CodePageTables& ChooseTables();
+}  // namespace detail
+
+// The tables of the page in force. Inline: every name, compare and case change asks, so after the
+// first call it is one load.
+inline const CodePageTables& ActiveTables() {
+  if (const CodePageTables* t = detail::activeTables.load(std::memory_order_acquire)) [[likely]]
+    return *t;
+  return detail::ChooseTables();
+}
 
 // Where the ASCII from `from` on ends. No page's lead byte is ASCII, so such a run is single-byte
 // characters in every page (most lines of real code are nothing else); it is found a word at a time.

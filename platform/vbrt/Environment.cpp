@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "HostNames.h"
 #include "Text.h"
 #include "VbError.h"
 
@@ -38,6 +39,16 @@ std::string UserName() {
   char buf[1024];
   if (::getpwuid_r(::geteuid(), &pw, buf, sizeof buf, &found) == 0 && found) return found->pw_name;
   return {};
+}
+
+std::string AccountName(unsigned uid) {
+  struct passwd pw {};
+  struct passwd* found = nullptr;
+  char buf[1024];
+  // In the code page, as every name a message holds.
+  if (::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found && *found->pw_name)
+    return HostText(found->pw_name);
+  return "user " + std::to_string(uid);
 }
 
 std::string ComputerName() {

@@ -10,6 +10,9 @@ namespace vb {
 
 // The login name (GetUserName): $USER or $LOGNAME, else the account of the process.
 std::string UserName();
+// The account of a user id as a message names it: its login name, else "user N" where the system
+// knows no account of that id.
+std::string AccountName(unsigned uid);
 // The computer name (GetComputerName): the host name up to its first dot, upper case and at most
 // 15 characters, as a NetBIOS name is.
 std::string ComputerName();

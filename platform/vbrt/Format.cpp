@@ -476,6 +476,7 @@ bool IsDatePicture(std::string_view p) {
       continue;
     }
     if (c.Is('0') || c.Is('#')) return false;
+    if (dateLetter) continue;  // only a digit placeholder still decides
     char lc = LowerChar(c.Ascii());
     if (lc == 'd' || lc == 'm' || lc == 'y' || lc == 'h' || lc == 'n' || lc == 's' || lc == 'w' || lc == 'q' ||
         lc == 'c' || text.AsciiAt(c.Offset(), "ttttt") || text.AsciiAt(c.Offset(), "A/P"))

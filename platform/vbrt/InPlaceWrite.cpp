@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -487,6 +488,12 @@ bool LeftByCut(std::string_view now, std::string_view old, std::string_view text
     return true;
   };
   return headOf(text) || (writingBack && headOf(old));
+}
+
+std::vector<fs::path> KnownNamesOf(const Identity& id) {
+  std::lock_guard<std::mutex> lock(knownGuard);
+  const auto known = knownNames.find({id.device, id.inode, id.born});
+  return known == knownNames.end() ? std::vector<fs::path>() : std::vector<fs::path>(known->second.begin(), known->second.end());
 }
 
 void KnowName(const Identity& id, const fs::path& name) {
@@ -984,15 +991,6 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
                          ShownPath(path) + " (a file with more than one name, hard links, written in place)";
     RefuseUnwritten(std::move(error));
   }
-  const std::size_t shared = SharedHead(old, bytes);
-  failure = WriteOver(fd, bytes, shared, &st, &path, true);
-  // The file's own name beside its record goes before its stamp is taken: removing a name changes
-  // the file's status time, which the stamp holds.
-  if (!failure && ::unlink(OwnName(*id).c_str()) == 0 && ::fstat(fd, &st) != 0) failure = errno;
-  if (!failure) {
-    failure = ::close(fd) == 0 ? 0 : errno;
-    fd = -1;
-  }
   // Once the record is gone, its names no longer lead to one, unless another file's write took
   // them meanwhile, nor do their last parts, unless another write of the file left one.
   const auto unindex = [&] {
@@ -1005,8 +1003,32 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
       if (called) ::rmdir(entry.parent_path().c_str());  // the last part's folder, once it holds no other
     }
   };
+  Marks marks;
+  if (const int unmarked = MarkCutSave(target, KnownNamesOf(*id), old, bytes, record, marks)) {
+    ::close(fd);
+    ::unlink(record.c_str());
+    Release(held);
+    DropFolderOfRecords(*id);
+    unindex();
+    // Another user's open would not know of this save were it cut short: the mark's place is named.
+    VbError error = WriteError(unmarked, MarkOf(target));
+    error.Description += ", which marks this save of " + ShownPath(path) +
+                         " (a file with more than one name, hard links, written in place) for any other user's open "
+                         "should it be cut short, could not be made in its folder (" + std::strerror(unmarked) + ")";
+    RefuseUnwritten(std::move(error));
+  }
+  const std::size_t shared = SharedHead(old, bytes);
+  failure = WriteOver(fd, bytes, shared, &st, &path, true);
+  // The file's own name beside its record goes before its stamp is taken: removing a name changes
+  // the file's status time, which the stamp holds.
+  if (!failure && ::unlink(OwnName(*id).c_str()) == 0 && ::fstat(fd, &st) != 0) failure = errno;
+  if (!failure) {
+    failure = ::close(fd) == 0 ? 0 : errno;
+    fd = -1;
+  }
   if (!failure) {
     ::unlink(record.c_str());
+    marks.Drop();
     Release(held);
     DropRecordsOf(id, flat);
     unindex();
@@ -1037,6 +1059,8 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   Release(held);
   if (dropped) DropFolderOfRecords(*id);
   if (dropped) unindex();
+  if (dropped) marks.Drop();
+  marks.Leave();  // with the record, for whoever opens the file next
   if (dropped) RaiseWriteError(failure, path);
   VbError error = WriteError(failure, path);
   if (restored) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Paths.h"
+#include "VbError.h"
 
 namespace vb::detail {
 
@@ -146,5 +147,38 @@ void KnowName(const Identity& id, const fs::path& name);
 // The records of files that are gone, dropped, looking at no more than `most` files' folders (an
 // open pays that, however many there are): see the rule in InPlaceWrite.cpp.
 void DropRecordsOfFilesGone(std::size_t most);
+// The names of the file `id` this session opened it by (KnowName).
+std::vector<fs::path> KnownNamesOf(const Identity& id);
+
+// The marks (CutSaveMarks.cpp): while a write in place runs, ".NAME.qvcut" beside the file, in
+// the folder of the name written and of each name the session opened it by, which any user's open
+// reads, as it lists those folders anyway: who saved the file, when, where the record waits, and
+// what tells a cut's leftover from the texts (their sizes and hashes, and the part they share).
+// Another user's open, or this user's under another home, which finds no record of the save, so
+// refuses a file still torn rather than open and save it. Made before the file's first byte
+// changes; the one beside the name written is required: the system's reason when it could not be
+// made (the others go where they can). Each is locked while its write lives, so that no open takes
+// one still being written for a stray; `Leave` lets them go where they stay (the record waits),
+// `Drop` removes them, once the write lands or is undone. An open of this user's that finds a
+// file whole removes its mark.
+fs::path MarkOf(const fs::path& name);
+struct Marks {
+  std::vector<fs::path> made;
+  std::vector<int> held;
+  void Leave();
+  void Drop();
+};
+int MarkCutSave(const fs::path& target, const std::vector<fs::path>& known, std::string_view old, std::string_view text,
+                const fs::path& record, Marks& marks);
+// The name of the file a folder's entry is the mark of (cut, in a name as long as the system
+// allows); nothing for any other entry.
+std::optional<std::string> FileOfMark(std::string_view entry);
+// What the mark `at` says of the file at `file` (the name it was found beside), judged by the
+// file's bytes: an error refusing its open (where `tell`) while the file holds what a cut of that
+// save, by a user who may have written the file, can have left. A mark that is none (a link, a
+// pipe, another form, one naming another user than its owner) is passed over; one of this user's
+// whose file is whole, or that no live save holds and is no whole mark (cut short as it was
+// written), goes. `tell` false: an open that judged the file by this user's records of the save.
+std::optional<VbError> JudgeMark(const fs::path& at, const fs::path& file, bool tell);
 
 }  // namespace vb::detail

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "Environment.h"
 #include "FileLock.h"
 #include "FileNames.h"
 #include "InPlaceWrite.h"
@@ -281,9 +282,19 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
 // A text a save wrote aside for a file that was never made (a new component's first save, cut
 // short before it was put in place): the only copy of that text, so it is kept, and told with
 // where it is. Only a regular file of this user's that no live session is writing.
+// A text a save of another user's wrote aside (written now, or left by a save cut short): neither
+// read nor removed, but told, with whose it is and what removes it.
+void TellAnotherUsersText(const fs::path& path, const struct stat& st, const fs::path& file, LeftWrites& left) {
+  const std::string who = AccountName(st.st_uid);
+  left.told.push_back(ShownPath(path) + ", beside " + ShownPath(file) + ", is the text of a save of " + who +
+                      "'s (under way, or cut short) and is left as it is; " + who +
+                      "'s next open of its project removes it once no save of " + who + "'s holds it");
+}
+
 void TellTextOfAFileNeverMade(const fs::path& path, const fs::path& file, LeftWrites& left) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (st.st_uid != ::geteuid()) return TellAnotherUsersText(path, st, file, left);
   const int locked = TakeLeftover(path, st);
   if (locked < 0) return;
   ::close(locked);
@@ -382,10 +393,14 @@ void FinishLeftoversIn(const fs::path& folder, const std::set<std::string>& inFo
       continue;
     }
     if (!of || !inFolder.contains(*of)) continue;
-    // Only a file as the writer leaves it: never a link, pipe, device or folder, nor another's,
-    // nor one a live session is writing.
+    // Only a file as the writer leaves it: never a link, pipe, device or folder, nor one a live
+    // session is writing; another user's is told and left.
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (st.st_uid != ::geteuid()) {
+      TellAnotherUsersText(path, st, folder / *of, left);
+      continue;
+    }
     const int locked = TakeLeftover(path, st);
     if (locked < 0 && errno == EWOULDBLOCK)
       left.told.push_back(ShownPath(path) + ", beside " + ShownPath(folder / *of) +
@@ -453,10 +468,11 @@ bool AnyRecordLeft(const std::vector<fs::path>& flat) {
 // The records of writes in place of one file, in its own folder of records alone, however many
 // other files have theirs. The newest is judged first: a write of it began after the older ones,
 // over what they left, so once it settles what the file holds they are only older texts.
-// `anyRecord`: whether the records folder may hold any record at all (AnyRecordLeft).
+// `anyRecord`: whether the records folder may hold any record at all (AnyRecordLeft). `recorded`
+// takes the file where a record of this user's was judged against it.
 void FinishRecordsOf(const fs::path& file, const OtherSavesWait& wait, const std::vector<fs::path>& flat,
-                     std::set<fs::path>& held, std::map<fs::path, VbError>& refused, LeftWrites& left,
-                     bool anyRecord) {
+                     std::set<fs::path>& held, std::map<fs::path, VbError>& refused, std::set<fs::path>& recorded,
+                     LeftWrites& left, bool anyRecord) {
   unsigned links = 0;
   const std::optional<Identity> id = IdentityAt(AT_FDCWD, file.c_str(), 0, &links);
   if (!id) return;
@@ -475,6 +491,7 @@ void FinishRecordsOf(const fs::path& file, const OtherSavesWait& wait, const std
   }
   VbError refusal(vbErrPathFileAccess);
   const auto judge = [&](const Judged judged) {
+    recorded.insert(file);
     if (judged == Judged::kHeld) held.insert(file);
     if (judged == Judged::kRefused) refused.emplace(file, refusal);
   };
@@ -512,6 +529,27 @@ void FinishRecordsOf(const fs::path& file, const OtherSavesWait& wait, const std
   DropFolderOfRecords(*id);
 }
 
+// The marks of saves cut short beside one folder's given files (CutSaveMarks.cpp), found in the
+// folder's listing the open makes anyway: each tells of a save whose record this user's folder does
+// not hold (another user's, or this user's under another home), and refuses a file it still
+// finds torn. A file already held or refused is not looked at again, nor told of where this
+// user's records judged it.
+void JudgeMarksIn(const fs::path& folder, const std::set<std::string>& inFolder, ListedFolders& listings,
+                  const std::set<fs::path>& held, const std::set<fs::path>& recorded,
+                  std::map<fs::path, VbError>& refused) {
+  std::set<std::string> marks;
+  for (const std::string& entry : listings.Of(folder).entries)
+    if (FileOfMark(entry)) marks.insert(entry);
+  if (marks.empty()) return;
+  for (const std::string& name : inFolder) {
+    const fs::path file = folder / name, mark = MarkOf(file);
+    if (!marks.contains(mark.filename().string()) || held.contains(file) || refused.contains(file)) continue;
+    // A file this user's records judged is theirs to tell; its mark only goes once it is whole.
+    if (std::optional<VbError> refusal = JudgeMark(mark, file, !recorded.contains(file)))
+      refused.emplace(file, std::move(*refusal));
+  }
+}
+
 }  // namespace
 
 LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
@@ -533,7 +571,10 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     if (!FreeOfOtherSaves(file, wait)) held.insert(file);
   const std::vector<fs::path> flat = MoveFlatRecords();
   const bool anyRecord = AnyRecordLeft(flat);
-  for (const auto& file : candidates) FinishRecordsOf(file, wait, flat, held, refused, left, anyRecord);
+  std::set<fs::path> recorded;
+  for (const auto& file : candidates) FinishRecordsOf(file, wait, flat, held, refused, recorded, left, anyRecord);
+  // Marks are read whether or not this user has records: they tell of saves whose records are not.
+  for (const auto& [folder, inFolder] : given.names) JudgeMarksIn(folder, inFolder, listings, held, recorded, refused);
   // The look for records of files gone comes once the open's own files are judged: in an open
   // (OneWaitPerOpen) once it ends, so that none of its files' records, found by name or by
   // identity, is judged gone before its file is seen.

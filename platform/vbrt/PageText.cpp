@@ -10,8 +10,12 @@
 
 namespace vb {
 
+PageText::PageText(std::string_view text) : text_(text), doubleByte_(IsDoubleByteCodePage()) {}
+
+std::size_t PageText::CharLength(std::size_t at) const { return CharLengthAt(text_, at); }
+
 std::size_t PageText::Walk::iterator::Next() const {
-  std::size_t next = at_ + CharLengthAt(text_, at_);
+  std::size_t next = at_ + (doubleByte_ ? CharLengthAt(text_, at_) : 1);
   if (letters_)
     while (ExtendsCharacterAt(text_, next)) next += CharLengthAt(text_, next);
   return next;
@@ -23,8 +27,6 @@ PageText::Walk::iterator& PageText::Walk::iterator::operator++() {
   at_ = Next();
   return *this;
 }
-
-PageChar PageText::CharAt(std::size_t at) const { return *Chars(at).begin(); }
 
 PageChar PageText::LetterAt(std::size_t at) const { return *Letters(at).begin(); }
 
@@ -88,6 +90,20 @@ bool CanonicallyEqual(std::string_view a, std::string_view b, CaseRule rule) {
   return CanonicalKey(a, rule) == CanonicalKey(b, rule);
 }
 
+std::optional<std::size_t> CanonicalPrefixEnd(std::string_view text, std::string_view prefix, CaseRule rule) {
+  const std::u32string want = CanonicalKey(prefix, rule);
+  std::u32string key;
+  for (const PageChar letter : PageText(text).Letters()) {
+    if (key.size() == want.size()) return letter.Offset();
+    const std::size_t from = key.size();
+    AppendKey(key, letter.Bytes(), rule);
+    if (key.size() > want.size() || key.compare(from, key.size() - from, want, from, key.size() - from) != 0)
+      return std::nullopt;
+  }
+  if (key.size() == want.size()) return text.size();
+  return std::nullopt;
+}
+
 std::optional<PageHit> FindCanonical(std::string_view text, std::string_view find, std::size_t from,
                                      std::size_t limit, CaseRule rule, bool wholeWord) {
   limit = std::min(limit, text.size());
@@ -121,8 +137,26 @@ std::optional<PageHit> FindCanonical(std::string_view text, std::string_view fin
 
 std::string SpellingIn(std::string_view text, std::string_view name) {
   if (!HasCanonicalSpellings() || !HasHighBytes(name)) return std::string(name);
-  const auto hit = FindCanonical(text, name, 0, text.size(), CaseRule::AsIs, true);
-  return hit ? std::string(text.substr(hit->start, hit->end - hit->start)) : std::string(name);
+  const auto hit = FindCanonical(text, name, 0, text.size(), CaseRule::Folded, true);
+  if (!hit) return std::string(name);
+  // The module's letters, each in the case it was typed in: the two spellings are one text without
+  // regard to case, so their letters pair one to one.
+  std::string out;
+  const PageText typed(name);
+  auto t = typed.Letters().begin();
+  for (const PageChar held : PageText(text.substr(hit->start, hit->end - hit->start)).Letters()) {
+    if (t == typed.Letters().end()) return std::string(name);
+    const std::string_view want = (*t).Bytes();
+    std::string letter(held.Bytes());
+    for (const std::string& cased : {letter, UCase(letter), LCase(letter)})
+      if (CanonicallyEqual(cased, want, CaseRule::AsIs)) {
+        letter = cased;
+        break;
+      }
+    out += letter;
+    ++t;
+  }
+  return t == typed.Letters().end() ? out : std::string(name);
 }
 
 }  // namespace vb

@@ -55,7 +55,8 @@ class PageText {
    public:
     class iterator {
      public:
-      iterator(std::string_view text, std::size_t at, bool letters) : text_(text), at_(at), letters_(letters) {}
+      iterator(std::string_view text, std::size_t at, bool letters, bool doubleByte)
+          : text_(text), at_(at), letters_(letters), doubleByte_(doubleByte) {}
       PageChar operator*() const;
       iterator& operator++();
       bool operator!=(const iterator& other) const { return at_ != other.at_; }
@@ -65,28 +66,31 @@ class PageText {
       std::size_t Next() const;
       std::string_view text_;
       std::size_t at_;
-      bool letters_;
+      bool letters_, doubleByte_;
     };
-    iterator begin() const { return {text_, from_, letters_}; }
-    iterator end() const { return {text_, text_.size(), letters_}; }
+    iterator begin() const { return {text_, from_, letters_, doubleByte_}; }
+    iterator end() const { return {text_, text_.size(), letters_, doubleByte_}; }
 
    private:
     friend class PageText;
-    Walk(std::string_view text, std::size_t from, bool letters) : text_(text), from_(from), letters_(letters) {}
+    Walk(std::string_view text, std::size_t from, bool letters, bool doubleByte)
+        : text_(text), from_(from), letters_(letters), doubleByte_(doubleByte) {}
     std::string_view text_;
     std::size_t from_;
-    bool letters_;
+    bool letters_, doubleByte_;
   };
 
-  explicit PageText(std::string_view text) : text_(text) {}
+  explicit PageText(std::string_view text);
 
   // The characters from `from` (a character's start) on.
-  Walk Chars(std::size_t from = 0) const { return {text_, from, false}; }
+  Walk Chars(std::size_t from = 0) const { return {text_, from, false, doubleByte_}; }
   // The letters from `from` on, each with the marks after it; a mark with no letter before it
   // stands alone.
-  Walk Letters(std::size_t from = 0) const { return {text_, from, true}; }
+  Walk Letters(std::size_t from = 0) const { return {text_, from, true, doubleByte_}; }
   // The character that starts at `at`.
-  PageChar CharAt(std::size_t at) const;
+  PageChar CharAt(std::size_t at) const {
+    return {std::string_view(text_.data() + at, doubleByte_ ? CharLength(at) : 1), at};
+  }
   // The letter with its marks that starts at `at`.
   PageChar LetterAt(std::size_t at) const;
   // Whether the text from `at` (a character's start) begins with `ascii`, without regard to case.
@@ -101,7 +105,11 @@ class PageText {
   std::string_view Bytes() const { return text_; }
 
  private:
+  std::size_t CharLength(std::size_t at) const;
   std::string_view text_;
+  // Whether the page in force has characters of two bytes: a walk of a single-byte page's text
+  // steps a byte at a time without asking the page of each one.
+  bool doubleByte_;
 };
 
 // How a canonical comparison takes case: as it is (Match Case), as LCase puts it (the order of
@@ -117,6 +125,11 @@ std::u32string CanonicalKey(std::string_view text, CaseRule rule);
 // Whether `a` and `b` are one text canonically.
 bool CanonicallyEqual(std::string_view a, std::string_view b, CaseRule rule);
 
+// Where `text` goes on past a spelling of `prefix` at its start, canonically; nothing when it
+// does not start with one. The end is a letter's start (or the text's end), never between a letter
+// and its mark.
+std::optional<std::size_t> CanonicalPrefixEnd(std::string_view text, std::string_view prefix, CaseRule rule);
+
 // A hit of FindCanonical: where it starts and where it ends (byte offsets, each a letter's start
 // or the text's end).
 struct PageHit {
@@ -127,9 +140,10 @@ struct PageHit {
 std::optional<PageHit> FindCanonical(std::string_view text, std::string_view find, std::size_t from,
                                      std::size_t limit, CaseRule rule, bool wholeWord = false);
 
-// The spelling `text` already gives a name: the first whole word of it that is `name`
-// canonically (its case as typed), or `name` itself when there is none. What a tool writes from
-// typed text takes it, so that one name is not written two ways.
+// The spelling `text` already gives a name: the letters of the first whole word of it that is
+// `name` canonically without regard to case, each in the case `name` has it, or `name` itself
+// when there is none. What a tool writes from typed text takes it, so that one name is not
+// written two ways.
 std::string SpellingIn(std::string_view text, std::string_view name);
 
 }  // namespace vb

@@ -1,5 +1,6 @@
 #include "Paths.h"
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -490,10 +491,29 @@ bool IsReadOnly(const fs::path& path) {
 void SetReadOnly(const fs::path& path, bool readOnly) {
   EndTurn();
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) Raise(vbErrFileNotFound);
+  if (::stat(path.c_str(), &st) != 0) Raise(vbErrFileNotFound, {}, "File not found: " + ShownPath(path));
   mode_t mode = st.st_mode & 07777;
   mode = readOnly ? (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
-  if (::chmod(path.c_str(), mode) != 0) Raise(vbErrPermissionDenied);
+  // Only its owner (or root) may change a file's mode: the refusal says whose it is.
+  if (::chmod(path.c_str(), mode) != 0) {
+    const std::string why = std::strerror(errno);
+    Raise(vbErrPermissionDenied, {},
+          "Permission denied: " + ShownPath(path) + " can't be made " + (readOnly ? "read-only" : "writable") + " (" + why +
+              (st.st_uid != ::geteuid() ? "; it belongs to " + AccountName(st.st_uid) : std::string()) + ")");
+  }
+}
+
+std::string WriteRefusal(const fs::path& path) {
+  struct stat st {};
+  if (::access(path.c_str(), W_OK) == 0 || errno == ENOENT) return {};
+  const std::string why = std::strerror(errno);
+  if (::stat(path.c_str(), &st) != 0) return {};
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  const struct group* named = ::getgrgid(st.st_gid);
+  const std::string group = named && *named->gr_name ? HostText(named->gr_name) : std::to_string(st.st_gid);
+  return ShownPath(path) + ": " + why + " (it belongs to " + AccountName(st.st_uid) + ", group " + group + ", mode " +
+         mode + ")";
 }
 
 namespace {

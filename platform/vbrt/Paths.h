@@ -61,6 +61,10 @@ bool IsReadOnly(const fs::path& path);
 void SetReadOnly(const fs::path& path, bool readOnly);
 void IsReadOnly(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 void SetReadOnly(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
+// Why this user may not write the file or folder `path`, as a refusal names it: "PATH: REASON (it
+// belongs to USER, group GROUP, mode MODE)"; empty where it may, or where it is not there.
+std::string WriteRefusal(const fs::path& path);
+void WriteRefusal(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 
 // One state of a file on disk, told from another without reading it: which file (device and
 // inode, so that two names of one file have one stamp), its size, when it was last written and

@@ -137,7 +137,7 @@ Aside WriteAside(const Destination& to, const fs::path& path, std::string_view b
     why = errno;
     return fd < 0 ? fs::path() : temp;
   });
-  if (fd < 0) RaiseWriteError(why, path);
+  if (fd < 0) RaiseFolderRefusal(why, path, detail::FolderOf(temp));
   int held = HoldLock(fd);
   int failure = 0;  // the system's reason for the first step that failed
   // Another session's open may have taken it for a leftover before it was locked.
@@ -328,7 +328,7 @@ TemporaryBeside::TemporaryBeside(const fs::path& target, bool folder) {
       why = errno;
       return made == 0 ? candidate : fs::path();
     });
-    if (made != 0 && why != EEXIST) RaiseWriteError(why, target);
+    if (made != 0 && why != EEXIST) RaiseFolderRefusal(why, target, detail::FolderOf(candidate));
   }
   if (path_.empty()) RaiseWriteError(EEXIST, target);
 }

@@ -31,6 +31,9 @@ namespace fs = std::filesystem;
 // WriteError gives the error, RaiseWriteError raises it.
 VbError WriteError(int systemError, const fs::path& file);
 [[noreturn]] void RaiseWriteError(int systemError, const fs::path& file);
+// The same for a file whose folder refused the new file a save writes beside it first: a folder
+// that refuses it by its rights (error 70) is named too, with the system's reason and whose it is.
+[[noreturn]] void RaiseFolderRefusal(int systemError, const fs::path& file, const fs::path& folder);
 
 // The writers.
 

@@ -61,11 +61,16 @@ bool IsExecutableFile(const fs::path& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
 }
 
-// The program file: a path through the path policy, or a name looked up on PATH.
-std::optional<fs::path> FindProgram(std::string_view name) {
+bool IsThere(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0;
+}
+
+// The first file that fits: a path through the path policy, or a name looked up on PATH.
+std::optional<fs::path> LookUpProgram(std::string_view name, bool (*fits)(const fs::path&)) {
   if (LastPathSeparator(name) != std::string_view::npos || (name.size() > 1 && name[1] == ':')) {
     fs::path p = HostPath(name);
-    if (IsExecutableFile(p)) return p;
+    if (fits(p)) return p;
     return std::nullopt;
   }
   const char* path = std::getenv("PATH");
@@ -76,9 +81,20 @@ std::optional<fs::path> FindProgram(std::string_view name) {
     dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
     if (dir.empty()) continue;
     fs::path p = fs::path(std::string(dir)) / std::string(name);
-    if (IsExecutableFile(p)) return p;
+    if (fits(p)) return p;
   }
   return std::nullopt;
+}
+
+// The program file, one this process may run.
+std::optional<fs::path> FindProgram(std::string_view name) { return LookUpProgram(name, IsExecutableFile); }
+
+// A program that is not there raises error 53; one that is there but may not be run (a file
+// without the right to run it, a folder) raises 70, as Windows refuses to start such a file with
+// access denied.
+[[noreturn]] void RaiseNoProgram(std::string_view name) {
+  if (LookUpProgram(name, IsThere)) Raise(vbErrPermissionDenied, {}, "Permission denied: " + ShownText(name));
+  Raise(vbErrFileNotFound, {}, "File not found: " + ShownText(name));
 }
 
 bool Record(const std::vector<std::string>& argv, int windowStyle = vbNormalFocus) {
@@ -154,6 +170,8 @@ pid_t Start(const fs::path& program, const std::vector<std::string>& argv, const
   const int failed = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  // A file system that runs nothing (mounted noexec) refuses as a file without the right does.
+  if (failed == EACCES) Raise(vbErrPermissionDenied, {}, "Permission denied: " + argv[0]);
   if (failed != 0) Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
   return pid;
 }
@@ -407,7 +425,7 @@ long RunProgramFrom(const std::vector<ProgramArgument>& arguments, int windowSty
   const std::string& name = arguments[0].Text();
   auto program = FindProgram(name);
   if (!program) program = HelpCompilerStandIn(name);
-  if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + ShownText(name));
+  if (!program) RaiseNoProgram(name);
   StartFolder current{{}, heldFolder};
   if (!folder.empty()) {
     current.named = HostPath(folder);

@@ -50,7 +50,8 @@ class ProgramArgument {
 // Runs argv[0] (a path through the path policy, or a name on PATH) with the other arguments and
 // does not wait; returns the process id. The program's standard streams are its own (the null
 // device), never this process's: what it writes reaches nothing this process prints, and this
-// process's end waits for nothing of it. A program that cannot be found raises error 53, except
+// process's end waits for nothing of it. A program that cannot be found raises error 53, one that is
+// there but may not be run (no right to run the file, a folder) error 70, except
 // the help workshop's compiler: a program file named hhc.exe that does not exist here runs the
 // help compiler's stand-in (qvhhc, or the program QORVANETTE_HELP_COMPILER names) in its place.
 // A recorded run keeps the arguments as the program would have been handed them.

@@ -81,6 +81,26 @@ int ICompare(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+std::string NameKey(std::string_view name) {
+  if (!ActiveTables().canonical || !HasHighBytes(name)) return LCase(name);
+  // The canonical key's code points as UTF-8: an ASCII name's key stays its LCase, and a name of
+  // the page's own letters holds one above ASCII, so the two kinds never meet.
+  std::string key;
+  for (const char32_t cp : CanonicalKey(name, CaseRule::Lower)) {
+    if (cp < 0x80) {
+      key += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      key += static_cast<char>(0xC0 | (cp >> 6));
+      key += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      key += static_cast<char>(0xE0 | (cp >> 12));
+      key += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      key += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return key;
+}
+
 bool IEquals(std::string_view a, std::string_view b) {
   // Two spellings of one text differ in length only where both hold a letter of the page's own: a
   // letter above ASCII decomposes into its base and a mark, which is no ASCII either.
@@ -108,16 +128,28 @@ std::size_t IFind(std::string_view text, std::string_view find, std::size_t from
 }
 
 bool IStartsWith(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
+  return IPrefixEnd(text, prefix) != std::string_view::npos;
+}
+
+std::size_t IPrefixEnd(std::string_view text, std::string_view prefix) {
+  constexpr std::size_t npos = std::string_view::npos;
   const CodePageTables& t = ActiveTables();
+  // A prefix of the page's own letters may be spelled in the text with another number of bytes.
+  if (t.canonical && HasHighBytes(prefix)) return CanonicalPrefixEnd(text, prefix, CaseRule::Lower).value_or(npos);
+  if (text.size() < prefix.size()) return npos;
   // Where the text is ASCII up to the prefix's end, that end is a character's start.
-  if (t.doubleByte && AsciiEnd(text.substr(0, prefix.size()), 0) < prefix.size())
-    return CutNotPast(text, prefix.size()) == prefix.size() && IEquals(text.substr(0, prefix.size()), prefix);
-  // A single-byte page cuts anywhere: the bytes are compared folded, with no step to a character's
-  // start (every line's first word is asked this on opening).
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (t.lower1[static_cast<unsigned char>(text[i])] != t.lower1[static_cast<unsigned char>(prefix[i])]) return false;
-  return true;
+  if (t.doubleByte && AsciiEnd(text.substr(0, prefix.size()), 0) < prefix.size()) {
+    if (CutNotPast(text, prefix.size()) != prefix.size() || !IEquals(text.substr(0, prefix.size()), prefix)) return npos;
+  } else {
+    // A single-byte page cuts anywhere: the bytes are compared folded, with no step to a
+    // character's start (every line's first word is asked this on opening).
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+      if (t.lower1[static_cast<unsigned char>(text[i])] != t.lower1[static_cast<unsigned char>(prefix[i])]) return npos;
+  }
+  // Xo is not where Xòa starts when its o and grave are two characters, nor ｶ where ｶﾞ does: the
+  // mark is the letter's.
+  return prefix.size() < text.size() && t.extend1[static_cast<unsigned char>(text[prefix.size()])] ? npos
+                                                                                                    : prefix.size();
 }
 
 bool IEndsWith(std::string_view text, std::string_view suffix) {

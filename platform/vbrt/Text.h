@@ -29,7 +29,16 @@ char FoldedChar(char c);
 bool IEquals(std::string_view a, std::string_view b);
 int ICompare(std::string_view a, std::string_view b);  // <0, 0, >0
 bool IStartsWith(std::string_view text, std::string_view prefix);
+// Where `text` goes on past `prefix` when it starts with it without regard to case (IStartsWith),
+// or npos. In a page with marks either can spell a letter another way (á whole, or a and an acute),
+// so what follows a name's spelling of a control's name need not start at the name's length.
+std::size_t IPrefixEnd(std::string_view text, std::string_view prefix);
 bool IEndsWith(std::string_view text, std::string_view suffix);
+
+// The key a hashed container of VB names is keyed by: one for every spelling of a name a
+// comparison without regard to case takes as one (IEquals): LCase, and in a page with marks the
+// name's letters decomposed, marks in canonical order (khách with á whole, or a and an acute).
+std::string NameKey(std::string_view name);
 
 // For ordered and hashed containers keyed by VB names.
 struct ILess {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <random>
 
@@ -38,6 +39,16 @@ VbError WriteError(int systemError, const fs::path& file) {
 }
 
 void RaiseWriteError(int systemError, const fs::path& file) { throw WriteError(systemError, file); }
+
+void RaiseFolderRefusal(int systemError, const fs::path& file, const fs::path& folder) {
+  VbError error = WriteError(systemError, file);
+  if (error.Number != vbErrPermissionDenied) throw error;
+  // The file may be writable and its folder not: what refused is named, and whose it is.
+  std::string why = WriteRefusal(folder);
+  if (why.empty()) why = ShownPath(folder) + ": " + std::strerror(systemError);
+  error.Description += " can't be written: its folder takes no new file beside it, which a save writes first (" + why + ")";
+  throw error;
+}
 
 namespace {
 

@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "registry/Registry.h"
+#include "vbrt/Environment.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
@@ -77,10 +80,14 @@ void WriteWorkingCopy(const std::string& local, const std::string& bytes) {
   vb::SetReadOnly(path, true);
 }
 
-// Whether the copy's read-only state can be changed, asked by setting the mode it already has.
-bool CanChangeReadOnly(const std::filesystem::path& copy) {
+// Why the copy's read-only state can't be changed, asked by setting the mode it already has (the
+// system's reason, and whose it is where it is another user's); empty when it can.
+std::string ReadOnlyRefusal(const std::filesystem::path& copy) {
   struct stat st {};
-  return ::stat(copy.c_str(), &st) == 0 && ::chmod(copy.c_str(), st.st_mode & 07777) == 0;
+  if (::stat(copy.c_str(), &st) != 0) return std::strerror(errno);
+  if (::chmod(copy.c_str(), st.st_mode & 07777) == 0) return {};
+  const std::string why = std::strerror(errno);
+  return st.st_uid != ::geteuid() ? why + "; it belongs to " + vb::AccountName(st.st_uid) : why;
 }
 
 }  // namespace
@@ -228,17 +235,31 @@ void VSSItem::TakeOutCopy(const std::string& path) {
   }
 }
 
+// The working copy of a check-out: the one asked for, else the one it was taken with, else the
+// item's own. A check-out taken in the database this one was copied from has its copy in that
+// one's folders, which this one never writes nor reads.
+std::string VSSItem::HeldCopy(const std::string& held, const std::string& elsewhere, const std::string& local) const {
+  if (!local.empty()) return local;
+  if (!elsewhere.empty())
+    Fail(kErrNoWorkingFolder, "'" + Name() + "' was checked out in the SourceSafe database that lay at " + elsewhere +
+                                  ", of which the one at " + vb::ShownPath(store_->DataFolder()) +
+                                  " is a copy; its working copy " + vb::ShownText(held) +
+                                  " is that database's: check it in or undo it there");
+  return !held.empty() ? held : LocalSpec();
+}
+
 std::string VSSItem::Checkin(const std::string& comment, const std::string& local, long) {
   auto held = store_->CheckoutOf(snapshot_->entry.path);
   if (!held || !vb::IEquals(held->user, user_))
     Fail(kErrNotCheckedOut, "'" + Name() + "' is not checked out to " + user_);
-  std::string path = !local.empty() ? local : !held->local.empty() ? held->local : LocalSpec();
+  std::string path = HeldCopy(held->local, held->elsewhere, local);
   if (path.empty()) Fail(kErrNoWorkingFolder, "No working folder is set for '" + Spec() + "'");
   const std::filesystem::path copy = vb::HostPath(path);
   std::string bytes = vb::ReadFileBytes(copy);
   // Whatever can refuse is tried before the version is stored: once it is, the check-in is done.
-  if (!CanChangeReadOnly(copy))
-    Fail(vb::vbErrPermissionDenied, "Permission denied: " + vb::ShownText(path) + " can't be made read-only; nothing was checked in");
+  if (const std::string refusal = ReadOnlyRefusal(copy); !refusal.empty())
+    Fail(vb::vbErrPermissionDenied, "Permission denied: " + vb::ShownText(path) + " can't be made read-only (" + refusal +
+                                        "); nothing was checked in");
   if (bytes != store_->Content(Current().entry.blob))
     store_->Commit(user_, {{snapshot_->entry.path, bytes}}, comment.empty() ? "Checked in " + Name() : comment);
   std::string warning;
@@ -260,7 +281,7 @@ void VSSItem::UndoCheckout(const std::string& local, long) {
   auto held = store_->CheckoutOf(snapshot_->entry.path);
   if (!held || !vb::IEquals(held->user, user_))
     Fail(kErrNotCheckedOut, "'" + Name() + "' is not checked out to " + user_);
-  std::string path = !local.empty() ? local : !held->local.empty() ? held->local : LocalSpec();
+  std::string path = HeldCopy(held->local, held->elsewhere, local);
   // The copy is put back first: a copy that can't be written leaves the check-out held, so the
   // undo can be done again rather than reported as failed when done.
   if (!path.empty()) WriteWorkingCopy(path, store_->Content(Current().entry.blob));

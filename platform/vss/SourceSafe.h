@@ -113,6 +113,9 @@ class VSSItem {
   std::string WorkingCopy(const std::string& local) const;
   // The latest version made the writable working copy at path, unless a writable copy holds work.
   void TakeOutCopy(const std::string& path);
+  // The working copy a check-in or undo acts on: `local`, else the check-out's (`held`, taken in
+  // the database at `elsewhere` where that is the one this one was copied from), else LocalSpec.
+  std::string HeldCopy(const std::string& held, const std::string& elsewhere, const std::string& local) const;
 
   std::shared_ptr<Store> store_;
   std::string user_;

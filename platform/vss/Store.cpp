@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -19,6 +20,7 @@
 
 #include "vbrt/Clock.h"
 #include "vbrt/CodePage.h"
+#include "vbrt/Environment.h"
 #include "vbrt/FileLock.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
@@ -193,7 +195,8 @@ void RemoveDeadReferenceLocks(git_repository* repo) {
 class CommitLock {
  public:
   explicit CommitLock(const fs::path& file) {
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Read-only: a lock needs no more, so the users of a shared database each take it.
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd_ < 0)
       Fail(vb::vbErrPathFileAccess, "The SourceSafe database can't be locked for a check-in (" + vb::ShownPath(file) + ": " +
                                         std::strerror(errno) + "); nothing was stored");
@@ -287,6 +290,25 @@ struct Store::Impl {
   git_repository* repo = nullptr;
   sqlite3* db = nullptr;
   fs::path data;
+  // Whether the tables keep where the database lay (Store.h): a database made before they did
+  // gets the columns at its first open by a user who may change it, and is read without them
+  // by one who may not.
+  bool homes = true;
+
+  void KeepHomes() {
+    std::string add;
+    for (const char* table : {"workfolders", "checkouts"}) {
+      const std::string sql = std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = 'home'";
+      if (Query(sql.c_str(), {}).empty())
+        add += std::string("ALTER TABLE ") + table + " ADD COLUMN home TEXT; ALTER TABLE " + table +
+               " ADD COLUMN home_id TEXT;";
+    }
+    if (add.empty()) return;
+    if (sqlite3_exec(db, ("BEGIN IMMEDIATE; " + add + " COMMIT;").c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      homes = false;
+    }
+  }
 
   // The current version's commit; nothing for a database that has none yet. A HEAD that can't be
   // read (damaged, or naming a branch that is not there beside one that is) is an error: taken for
@@ -313,7 +335,7 @@ struct Store::Impl {
   // One prepared statement, bound and stepped; rows come back as text columns.
   std::vector<std::vector<std::string>> Query(const char* sql, std::initializer_list<std::string> args) const {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) Fail(vb::vbErrPathFileAccess, sqlite3_errmsg(db));
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) Failed(vb::vbErrPathFileAccess);
     int i = 1;
     for (const auto& a : args) sqlite3_bind_text(st, i++, a.data(), static_cast<int>(a.size()), SQLITE_TRANSIENT);
     std::vector<std::vector<std::string>> rows;
@@ -327,11 +349,13 @@ struct Store::Impl {
       rows.push_back(std::move(row));
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-      if (rc == SQLITE_CONSTRAINT) Fail(vb::vbErrKeyNotUnique, sqlite3_errmsg(db));
-      Fail(vb::vbErrPathFileAccess, sqlite3_errmsg(db));
-    }
+    if (rc != SQLITE_DONE) Failed(rc == SQLITE_CONSTRAINT ? vb::vbErrKeyNotUnique : vb::vbErrPathFileAccess);
     return rows;
+  }
+
+  // What SQLite refused, naming the database's file.
+  [[noreturn]] void Failed(vb::ErrNumber number) const {
+    Fail(number, vb::ShownPath(data / kDbFile) + ": " + sqlite3_errmsg(db));
   }
 
   // The tree of the current version; null for a database with no version yet.
@@ -345,35 +369,177 @@ struct Store::Impl {
   }
 };
 
-Store::Store(fs::path data) : data_(std::move(data)), impl_(std::make_unique<Impl>()) { impl_->data = data_; }
+namespace {
+
+// The folder of the ini file itself: the one a link to it points into, as Data_Path is read.
+fs::path IniFolder(const fs::path& iniFile) {
+  std::error_code ec;
+  const fs::path real = fs::is_symlink(iniFile, ec) ? fs::canonical(iniFile, ec) : iniFile;
+  return fs::absolute(ec ? iniFile : real, ec).parent_path().lexically_normal();
+}
+
+// A folder's inode and birth, which a move keeps and a copy does not; "" where the system does not
+// tell its birth (an inode alone is taken again by a copy made once the original is gone).
+std::string FolderIdentity(const fs::path& folder) {
+  struct statx sx {};
+  if (::statx(AT_FDCWD, folder.c_str(), AT_STATX_SYNC_AS_STAT, STATX_INO | STATX_BTIME, &sx) != 0 ||
+      !(sx.stx_mask & STATX_BTIME))
+    return {};
+  return std::to_string(sx.stx_ino) + "-" + std::to_string(sx.stx_btime.tv_sec) + "." +
+         std::to_string(sx.stx_btime.tv_nsec);
+}
+
+// The group a new database in `data` is shared with: that of the nearest folder there already (the
+// data folder itself, or the one it is made in), where that folder's group may write it and
+// others may not, as a team's folder is set up (chgrp team; chmod g+ws), and this user may give
+// files that group. Nothing for any other folder: the database is its maker's alone.
+std::optional<gid_t> SharingGroup(const fs::path& data) {
+  fs::path folder = data;
+  struct stat st {};
+  while (::stat(folder.c_str(), &st) != 0 && folder.has_relative_path()) folder = folder.parent_path();
+  if (!S_ISDIR(st.st_mode) || !(st.st_mode & S_IWGRP) || (st.st_mode & S_IWOTH)) return std::nullopt;
+  if (::geteuid() != 0 && st.st_gid != ::getegid()) {
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    if (std::find(groups.begin(), groups.end(), st.st_gid) == groups.end()) return std::nullopt;
+  }
+  return st.st_gid;
+}
+
+// The database's folder given to its group, to write and to pass its group on to what is made in
+// it (as a shared git repository's folders are).
+std::error_code ShareFolder(const fs::path& folder, gid_t group) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return {errno, std::generic_category()};
+  if (st.st_gid != group && ::chown(folder.c_str(), static_cast<uid_t>(-1), group) != 0)
+    return {errno, std::generic_category()};
+  if (::chmod(folder.c_str(), (st.st_mode & 07777) | S_ISGID | S_IRWXG) != 0) return {errno, std::generic_category()};
+  return {};
+}
+
+// What a new shared database holds, given to its group: store.db and the lock to write, and the
+// object folders made now (git makes one as its first object needs it, with the maker's umask,
+// which another user could then not write into).
+std::error_code ShareFiles(const fs::path& data, gid_t group) {
+  for (const char* file : {kDbFile, kLockFile}) {
+    const fs::path path = data / file;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {errno, std::generic_category()};
+    if (st.st_gid != group && ::chown(path.c_str(), static_cast<uid_t>(-1), group) != 0)
+      return {errno, std::generic_category()};
+    if (::chmod(path.c_str(), (st.st_mode & 07777) | S_IRGRP | S_IWGRP) != 0) return {errno, std::generic_category()};
+  }
+  const fs::path repo = data / kRepoFolder;
+  for (int i = 0; i < 256; ++i) {
+    char name[3];
+    std::snprintf(name, sizeof name, "%02x", i);
+    if (::mkdir((repo / "objects" / name).c_str(), 0775) != 0 && errno != EEXIST) return {errno, std::generic_category()};
+  }
+  // Every folder of the versions, whatever mode the library gave it under the maker's umask.
+  if (const std::error_code ec = ShareFolder(repo, group)) return ec;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(repo, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_directory(ec) && !it->is_symlink(ec))
+      if (const std::error_code shared = ShareFolder(it->path(), group)) return shared;
+  return ec;
+}
+
+// The tables, as a new database makes them. `home` and `home_id` say where the database lay when a
+// working folder or copy outside the ini file's folder was kept (Store.h).
+constexpr const char* kSchema =
+    "CREATE TABLE users(name TEXT PRIMARY KEY COLLATE NOCASE, hash TEXT NOT NULL);"
+    "CREATE TABLE checkouts(path TEXT PRIMARY KEY COLLATE NOCASE, user TEXT NOT NULL, local TEXT, home TEXT,"
+    " home_id TEXT);"
+    "CREATE TABLE workfolders(user TEXT COLLATE NOCASE, project TEXT COLLATE NOCASE, folder TEXT, home TEXT,"
+    " home_id TEXT, PRIMARY KEY(user, project));";
+
+}  // namespace
+
+Store::Store(fs::path data, const fs::path& ini)
+    : data_(fs::absolute(data).lexically_normal()),
+      ini_(ini),
+      iniFolder_(IniFolder(ini)),
+      homeId_(FolderIdentity(data_)),
+      impl_(std::make_unique<Impl>()) {
+  impl_->data = data_;
+}
 Store::~Store() = default;
+
+void Store::MayChange(bool versions) const {
+  std::vector<fs::path> paths{data_, data_ / kDbFile};
+  if (versions) {
+    const fs::path repo = data_ / kRepoFolder;
+    for (const char* within : {"", "refs", "refs/heads", "objects"}) paths.push_back(repo / within);
+    for (int i = 0; i < 256; ++i) {
+      char name[3];
+      std::snprintf(name, sizeof name, "%02x", i);
+      paths.push_back(repo / "objects" / name);
+    }
+  }
+  for (const fs::path& path : paths) {
+    const std::string refusal = vb::WriteRefusal(path);
+    if (refusal.empty()) continue;
+    // Another user's: how a database is shared is what the user can act on.
+    struct stat st {};
+    const bool another = ::stat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid();
+    Fail(vb::vbErrPathFileAccess,
+         "The SourceSafe database in " + vb::ShownPath(data_) + " can't be changed by " + vb::AccountName(::geteuid()) +
+             ": " + refusal + "; nothing was changed" +
+             (another ? ". A database that several users change is made by qvss create in a folder their group may "
+                        "write (chgrp GROUP FOLDER; chmod g+ws FOLDER)"
+                      : ""));
+  }
+}
+
+std::string Store::Kept(const std::string& local) const {
+  if (local.empty()) return local;
+  std::error_code ec;
+  const fs::path within = fs::absolute(vb::HostPath(local), ec).lexically_normal().lexically_relative(iniFolder_);
+  if (ec || within.empty() || *within.begin() == "..") return local;
+  return within == "." ? std::string(".") : "./" + vb::PathText(within);
+}
+
+std::optional<std::string> Store::Placed(const std::string& kept, const std::string& home,
+                                         const std::string& homeId) const {
+  if (kept == ".") return vb::PathText(iniFolder_);
+  if (kept.starts_with("./")) return vb::PathText(iniFolder_) + kept.substr(1);
+  if ((home.empty() && homeId.empty()) || home == data_.native() || (!homeId_.empty() && homeId == homeId_))
+    return kept;
+  return std::nullopt;
+}
 
 std::shared_ptr<Store> Store::Create(const fs::path& iniFile, const fs::path& dataFolder) {
   InitGit();
   fs::path data = fs::absolute(dataFolder);
   if (fs::exists(data / kDbFile) || fs::exists(data / kRepoFolder))
     Fail(vb::vbErrFileAlreadyExists, "A database already exists in " + vb::ShownPath(data));
+  const std::optional<gid_t> group = SharingGroup(data);
   std::error_code ec;
   fs::create_directories(data, ec);
   if (!ec && !fs::is_directory(data, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+  if (!ec && group) ec = ShareFolder(data, *group);
   if (ec)
     Fail(vb::vbErrPathFileAccess, "The database folder could not be made: " + vb::ShownPath(data) + ": " + ec.message());
-  std::shared_ptr<Store> store(new Store(data));
-  GitCheck(git_repository_init(&store->impl_->repo, (data / kRepoFolder).c_str(), 1), "Creating the versions");
+  std::shared_ptr<Store> store(new Store(data, iniFile));
+  git_repository_init_options init = GIT_REPOSITORY_INIT_OPTIONS_INIT;
+  init.flags = GIT_REPOSITORY_INIT_BARE | GIT_REPOSITORY_INIT_MKPATH;
+  if (group) init.mode = GIT_REPOSITORY_INIT_SHARED_GROUP;
+  GitCheck(git_repository_init_ext(&store->impl_->repo, (data / kRepoFolder).c_str(), &init), "Creating the versions");
   if (sqlite3_open_v2((data / kDbFile).c_str(), &store->impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                       nullptr) != SQLITE_OK)
-    Fail(vb::vbErrPathFileAccess, "The database file could not be created");
+    Fail(vb::vbErrPathFileAccess, "The database file could not be created: " + vb::ShownPath(data / kDbFile));
   char* err = nullptr;
-  if (sqlite3_exec(store->impl_->db,
-                   "CREATE TABLE users(name TEXT PRIMARY KEY COLLATE NOCASE, hash TEXT NOT NULL);"
-                   "CREATE TABLE checkouts(path TEXT PRIMARY KEY COLLATE NOCASE, user TEXT NOT NULL, local TEXT);"
-                   "CREATE TABLE workfolders(user TEXT COLLATE NOCASE, project TEXT COLLATE NOCASE, folder TEXT,"
-                   " PRIMARY KEY(user, project));",
-                   nullptr, nullptr, &err) != SQLITE_OK) {
+  if (sqlite3_exec(store->impl_->db, kSchema, nullptr, nullptr, &err) != SQLITE_OK) {
     std::string message = err ? err : "unknown error";
     sqlite3_free(err);
-    Fail(vb::vbErrPathFileAccess, message);
+    Fail(vb::vbErrPathFileAccess, vb::ShownPath(data / kDbFile) + ": " + message);
   }
+  const int lock = ::open((data / kLockFile).c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (lock >= 0) ::close(lock);
+  if (group)
+    if (const std::error_code shared = ShareFiles(data, *group))
+      Fail(vb::vbErrPathFileAccess, "The database in " + vb::ShownPath(data) + " could not be shared with its folder's group: " +
+                                        shared.message());
   // A data folder inside the ini file's folder is named relative to it, so that the folder copied
   // elsewhere is a database of its own rather than a second way into this one.
   const fs::path iniFolder = fs::absolute(iniFile).parent_path().lexically_normal();
@@ -390,22 +556,20 @@ std::shared_ptr<Store> Store::OpenIni(const fs::path& iniFile) {
   if (!dataPath || dataPath->empty())
     Fail(kErrDatabaseNotFound, "The SourceSafe database could not be opened: " + vb::ShownPath(iniFile));
   fs::path data = vb::HostPath(*dataPath);
-  if (data.is_relative()) {
-    // Beside the ini file itself: one reached through a link names the folder its link points into.
-    std::error_code ec;
-    const fs::path real = fs::is_symlink(iniFile, ec) ? fs::canonical(iniFile, ec) : iniFile;
-    data = (ec ? iniFile : real).parent_path() / data;
-  }
-  std::shared_ptr<Store> store(new Store(data));
+  // Beside the ini file itself: one reached through a link names the folder its link points into.
+  if (data.is_relative()) data = IniFolder(iniFile) / data;
+  std::shared_ptr<Store> store(new Store(data, iniFile));
   if (!fs::exists(data / kDbFile) ||
       sqlite3_open_v2((data / kDbFile).c_str(), &store->impl_->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
       git_repository_open_bare(&store->impl_->repo, (data / kRepoFolder).c_str()) < 0)
     Fail(kErrDatabaseNotFound, "The SourceSafe database could not be opened: " + vb::ShownPath(data));
   sqlite3_busy_timeout(store->impl_->db, 5000);
+  store->impl_->KeepHomes();
   return store;
 }
 
 void Store::AddUser(const std::string& name, const std::string& password) {
+  MayChange(false);
   if (vb::Trim(name).empty()) Fail(vb::vbErrInvalidProcedureCall, "A user needs a name");
   if (FindUser(name)) Fail(vb::vbErrKeyNotUnique, "The user '" + name + "' already exists");
   impl_->Query("INSERT INTO users(name, hash) VALUES(?, ?)", {name, HashPassword(password)});
@@ -423,14 +587,28 @@ bool Store::CheckPassword(const std::string& name, const std::string& password) 
 }
 
 void Store::SetWorkingFolder(const std::string& user, const std::string& projectPath, const std::string& folder) {
-  impl_->Query("INSERT OR REPLACE INTO workfolders(user, project, folder) VALUES(?, ?, ?)", {user, projectPath, folder});
+  MayChange(false);
+  impl_->Query(impl_->homes ? "INSERT OR REPLACE INTO workfolders(user, project, folder, home, home_id) VALUES(?, ?, ?, ?, ?)"
+                            : "INSERT OR REPLACE INTO workfolders(user, project, folder) VALUES(?, ?, ?)",
+               {user, projectPath, Kept(folder), data_.native(), homeId_});
 }
 
 std::string Store::WorkingFolder(const std::string& user, const std::string& projectPath) const {
   std::string project = projectPath, below;
   for (;;) {
-    auto rows = impl_->Query("SELECT folder FROM workfolders WHERE user = ? AND project = ?", {user, project});
-    if (!rows.empty()) return below.empty() ? rows[0][0] : rows[0][0] + "/" + below;
+    auto rows = impl_->Query(impl_->homes ? "SELECT folder, home, home_id FROM workfolders WHERE user = ? AND project = ?"
+                                          : "SELECT folder, '', '' FROM workfolders WHERE user = ? AND project = ?",
+                             {user, project});
+    if (!rows.empty()) {
+      const std::optional<std::string> folder = Placed(rows[0][0], rows[0][1], rows[0][2]);
+      if (!folder)
+        Fail(kErrNoWorkingFolder, "The working folder of " + PathSpec(project) + " for " + user + ", " +
+                                      vb::ShownText(rows[0][0]) + ", was set in the SourceSafe database that lay at " +
+                                      vb::ShownHostText(rows[0][1]) + ", of which the one at " + vb::ShownPath(data_) +
+                                      " is a copy, and is not used: set this database's own with qvss workfold " +
+                                      vb::ShownPath(ini_) + " " + user + " " + PathSpec(project) + " FOLDER");
+      return below.empty() ? *folder : *folder + "/" + below;
+    }
     if (project.empty()) return {};
     below = below.empty() ? LastName(project) : LastName(project) + "/" + below;
     project = ParentPath(project);
@@ -515,6 +693,7 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
   if (files.empty()) return;
   // Every level of a path becomes a folder or file name in a working folder some day.
   for (const auto& [typed, bytes] : files) CheckItemPath(typed);
+  MayChange(true);
   git_repository* repo = impl_->repo;
   CommitLock lock(data_ / kLockFile);
   RemoveDeadReferenceLocks(repo);
@@ -589,24 +768,45 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
   Fail(vb::vbErrPathFileAccess, "The new version could not be stored (" + fault + "); nothing was stored");
 }
 
+namespace {
+constexpr const char* kCheckoutColumns = "SELECT path, user, local, home, home_id FROM checkouts";
+constexpr const char* kCheckoutColumnsBefore = "SELECT path, user, local, '', '' FROM checkouts";
+}  // namespace
+
+Store::Checkout Store::CheckoutRow(const std::vector<std::string>& row) const {
+  Checkout held{row[0], row[1], row[2], {}};
+  if (std::optional<std::string> local = Placed(row[2], row[3], row[4]))
+    held.local = *local;
+  else
+    held.elsewhere = vb::ShownHostText(row[3]);
+  return held;
+}
+
 std::optional<Store::Checkout> Store::CheckoutOf(const std::string& path) const {
-  auto rows = impl_->Query("SELECT path, user, local FROM checkouts WHERE path = ?", {path});
+  auto rows = impl_->Query((std::string(impl_->homes ? kCheckoutColumns : kCheckoutColumnsBefore) + " WHERE path = ?").c_str(),
+                           {path});
   if (rows.empty()) return std::nullopt;
-  return Checkout{rows[0][0], rows[0][1], rows[0][2]};
+  return CheckoutRow(rows[0]);
 }
 
 bool Store::AddCheckout(const std::string& path, const std::string& user, const std::string& local) {
-  impl_->Query("INSERT INTO checkouts(path, user, local) VALUES(?, ?, ?) ON CONFLICT(path) DO NOTHING",
-               {path, user, local});
+  MayChange(false);
+  impl_->Query(impl_->homes ? "INSERT INTO checkouts(path, user, local, home, home_id) VALUES(?, ?, ?, ?, ?)"
+                              " ON CONFLICT(path) DO NOTHING"
+                            : "INSERT INTO checkouts(path, user, local) VALUES(?, ?, ?) ON CONFLICT(path) DO NOTHING",
+               {path, user, Kept(local), data_.native(), homeId_});
   return sqlite3_changes(impl_->db) > 0;
 }
 
-void Store::RemoveCheckout(const std::string& path) { impl_->Query("DELETE FROM checkouts WHERE path = ?", {path}); }
+void Store::RemoveCheckout(const std::string& path) {
+  MayChange(false);
+  impl_->Query("DELETE FROM checkouts WHERE path = ?", {path});
+}
 
 std::vector<Store::Checkout> Store::Checkouts() const {
   std::vector<Checkout> all;
-  for (auto& row : impl_->Query("SELECT path, user, local FROM checkouts ORDER BY path", {}))
-    all.push_back(Checkout{row[0], row[1], row[2]});
+  for (auto& row : impl_->Query((std::string(impl_->homes ? kCheckoutColumns : kCheckoutColumnsBefore) + " ORDER BY path").c_str(), {}))
+    all.push_back(CheckoutRow(row));
   return all;
 }
 

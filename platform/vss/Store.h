@@ -13,6 +13,15 @@
 //   store.db       SQLite: users (name compared without case, a salted password hash, never the
 //                  password), check-outs (one per file) and each user's working folder per project.
 //
+// A database is whole where it lies: a working folder (or a check-out's working copy) inside the
+// ini file's folder is kept relative to it, so that a copy of that folder (cp -a, a backup put
+// back elsewhere) works in its own; one outside it is kept as it is, with where the database lay
+// when it was set (its data folder's path, and its inode and birth), and a copy of the database
+// elsewhere refuses it by name (kErrNoWorkingFolder) rather than write into its original's
+// folders: the copy's users set its own (qvss workfold). A database moved (the same folder under
+// another name) keeps its working folders. Ones set before databases kept where they lay are
+// taken as they are.
+//
 // Paths are "$/Project/Sub/File.ext"; they compare without regard to case and are answered in the
 // case they were added in. Errors are vb::VbError with the numbers of SourceSafe.h.
 //
@@ -49,6 +58,9 @@ class Store {
     std::string path;
     std::string user;
     std::string local;
+    // The database the check-out was taken in, where that is not this one but the one it was
+    // copied from (its working copy is that database's, not this one's); empty otherwise.
+    std::string elsewhere;
   };
 
   ~Store();
@@ -68,7 +80,9 @@ class Store {
   bool CheckPassword(const std::string& name, const std::string& password) const;
 
   // Working folders: set for a project; asked for any project, inherited from the nearest parent
-  // that has one (its subfolder path appended). Empty when none applies.
+  // that has one (its subfolder path appended). Empty when none applies. One set in the database
+  // this one was copied from (see above) raises kErrNoWorkingFolder, naming it and how to set
+  // this database's own.
   void SetWorkingFolder(const std::string& user, const std::string& projectPath, const std::string& folder);
   std::string WorkingFolder(const std::string& user, const std::string& projectPath) const;
 
@@ -94,8 +108,21 @@ class Store {
 
  private:
   struct Impl;
-  explicit Store(fs::path data);
+  Store(fs::path data, const fs::path& ini);
+  // A folder or file (VB text naming a host path) as the database keeps it: relative to the ini
+  // file's folder where it lies inside it.
+  std::string Kept(const std::string& local) const;
+  // A kept folder or file as it is named here; nothing for one outside the ini file's folder that
+  // was kept by the database this one was copied from (`home`, `homeId`: where that lay).
+  std::optional<std::string> Placed(const std::string& kept, const std::string& home, const std::string& homeId) const;
+  Checkout CheckoutRow(const std::vector<std::string>& row) const;
+  // Refuses, by name, a change this Unix user may not make (error 75): the first of the database's
+  // files and folders (`versions`: the versions' too) it may not write, whose it is, and how a
+  // database is shared; nothing is changed.
+  void MayChange(bool versions) const;
   fs::path data_;
+  fs::path ini_, iniFolder_;  // the ini file as given, and the folder of the file itself
+  std::string homeId_;        // the data folder's inode and birth, "" where the system can't tell them
   std::unique_ptr<Impl> impl_;
 };
 

@@ -231,6 +231,37 @@ TEST(CorpusCode, StillCompilesFindsWhatVbRefuses) {
   EXPECT_EQ(added[0].what, "the module had 1 #If and 1 #End If, now 2 and 2");
 }
 
+// VB's limits count characters: in 932 a line of 1,023 double-byte characters (2,046 bytes) and a
+// name of 255 of them load; one more of either is refused, as a byte more is in 1252.
+TEST(CorpusCode, LimitsCountCharactersNotBytes) {
+  const std::string hyo = "\x95\x5C";  // 表
+  auto times = [](const std::string& unit, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += unit;
+    return out;
+  };
+  const struct {
+    unsigned codePage;
+    std::string line;
+    const char* fault;
+  } cases[] = {
+      {932, "' " + times(hyo, 1021), ""},
+      {932, "' " + times(hyo, 1022), "1,023"},
+      {932, "    " + times(hyo, 255) + " = 1", ""},
+      {932, "    " + times(hyo, 256) + " = 1", "255"},
+      {1252, "' " + std::string(1021, 'x'), ""},
+      {1252, "' " + std::string(1022, 'x'), "1,023"},
+  };
+  for (const auto& c : cases) {
+    const qvtest::CodePageInForce page(c.codePage);
+    std::string keys;
+    for (const CompileFault& f : CompileFaults(Lines({"Sub A()", c.line, "End Sub"}))) keys += f.key + "; ";
+    SCOPED_TRACE(std::to_string(c.codePage) + ", " + std::to_string(c.line.size()) + " bytes");
+    if (*c.fault == '\0') EXPECT_EQ(keys, "");
+    else EXPECT_NE(keys.find(c.fault), std::string::npos) << keys;
+  }
+}
+
 TEST(CorpusCode, RewrittenCodeComparisons) {
   const std::string members = Lines({"Sub A()", "    r.Left = 1", "    r.Top = 2", "End Sub"});
   const std::string inWith = Lines({"Sub A()", "    With src", "    r.Left = .X", "    r.Top = .Y", "    End With", "End Sub"});

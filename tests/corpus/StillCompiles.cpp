@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "VbCode.h"
+#include "vbrt/CodePage.h"
 
 namespace corpus {
 namespace {
@@ -97,7 +98,7 @@ std::vector<CompileFault> CompileFaults(const std::string& text) {
                  : "in " + m.procedures[static_cast<std::size_t>(p)].kind + " " + m.procedures[static_cast<std::size_t>(p)].name;
   };
   for (int i = m.header; i < static_cast<int>(m.lines.size()); ++i)
-    if (m.lines[static_cast<std::size_t>(i)].size() > 1023)
+    if (vb::CharCount(m.lines[static_cast<std::size_t>(i)]) > 1023)
       out.push_back({"a line of more than 1,023 characters", i + 1, line(i).substr(0, 120)});
 
   // Per scope (-1: the module) and name, where it is declared; per procedure and label, where defined.
@@ -115,7 +116,7 @@ std::vector<CompileFault> CompileFaults(const std::string& text) {
     if (l.last - l.first > 24)
       out.push_back({"a statement with more than 24 line continuations " + where(li), l.first + 1, line(l.first)});
     for (const Token& t : l.tokens)
-      if (t.kind == Token::Word && t.text.size() > 255 && t.text[0] != '[')
+      if (t.kind == Token::Word && vb::CharCount(t.text) > 255 && t.text[0] != '[')
         out.push_back({"a name of more than 255 characters " + where(li), l.first + 1, t.text.substr(0, 60)});
     if (l.directive) {
       const std::string word = l.tokens.size() > 1 ? Upper(l.tokens[1].text) : "";

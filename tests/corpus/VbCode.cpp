@@ -151,7 +151,8 @@ std::vector<Token> Tokenize(const std::string& text) {
         j = vb::FindFirstOfByCharacter(text, "]", i);  // "[a‐]": 81 5D in 932 closes nothing
         j = j == std::string::npos ? n : j + 1;
       } else {
-        while (j < n && IsNameChar(text[j])) ++j;
+        // By character: a second byte ("\\" of 表, 95 5C in 932) is part of its name.
+        while (j < n && IsNameChar(text[j])) j += vb::CharLengthAt(text, j);
         // a type character directly after the name
         if (j < n && std::string("$%&!#@").find(text[j]) != std::string::npos && (j + 1 >= n || !IsNameChar(text[j + 1])))
           ++j;

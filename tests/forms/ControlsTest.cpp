@@ -167,6 +167,39 @@ TEST_F(FormsTest, DoubleByteCharacterIsTypedMovedAndDeletedWhole) {
   }
 }
 
+// The caret never stands between a letter and its marks: Left and Right step over a letter with
+// them, Shift+Right selects it whole, Delete takes it whole; Backspace takes the last mark alone,
+// so a tone mark typed wrong is typed again. Tiền in 1258 (ê and a grave), ที่ in 874 (ท, ี, ่).
+TEST_F(FormsTest, ALetterAndItsMarksAreOneStepOfTheCaret) {
+  const struct {
+    unsigned codePage;
+    std::string before, letter, after;  // the text is before + letter + after
+  } cases[] = {
+      {1258, "Ti", "\xEA\xCC", "n"},
+      {874, "a", "\xB7\xD5\xE8", "b"},
+      {1255, "a", "\xE1\xC7\xCC", "b"},  // bet, patah, dagesh
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    const CodePageInForce page(c.codePage);
+    frmSample& f = Shown();
+    f.txtName.SetFocus();
+    f.txtName.Text(c.before + c.letter + c.after);
+    vb::SendKeys("{END}{LEFT}{LEFT}");
+    EXPECT_EQ(f.txtName.SelStart(), static_cast<long>(c.before.size()));
+    vb::SendKeys("+{RIGHT}");
+    EXPECT_EQ(f.txtName.SelText(), c.letter);
+    vb::SendKeys("{HOME}{RIGHT}{RIGHT}");
+    EXPECT_EQ(f.txtName.SelStart(), static_cast<long>(c.before.size() + (c.before.size() == 1 ? c.letter.size() : 0)));
+    f.txtName.SelStart(static_cast<long>(c.before.size()));
+    vb::SendKeys("{DEL}");
+    EXPECT_EQ(f.txtName.Text(), c.before + c.after);
+    f.txtName.Text(c.before + c.letter);
+    vb::SendKeys("{END}{BS}");
+    EXPECT_EQ(f.txtName.Text(), c.before + c.letter.substr(0, c.letter.size() - 1));
+  }
+}
+
 // A drop-down list jumps to the next item whose first character, not first byte, is the one typed.
 TEST_F(FormsTest, DropDownListJumpsByTheFirstCharacter) {
   const CodePageInForce shiftJis(932);

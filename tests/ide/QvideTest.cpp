@@ -891,37 +891,46 @@ TEST(Qvide, AnAddedComponentGoesAfterTheLastOfItsKindAndTheProjectFileKeepsItsOr
                 tail);
 }
 
+// A run whose module modS.bas, with a second name beside its folder, had its save of `whole` cut
+// short by a kill, its record in the user's folder under `data` (XDG_DATA_HOME, set so until the
+// test ends).
+class QvideCrash : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* was = std::getenv("XDG_DATA_HOME")) saved = was;
+    std::ofstream(module, std::ios::binary) << "Attribute VB_Name = \"modS\"\r\nPublic Sub T()\r\n    T = 1\r\nEnd Sub\r\n";
+    fs::create_hard_link(module, run.Work("../modS-second-name.bas"));
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      vb::OnWriteInPlaceHalfWay([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
+      try {
+        vb::WriteFileAtomic(module, whole);
+      } catch (...) {
+      }
+      ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    std::ofstream(run.Work("P.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modS; modS.bas\r\nName=\"P\"\r\n";
+  }
+  void TearDown() override { saved ? ::setenv("XDG_DATA_HOME", saved->c_str(), 1) : ::unsetenv("XDG_DATA_HOME"); }
+
+  QvideRun run;
+  const std::string whole = "Attribute VB_Name = \"modS\"\r\nPublic Sub S()\r\nEnd Sub\r\n";
+  const fs::path module = run.Work("modS.bas"), data = run.Work("../data").lexically_normal();
+  std::optional<std::string> saved;
+};
+
 // A save killed while it wrote a module in place (a module with a second name) leaves a head of
 // the new text, and its record in the user's folder: the next open puts the
 // whole new text back and says so, and removes what else such saves leave beside the project's
 // files, so the save after it writes a module that loads.
-TEST(Qvide, TheOpenAfterACrashPutsBackAModuleLeftHalfWritten) {
-  QvideRun run;
-  const std::string whole = "Attribute VB_Name = \"modS\"\r\nPublic Sub S()\r\nEnd Sub\r\n";
-  const fs::path module = run.Work("modS.bas"), data = run.Work("../data").lexically_normal();
-  std::ofstream(module, std::ios::binary) << "Attribute VB_Name = \"modS\"\r\nPublic Sub T()\r\n    T = 1\r\nEnd Sub\r\n";
-  fs::create_hard_link(module, run.Work("../modS-second-name.bas"));
-  const char* was = std::getenv("XDG_DATA_HOME");
-  const std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
-  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    vb::OnWriteInPlaceHalfWay([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
-    try {
-      vb::WriteFileAtomic(module, whole);
-    } catch (...) {
-    }
-    ::_exit(3);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+TEST_F(QvideCrash, TheOpenAfterACrashPutsBackAModuleLeftHalfWritten) {
   std::ofstream(run.Work(".P.vbp.qv99.tmp"), std::ios::binary) << "Type=Exe\r\n";
-  std::ofstream(run.Work("P.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modS; modS.bas\r\nName=\"P\"\r\n";
-  const int exit = run.Run("print modS\nsave-all\n", "P.vbp", "--no-addin");
-  saved ? ::setenv("XDG_DATA_HOME", saved->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
-  ASSERT_EQ(exit, 0) << run.Err;
+  ASSERT_EQ(run.Run("print modS\nsave-all\n", "P.vbp", "--no-addin"), 0) << run.Err;
   EXPECT_NE(run.Err.find("recovered " + module.string() +
                          " was left half-written by a save cut short; its whole new text is put back\n"),
             std::string::npos)
@@ -932,6 +941,28 @@ TEST(Qvide, TheOpenAfterACrashPutsBackAModuleLeftHalfWritten) {
   auto files = Snapshot(run.Work());
   files.erase("registry.db");
   EXPECT_EQ(files.size(), 2u);
+}
+
+// The same crash told to an open with no record of it (another home here; another user alike): the
+// mark beside the module refuses it by name, so save-all writes nothing over the torn text, and the
+// saver's own home then puts the whole text back.
+TEST_F(QvideCrash, AModuleACrashLeftHalfWrittenIsRefusedWhereItsRecordIsNot) {
+  const std::string torn = ReadAll(module);
+  ::setenv("XDG_DATA_HOME", run.Work("../elsewhere").lexically_normal().c_str(), 1);
+  const int elsewhere = run.Run("save-all\n", "P.vbp", "--no-addin");
+  const std::string told = run.Err, left = ReadAll(module);
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  const int home = run.Run("print modS\n", "P.vbp", "--no-addin");
+  EXPECT_EQ(elsewhere, 0) << told;
+  EXPECT_NE(told.find("error 75 "), std::string::npos) << told;
+  EXPECT_NE(told.find(module.string() + " was left half-written by a save of "), std::string::npos) << told;
+  EXPECT_NE(told.find(run.Work(".modS.bas.qvcut").string() + " tells this and goes then"), std::string::npos) << told;
+  EXPECT_EQ(left, torn) << "saved torn";
+  EXPECT_NE(torn, whole);
+  ASSERT_EQ(home, 0) << run.Err;
+  EXPECT_EQ(run.Out, "Public Sub S()\nEnd Sub\n");
+  EXPECT_EQ(ReadAll(module), whole);
+  EXPECT_FALSE(fs::exists(run.Work(".modS.bas.qvcut")));
 }
 
 // Ended by Ctrl+C, Ctrl+\, a kill or a closed terminal while save-all writes, qvide leaves none of

@@ -16,6 +16,7 @@
 #include "vbrt/VbError.h"
 #include "support/ErrorOf.h"
 #include "support/ShellQuote.h"
+#include "support/WriteLimits.h"
 
 namespace {
 
@@ -242,6 +243,24 @@ TEST_F(Settings, AWriteToAFileHeldLockedSaysSoNamingTheFile) {
   EXPECT_EQ(ran.status, 2);
   EXPECT_EQ(ran.out, "qvreg: The registry file '" + file.string() + "' could not be used: database is locked.\n");
   EXPECT_EQ(vb::GetSetting(kApp, "Options", "a"), "1");
+}
+
+// A settings file whose folder takes no journal beside it (another user's folder, a disk that
+// takes no new file): the refusal names what refused, why and whose it is, and nothing changes.
+TEST_F(Settings, ASettingsFileWhoseFolderRefusesItsJournalNamesTheFolder) {
+  const fs::path folder = dir / "closed", other = folder / "registry.db";
+  fs::create_directories(folder);
+  const std::string key = "'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options'";
+  ASSERT_EQ(Shell(Qvreg(other, "set " + key + " a 1")).status, 0);
+  qvtest::UnwritableFolder locked(folder);
+  if (!locked.Holds()) GTEST_SKIP() << "this file system keeps no folder from being written";
+  const Ran ran = Shell(Qvreg(other, "set " + key + " a 2 2>&1"));
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_TRUE(ran.out.starts_with("qvreg: The registry file '" + other.string() + "' could not be used: ")) << ran.out;
+  EXPECT_NE(ran.out.find(" (" + folder.string() + ": " + (::geteuid() == 0 ? "Operation not permitted" : "Permission denied") +
+                         " (it belongs to "),
+            std::string::npos)
+      << ran.out;
 }
 
 // ---- the store file ----

@@ -508,13 +508,24 @@ TEST_F(CodeModuleTest, ANameWithCombiningMarksIsOneName) {
     long sl = 1, sc = 1, el = -1, ec = -1;
     EXPECT_FALSE(rules->Find(c.within, sl, sc, el, ec, true, false, false));
   }
+  // One name however its letters are spelled: xóa with ó whole names Xóa written o and an acute.
+  const CodePageInForce vietnamese(1258);
+  auto rules = Module("modRules");
+  const long at = rules->CountOfLines() + 1;
+  rules->InsertLines(at, "Public Sub Xo\xEC" "a()\r\nEnd Sub");
+  EXPECT_EQ(rules->ProcBodyLine("x\xF3" "a", vbext_pk_Proc), at);
+  // A property's Get and Let are one member, whichever spelling each is written in.
+  const long before = rules->Members().Count();
+  rules->InsertLines(rules->CountOfLines() + 1, "Public Property Get Kh\xE1" "ch()\r\nEnd Property\r\n"
+                                                "Public Property Let Kha\xEC" "ch(v)\r\nEnd Property");
+  EXPECT_EQ(rules->Members().Count(), before + 1);
 }
 
 // Search finds a word however the module spells it and however it was typed: a letter whole or as
 // its base and marks (a Windows Vietnamese keyboard writes khách as kha, an acute, ch in 1258), the
 // marks of one letter in typing or canonical order (a dagesh before a patah, a shadda before a
 // fatha). Typed text reaches Find through the terminal (composed there), as a person types it; a
-// hit never ends between a letter and its mark (Tiê is in none of tiền, tiện, tiến).
+// hit never ends between a letter and its mark (Tiê is in none of tiền, tiện, tiến; ｶ is not in ｶﾞ).
 TEST_F(CodeModuleTest, FindTakesEverySpellingOfALetter) {
   const struct {
     unsigned codePage;
@@ -529,6 +540,7 @@ TEST_F(CodeModuleTest, FindTakesEverySpellingOfALetter) {
       {1256, "' \xE3\xCD\xE3\xF8\xF3\xCF", {"\u0645\u062D\u0645\u064E\u0651\u062F", "\u0645\u062D\u0645\u0651\u064E\u062F"}, 1},
       {1258, "ti\xEA\xCCn = ti\xEA\xF2n + ti\xEA\xECn", {"Tiê", "Tie\u0302"}, 0},
       {1258, "ti\xEA\xCCn = ti\xEA\xF2n + ti\xEA\xECn", {"tiền", "tiê\u0300n", "tie\u0302\u0300n"}, 1},
+      {932, "s = \"\xB6\xDE\" & \xB6", {"ｶ"}, 1},  // ｶ before a half-width voiced sound mark is ｶﾞ, no hit
   };
   auto rules = Module("modRules");
   for (const auto& c : cases) {

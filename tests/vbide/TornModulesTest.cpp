@@ -19,9 +19,13 @@
 #include <string>
 #include <thread>
 #include <vector>
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 #include "support/SessionHalfWay.h"
+#include "support/WriteLimits.h"
 #include "vbide/VBE.h"
+#include "vbrt/Environment.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 
@@ -602,6 +606,103 @@ TEST_F(TornModules, ManyCrashesAndMovesLeaveTheRecordsFoldersBounded) {
     other.OpenProject(vb::PathText(root / "Q" / "Q.vbp"));
   }
   EXPECT_EQ(RecordsKept(), 0u);
+}
+
+}  // namespace
+}  // namespace vbide
+
+namespace vbide {
+namespace {
+
+// A save cut short under one home (XDG_DATA_HOME), which holds its record, is told to an open that
+// finds no record of it: the same user's under another home, or another user's. The module is
+// refused by name (who saved it, when, where its whole text waits), in every project that names it
+// where the saving session knew it, and never saved torn; once the saver's own open puts it back,
+// the mark beside it goes and every open reads the module whole.
+TEST_F(TornModules, ATornModuleOpenedWithoutItsRecordIsRefusedByWhoeverOpensIt) {
+  Make("another home");
+  CutASaveShort();
+  const fs::path module = root / "P" / "modS.bas", record = TheRecord();
+  const std::string torn = Get(module), saver = vb::AccountName(::geteuid());
+  const auto refusal = [&](const fs::path& vbp) {
+    const fs::path named = vbp.parent_path() / "modS.bas";
+    return std::pair<std::string, std::string>{
+        "Path/File access error: " + named.string() + " was left half-written by a save of " + saver + "'s cut short (begun ",
+        ") and was not opened: its whole new text waits in " + record.string() + ", which " + saver +
+            "'s next open of its project puts back. " + (vbp.parent_path() / ".modS.bas.qvcut").string() +
+            " tells this and goes then; remove it to open the file as it is"};
+  };
+  ::setenv("XDG_DATA_HOME", (root / "elsewhere").c_str(), 1);
+  for (const fs::path& vbp : {root / "P" / "P1.vbp", root / "P" / "Lib" / "P0.vbp"}) {
+    SCOPED_TRACE(vbp.string());
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(vbp));
+    auto project = vbe.VBProjects().Item(1);
+    EXPECT_FALSE(project->VBComponents().Find("modS"));
+    ASSERT_EQ(project->LoadErrors().size(), 1u);
+    const std::string& said = project->LoadErrors()[0].Description;
+    const auto [head, tail] = refusal(vbp);
+    EXPECT_TRUE(said.find(head) != std::string::npos && said.ends_with(tail)) << said;
+    vbe.SaveAll(false);
+  }
+  EXPECT_EQ(Get(module), torn);
+  if (::geteuid() == 0) {
+    const auto seen = qvtest::ErrorInChild(
+        [] {
+          if (::setgid(65534) != 0 || ::setuid(65534) != 0) vb::Raise(vb::vbErrInternal, {}, "no second user");
+        },
+        [&] {
+          VBE vbe;
+          vbe.OpenProject(vb::PathText(root / "P" / "P1.vbp"));
+          if (!vbe.VBProjects().Item(1)->LoadErrors().empty()) throw vbe.VBProjects().Item(1)->LoadErrors()[0];
+        });
+    EXPECT_NE(seen.Description.find(refusal(root / "P" / "P1.vbp").first), std::string::npos) << seen.Description;
+  }
+  ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+  OpenAndSeeItPutBack(root / "P" / "P1.vbp");
+  EXPECT_FALSE(fs::exists(root / "P" / ".modS.bas.qvcut"));
+  ::setenv("XDG_DATA_HOME", (root / "elsewhere").c_str(), 1);
+  VBE vbe;
+  vbe.OpenProject(vb::PathText(root / "P" / "Lib" / "P0.vbp"));
+  EXPECT_TRUE(vbe.VBProjects().Item(1)->LoadErrors().empty());
+  EXPECT_TRUE(vbe.VBProjects().Item(1)->VBComponents().Find("modS"));
+}
+
+// A mark is taken only from a user who may have written the file (its owner, root, one its mode
+// lets write it): one planted by another user in a folder open to all, naming themselves or
+// someone else, is passed over, and the module opens.
+TEST_F(TornModules, AMarkOfAUserWhoCouldNotHaveWrittenTheFileIsPassedOver) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the mark another owner";
+  Make("planted");
+  const fs::path module = root / "Q" / "Module1.bas", mark = root / "Q" / ".Module1.bas.qvcut";
+  const std::string text = Get(module);
+  // A mark of a save over `text` + "A" of `text` + "BB", cut at their shared part: `text` itself.
+  const auto hash = [](const std::string& bytes) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(XXH3_64bits(bytes.data(), bytes.size())));
+    return std::string(hex);
+  };
+  const auto plant = [&](unsigned owner, unsigned says) {
+    std::ofstream(mark, std::ios::binary | std::ios::trunc)
+        << "Qorvanette save cut short 1\nfile " << module.string() << "\nuser " << says << "\nbegun 0\nrecord /x\nold " << text.size() + 1
+        << " "
+        << hash(text + "A") << "\nnew " << text.size() + 2 << " " << hash(text + "BB") << "\nshared " << text.size()
+        << " " << hash(text) << "\n";
+    ASSERT_EQ(::chown(mark.c_str(), owner, owner), 0);
+  };
+  const struct {
+    unsigned owner, says;
+    bool refused;
+  } cases[] = {{65534, 65534, false}, {65534, 0, false}, {0, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.owner) + " saying " + std::to_string(c.says));
+    plant(c.owner, c.says);
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(root / "Q" / "Q.vbp"));
+    EXPECT_EQ(vbe.VBProjects().Item(1)->LoadErrors().size(), c.refused ? 1u : 0u);
+    EXPECT_EQ(Get(module), text);
+    EXPECT_TRUE(fs::exists(mark));
+  }
 }
 
 }  // namespace

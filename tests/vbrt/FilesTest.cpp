@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/xattr.h>
 
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "vbrt/Files.h"
 #include "vbrt/Ini.h"
+#include "vbrt/Environment.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/VbError.h"
@@ -113,10 +115,10 @@ TEST_F(FilesTest, AFailedWriteNamesItsFileAndItsCause) {
   const fs::path target = folder / "modMain.bas";
   const std::string big(64 * 1024, 'x');
   auto check = [&](const char* cause, long number, const std::string& description, long expected,
-                   const std::string& text) {
+                   const std::string& text, const std::string& more = {}) {
     SCOPED_TRACE(cause);
     EXPECT_EQ(number, expected);
-    EXPECT_EQ(description, text + ": " + target.string());
+    EXPECT_EQ(description, text + ": " + target.string() + more);
     EXPECT_EQ(Get(target), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
   };
@@ -129,7 +131,14 @@ TEST_F(FilesTest, AFailedWriteNamesItsFileAndItsCause) {
     ASSERT_TRUE(locked.Holds());
     std::string description;
     const long number = ErrorOf([&] { WriteFileAtomic(target, "new"); }, &description);
-    check("unwritable folder", number, description, vbErrPermissionDenied, "Permission denied");
+    // The folder is what refused, and is named, with why and whose it is.
+    const std::string why = ::geteuid() == 0 ? "Operation not permitted" : "Permission denied";
+    const std::string whose = vb::AccountName(::geteuid());
+    const struct group* group = ::getgrgid(::getegid());
+    check("unwritable folder", number, description, vbErrPermissionDenied, "Permission denied",
+          " can't be written: its folder takes no new file beside it, which a save writes first (" + folder.string() +
+              ": " + why + " (it belongs to " + whose + ", group " + (group ? group->gr_name : std::to_string(::getegid())) +
+              ", mode " + (::geteuid() == 0 ? "0755" : "0555") + "))");
   }
   // A full disk itself, where a small one can be mounted.
   const fs::path disk = root / "Disk";
@@ -221,7 +230,9 @@ TEST_F(FilesTest, AWriteInPlaceThatFailsHalfWayLeavesWholeTexts) {
     EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(first, text); }, &description), vbErrDeviceIO);
     FailWritesInto(first, 0, 0);
     EXPECT_TRUE(fs::equivalent(first, second));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    // A save left damaged keeps its mark beside the file, for any other user's open, while its
+    // record waits.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), failures == 1 ? 1 : 2);
     if (failures == 1) {
       EXPECT_EQ(description, "Device I/O error: " + first.string());
       EXPECT_EQ(Get(second), old);

@@ -99,6 +99,7 @@ TEST(PageText, SpellingsOfOneLetterCompareEqual) {
     SCOPED_TRACE(c.page);
     EXPECT_TRUE(IEquals(c.a, c.b));
     EXPECT_EQ(ICompare(c.a, c.b), 0);
+    EXPECT_EQ(NameKey(c.a), NameKey(c.b));  // one key in a hashed index of names
     EXPECT_EQ(SpellingIn("x = " + c.b + " + 1", c.a) == c.b, CanonicallyEqual(c.a, c.b, CaseRule::AsIs));
   }
   const qvtest::CodePageInForce vietnamese(1258);
@@ -110,6 +111,51 @@ TEST(PageText, SpellingsOfOneLetterCompareEqual) {
   const auto hit = FindCanonical(held, "ti\xEA\xECn", 0, held.size(), CaseRule::Folded);
   ASSERT_TRUE(hit);
   EXPECT_EQ(held.substr(hit->start, hit->end - hit->start), "ti\xEA\xECn");
+}
+
+// A name typed for a module takes the module's spelling of its letters in whatever case it is
+// written there (VB habitually holds a call typed in lower case before its procedure exists), and
+// keeps the case it was typed in, as VB then gives it to every use.
+TEST(PageText, ANameTakesTheModulesSpellingInTheCaseTyped) {
+  const qvtest::CodePageInForce vietnamese(1258);
+  const struct {
+    std::string module, typed, written;
+  } cases[] = {
+      {"x = kha\xEC" "ch", "Kh\xE1" "ch", "Kha\xEC" "ch"},
+      {"x = KHA\xEC" "CH", "kh\xE1" "ch", "kha\xEC" "ch"},
+      {"x = kh\xE1" "ch", "KHa\xEC" "ch", "KH\xE1" "ch"},
+      {"x = Kha\xEC" "ch", "Kh\xE1" "ch", "Kha\xEC" "ch"},
+      {"x = kha\xEC" "chs", "Kh\xE1" "ch", "Kh\xE1" "ch"},  // no whole word of it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.module + " / " + c.typed);
+    EXPECT_EQ(SpellingIn(c.module, c.typed), c.written);
+  }
+}
+
+// Where a text goes on past a prefix it starts with: in a page with marks after the text's own
+// spelling of it, never between a letter and its mark (nor, in 932, before a half-width voiced mark).
+TEST(PageText, APrefixEndsWhereTheTextsSpellingOfItEnds) {
+  const struct {
+    unsigned page;
+    std::string text, prefix;
+    std::size_t end;
+  } cases[] = {
+      {1252, "txt_Change", "TXT", 3},
+      {1252, "txt", "txt_", std::string_view::npos},
+      {1258, "kha\xEC" "ch_Click", "KH\xC1" "CH", 6},
+      {1258, "kh\xE1" "ch_Click", "kha\xEC" "ch", 5},
+      {1258, "Xo\xEC" "a_Click", "Xo", std::string_view::npos},
+      {1258, "kha\xEC" "ch", "kha", std::string_view::npos},
+      {932, "\xB6\xDE", "\xB6", std::string_view::npos},
+      {932, "\x95\x5C\x8E\xA6", "\x95\x5C", 2},
+  };
+  for (const auto& c : cases) {
+    const qvtest::CodePageInForce page(c.page);
+    SCOPED_TRACE(c.text + " / " + c.prefix);
+    EXPECT_EQ(IPrefixEnd(c.text, c.prefix), c.end);
+    EXPECT_EQ(IStartsWith(c.text, c.prefix), c.end != std::string_view::npos);
+  }
 }
 
 // A command line is split by character: the "\" second byte of 表 (95 5C in 932) before a closing

@@ -23,7 +23,9 @@
 
 #include "support/ErrorOf.h"
 #include "support/SessionHalfWay.h"
+#include "support/WriteLimits.h"
 #include "support/Writable.h"
+#include "vbrt/Environment.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/InPlaceWrite.h"
 #include "vbrt/Paths.h"
@@ -103,7 +105,14 @@ class SafeWriteTest : public ::testing::Test {
     fs::create_hard_link(root / "App" / name, root / "Other" / name);
     KillAWriteHalfWay(root / "App" / name, text, opened);
     ASSERT_EQ(Get(root / "Other" / name), HalfWritten(old, text));
-    ASSERT_EQ(Names(root / "App"), std::vector<std::string>{name});  // nothing of it beside the file
+    // Nothing of it beside the file but its mark, which tells any other user's open of the cut.
+    ASSERT_EQ(Names(root / "App"), Marked(name));
+  }
+  // A folder's names where `name` is a file whose save was cut short: it and its mark.
+  static std::vector<std::string> Marked(const std::string& name) {
+    std::vector<std::string> names{"." + name.substr(0, std::min<std::size_t>(name.size(), 248)) + ".qvcut", name};
+    std::sort(names.begin(), names.end());
+    return names;
   }
   // A session killed half-way through its write of `text` into `file`.
   static void KillAWriteHalfWay(const fs::path& file, const std::string& text, const std::vector<fs::path>& opened = {}) {
@@ -495,6 +504,31 @@ TEST_F(SafeWriteTest, ARecordsFolderThatCannotBeWrittenIsNamed) {
   EXPECT_EQ(Get(app), kNew);
 }
 
+// A file with two names in a folder that takes no new file (the mark that tells other users' opens
+// of the save can't be made beside it) is not written: the refusal names the mark's place and the
+// system's reason, and no record of the save is left. Once the folder takes it, the save goes.
+TEST_F(SafeWriteTest, AWriteInPlaceWhoseMarkCantBeMadeWritesNothing) {
+  const fs::path app = root / "App" / "modS.bas";
+  Put(app, kOld);
+  fs::create_hard_link(app, root / "Other" / "modS.bas");
+  std::string description;
+  {
+    qvtest::UnwritableFolder locked(root / "App");
+    ASSERT_TRUE(locked.Holds());
+    EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(app, kNew); }, &description), vbErrPermissionDenied);
+  }
+  const std::string why = ::geteuid() == 0 ? "Operation not permitted" : "Permission denied";
+  EXPECT_EQ(description, "Permission denied: " + (root / "App" / ".modS.bas.qvcut").string() + ", which marks this save of " +
+                             app.string() + " (a file with more than one name, hard links, written in place) for any "
+                             "other user's open should it be cut short, could not be made in its folder (" + why +
+                             "). Nothing was written");
+  EXPECT_EQ(Get(root / "Other" / "modS.bas"), kOld);
+  EXPECT_TRUE(fs::is_empty(Records() / "files"));
+  WriteFileAtomic(app, kNew);
+  EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
+  EXPECT_EQ(Names(root / "App"), std::vector<std::string>{"modS.bas"});
+}
+
 // A session ended once it put a cut write's text back, before it told so: the next open tells it,
 // from either name, once, and nothing waits after.
 TEST_F(SafeWriteTest, APutBackIsToldEvenWhenTheSessionThatPutItBackEnded) {
@@ -559,7 +593,7 @@ TEST_F(SafeWriteTest, AnOpenLeavesAnotherSessionsWritesInProgress) {
   EXPECT_EQ(left.held[0].error.Description, "Path/File access error: " + (app / "modS.bas").string() +
                                                 " is being saved by another session and was not opened; open it "
                                                 "again once that save is done");
-  EXPECT_EQ(hidden.size(), 3u);  // the text written aside stayed
+  EXPECT_EQ(hidden.size(), 4u);  // the text written aside stayed, and the module's mark
   EXPECT_EQ(Get(app / "Module1.bas"), "' new\r\n");
   EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
   EXPECT_EQ(Names(app), (std::vector<std::string>{"Module1.bas", "modS.bas"}));
@@ -798,8 +832,8 @@ TEST_F(SafeWriteTest, NoFileOfThatNameIsMadeFromARecord) {
 // Beside the files an open names, only the writers' own leftovers are removed: regular files of
 // this user's, named ".NAME.qvDIGITS.tmp" for one of those files. A link (to a file elsewhere or
 // to a device), a pipe, a folder, another user's file, a user's own file of a like name, and the
-// name a former version gave a waiting text stay as they are, and so does what a link points at.
-// One written for a file that is not there (a new module's first save, killed before it was put in
+// name a former version gave a waiting text stay as they are, and so does what a link points at;
+// another user's is told, with whose it is. One written for a file that is not there (a new module's first save, killed before it was put in
 // place) holds the only copy of its text: it is kept, and told with where it is.
 TEST_F(SafeWriteTest, OnlyTheWritersOwnLeftoversBesideTheOpenedFilesAreRemoved) {
   const fs::path app = root / "App", outside = root / "Other";
@@ -834,10 +868,15 @@ TEST_F(SafeWriteTest, OnlyTheWritersOwnLeftoversBesideTheOpenedFilesAreRemoved) 
   EXPECT_TRUE(left.failed.empty());
   std::vector<std::string> told = left.told;
   std::sort(told.begin(), told.end());
-  ASSERT_EQ(told.size(), 2u);
+  ASSERT_EQ(told.size(), 3u);
   EXPECT_EQ(told[0], (app / ".Module1.bas.qv1.tmp").string() + ", left beside " + (app / "Module1.bas").string() +
                          " by a save cut short, is removed");
-  EXPECT_EQ(told[1], (app / ".Module2.bas.qv1.tmp").string() +
+  // Another user's is not this user's to judge or remove, but it is told, with whose it is.
+  const std::string other = vb::AccountName(::geteuid() + 4242);
+  EXPECT_EQ(told[1], (app / ".Module1.bas.qv8.tmp").string() + ", beside " + (app / "Module1.bas").string() +
+                         ", is the text of a save of " + other + "'s (under way, or cut short) and is left as it is; " +
+                         other + "'s next open of its project removes it once no save of " + other + "'s holds it");
+  EXPECT_EQ(told[2], (app / ".Module2.bas.qv1.tmp").string() +
                          ", left by a save cut short, holds the text it was writing for " + (app / "Module2.bas").string() +
                          ", which was never made; it is kept");
   EXPECT_FALSE(fs::exists(fs::symlink_status(app / ".Module1.bas.qv1.tmp")));
@@ -1132,7 +1171,9 @@ TEST_F(SafeWriteTest, TheLookForFilesGoneReachesPastFoldersThatStay) {
   for (int cut = 0; cut < 20 && !oneListedAfter48(); ++cut) {
     const std::string name = "modS" + std::to_string(cut) + ".bas";
     CutAWriteShort(kNew, name, kOld, {root / "App" / name, root / "Other" / name});
-    fs::remove(root / "App" / name), fs::remove(root / "Other" / name);
+    // The files go with the marks their cut saves left beside them, as a user removing them would.
+    for (const fs::path& folder : {root / "App", root / "Other"})
+      fs::remove(folder / name), fs::remove(folder / ("." + name + ".qvcut"));
     for (const auto& e : fs::directory_iterator(Records() / "files"))
       for (const auto& r : fs::directory_iterator(e.path()))
         if (Get(r.path()).find("App/" + name) != std::string::npos) gone.push_back(e.path());

@@ -205,6 +205,40 @@ TEST(Shell, RunsWithoutAShell) {
   }
 }
 
+// A program file that is there but may not be run is refused as Windows refuses it, with access
+// denied (70), not as missing (53): by its path, by its name on the search path, and a folder.
+TEST(Shell, AFileThatMayNotRunIsDeniedNotMissing) {
+  RecordPrograms(false);
+  const fs::path folder = fs::temp_directory_path() / ("qv-shell-denied-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path script = folder / "tool.sh";
+  std::ofstream(script) << "#!/bin/sh\nexit 0\n";
+  fs::permissions(script, fs::perms::owner_read | fs::perms::owner_write);
+  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (folder.string() + ":" + savedPath).c_str(), 1);
+  const struct {
+    std::string name;
+    long number;
+  } cases[] = {{script.string(), 70}, {"tool.sh", 70}, {folder.string(), 70}, {(folder / "none.sh").string(), 53}};
+  for (const auto& c : cases) {
+    try {
+      RunProgram({c.name});
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const VbError& e) {
+      EXPECT_EQ(e.Number, c.number) << c.name << ": " << e.Description;
+    }
+  }
+  try {
+    Shell("\"" + script.string() + "\" /a");
+    ADD_FAILURE() << "no error";
+  } catch (const VbError& e) {
+    EXPECT_EQ(e.Number, 70);
+    EXPECT_EQ(e.Description, "Permission denied: " + script.string());
+  }
+  setenv("PATH", savedPath.c_str(), 1);
+  fs::remove_all(folder);
+}
+
 // A help compiler named by QORVANETTE_HELP_COMPILER that is not there is what the message names,
 // not the workshop's compiler it stands in for.
 TEST(Shell, AMissingConfiguredHelpCompilerIsNamed) {

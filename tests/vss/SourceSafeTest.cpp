@@ -22,6 +22,7 @@
 
 #include "registry/Registry.h"
 #include "vss/Store.h"
+#include "support/ErrorOf.h"
 #include "support/ScopedEnv.h"
 #include "support/ShellQuote.h"
 #include "support/Writable.h"
@@ -310,7 +311,10 @@ TEST_F(VssTest, ACheckinOrUndoThatCantFinishLeavesTheCheckoutHeld) {
   auto store = vss::Store::OpenIni(ini);
   const std::string head = store->Head();
   // No one may change the mode of a process's own entries, not even root.
-  EXPECT_EQ(ErrorOf([&] { item->Checkin({}, "/proc/self/comm"); }), vb::vbErrPermissionDenied);
+  std::string refusal;
+  EXPECT_EQ(qvtest::ErrorOf([&] { item->Checkin({}, "/proc/self/comm"); }, &refusal), vb::vbErrPermissionDenied);
+  EXPECT_EQ(refusal, "Permission denied: /proc/self/comm can't be made read-only (Operation not permitted); nothing was "
+                     "checked in");
   EXPECT_EQ(store->Head(), head);
   EXPECT_EQ(item->IsCheckedOut(), vss::VSSFILE_CHECKEDOUT_ME);
   EXPECT_EQ(item->Checkin(), "");
@@ -646,17 +650,33 @@ TEST_F(VssTest, OfTwoCheckoutsOfOneFileAtOnceOneHoldsItAndTheOtherIsToldWho) {
 }
 
 // A database folder copied elsewhere with its ini file is a database of its own: a check-out
-// through the copy is not one of the original. An ini naming its data folder by a full path, as
-// one written before, still opens it.
+// through the copy is not one of the original, nor written into the original's working folder
+// outside the copied folder, which the copy refuses by name until it is given its own. An ini
+// naming its data folder by a full path, as one written before, still opens it.
 TEST_F(VssTest, ADatabaseFolderCopiedElsewhereIsADatabaseOfItsOwn) {
   fs::copy(dir / "ss", dir / "copy", fs::copy_options::recursive);
   const fs::path copy = dir / "copy" / "srcsafe.ini";
   auto db = vss::CreateVSSDatabase();
   db->Open(copy.string(), "Bob", "secret");
-  db->VSSItem("$/Shop/modMain.bas")->Checkout();
+  auto item = db->VSSItem("$/Shop/modMain.bas");
+  std::string refusal;
+  EXPECT_EQ(qvtest::ErrorOf([&] { item->Checkout(); }, &refusal), vss::kErrNoWorkingFolder);
+  EXPECT_EQ(refusal, "The working folder of $/Shop for Bob, " + (dir / "work").string() +
+                         ", was set in the SourceSafe database that lay at " + (dir / "ss" / "data").string() +
+                         ", of which the one at " + (dir / "copy" / "data").string() +
+                         " is a copy, and is not used: set this database's own with qvss workfold " + copy.string() +
+                         " Bob $/Shop FOLDER");
+  EXPECT_FALSE(fs::exists(dir / "work" / "modMain.bas"));
+  EXPECT_TRUE(vss::Store::OpenIni(copy)->Checkouts().empty());
+  vss::Store::OpenIni(copy)->SetWorkingFolder("Bob", "Shop", (dir / "copy work").string());
+  item->Checkout();
+  EXPECT_FALSE(ReadOnly(dir / "copy work" / "modMain.bas"));
+  EXPECT_FALSE(fs::exists(dir / "work" / "modMain.bas"));
   EXPECT_EQ(vss::Store::OpenIni(copy)->Checkouts().size(), 1u);
   EXPECT_TRUE(vss::Store::OpenIni(ini)->Checkouts().empty());
   EXPECT_EQ(Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->IsCheckedOut(), vss::VSSFILE_NOTCHECKEDOUT);
+  // The original's own working folder is its own still, and the copy's check-out its own.
+  EXPECT_EQ(Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->LocalSpec(), (dir / "work" / "modMain.bas").string());
 
   std::ofstream(dir / "full.ini") << "Data_Path = " << (dir / "ss" / "data").string() << "\r\n";
   EXPECT_EQ(vss::Store::OpenIni(dir / "full.ini")->DataFolder(), dir / "ss" / "data");
@@ -687,4 +707,56 @@ TEST_F(VssTest, AnIniReachedThroughALinkOpensTheDatabaseBesideItsFile) {
   fs::create_symlink(ini, dir / "home" / "srcsafe.ini");
   EXPECT_EQ(fs::canonical(vss::Store::OpenIni(dir / "home" / "srcsafe.ini")->DataFolder()),
             fs::canonical(dir / "ss" / "data"));
+}
+
+// A working folder inside the ini file's folder goes with a copy of that folder: a check-out
+// through the copy writes in the copy's, the original's working copy stays byte for byte as it
+// was and its database lists nothing. A database moved (renamed) keeps a working folder outside
+// it; one copied refuses the original's check-outs there.
+TEST_F(VssTest, AWorkingFolderInsideTheDatabasesFolderGoesWithItsCopy) {
+  const fs::path base = dir / "base", baseIni = base / "srcsafe.ini";
+  auto store = vss::Store::Create(baseIni, base / "data");
+  store->AddUser("Bob", "secret");
+  store->Commit("Admin", {{"Shop/modMain.bas", "Attribute VB_Name = \"modMain\"\r\n"}}, "Added");
+  store->SetWorkingFolder("Bob", "Shop", (base / "work").string());
+  auto open = [](const fs::path& at) {
+    auto db = vss::CreateVSSDatabase();
+    db->Open(at.string(), "Bob", "secret");
+    return db;
+  };
+  open(baseIni)->VSSItem("$/Shop/modMain.bas")->Get();
+  const std::string before = Read(base / "work" / "modMain.bas");
+  fs::copy(base, dir / "A2", fs::copy_options::recursive);
+  auto copied = open(dir / "A2" / "srcsafe.ini")->VSSItem("$/Shop/modMain.bas");
+  EXPECT_EQ(copied->LocalSpec(), (dir / "A2" / "work" / "modMain.bas").string());
+  copied->Checkout();
+  EXPECT_FALSE(ReadOnly(dir / "A2" / "work" / "modMain.bas"));
+  EXPECT_TRUE(ReadOnly(base / "work" / "modMain.bas"));
+  EXPECT_EQ(Read(base / "work" / "modMain.bas"), before);
+  EXPECT_TRUE(vss::Store::OpenIni(baseIni)->Checkouts().empty());
+  const auto held = vss::Store::OpenIni(dir / "A2" / "srcsafe.ini")->Checkouts();
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0].local, (dir / "A2" / "work" / "modMain.bas").string());
+  // With the original gone, the copy makes no folder where it lay.
+  fs::remove_all(base);
+  std::ofstream(dir / "A2" / "work" / "modMain.bas", std::ios::binary) << "changed";
+  EXPECT_EQ(copied->Checkin(), "");
+  EXPECT_FALSE(fs::exists(base));
+
+  // Outside: kept where it is for a move, refused by the copy for a check-out of the original.
+  vss::Store::OpenIni(dir / "A2" / "srcsafe.ini")->SetWorkingFolder("Bob", "Shop", (dir / "outside").string());
+  open(dir / "A2" / "srcsafe.ini")->VSSItem("$/Shop/modMain.bas")->Checkout();
+  fs::rename(dir / "A2", dir / "moved");
+  auto moved = open(dir / "moved" / "srcsafe.ini")->VSSItem("$/Shop/modMain.bas");
+  EXPECT_EQ(moved->LocalSpec(), (dir / "outside" / "modMain.bas").string());
+  fs::copy(dir / "moved", dir / "again", fs::copy_options::recursive);
+  auto again = open(dir / "again" / "srcsafe.ini")->VSSItem("$/Shop/modMain.bas");
+  std::string refusal;
+  EXPECT_EQ(qvtest::ErrorOf([&] { again->Checkin(); }, &refusal), vss::kErrNoWorkingFolder);
+  EXPECT_EQ(refusal, "'modMain.bas' was checked out in the SourceSafe database that lay at " + (dir / "A2" / "data").string() +
+                         ", of which the one at " + (dir / "again" / "data").string() + " is a copy; its working copy " +
+                         (dir / "outside" / "modMain.bas").string() + " is that database's: check it in or undo it there");
+  EXPECT_FALSE(ReadOnly(dir / "outside" / "modMain.bas"));
+  EXPECT_EQ(moved->Checkin(), "");
+  EXPECT_TRUE(ReadOnly(dir / "outside" / "modMain.bas"));
 }

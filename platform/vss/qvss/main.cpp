@@ -193,7 +193,31 @@ bool Skipped(const fs::path& file) {
   return vb::IEquals(name, "mssccprj.scc") || ext == ".SCC" || ext == ".VBW";
 }
 
-void AddProject(const fs::path& ini, const std::string& spec, const fs::path& folder) {
+// Whether the store's project `root` holds just these files (item -> bytes), each at its latest
+// version, and no others.
+bool HoldsJust(const vss::Store& store, const std::string& root, const std::map<std::string, std::string>& files) {
+  std::map<std::string, const std::string*> byItem;  // as AddProject names them: in capitals
+  for (const auto& [item, bytes] : files) byItem.emplace(vb::UCase(item), &bytes);
+  std::size_t held = 0;
+  std::vector<std::string> projects{root};
+  while (!projects.empty()) {
+    const std::string project = projects.back();
+    projects.pop_back();
+    for (const auto& child : store.Children(project)) {
+      if (child.isProject) {
+        projects.push_back(child.path);
+        continue;
+      }
+      const auto known = byItem.find(vb::UCase(child.path));
+      if (known == byItem.end() || store.Content(child.blob) != *known->second) return false;
+      ++held;
+    }
+  }
+  return held == files.size();
+}
+
+// Adds the project; what could not be done once it was stored, as warnings.
+std::vector<std::string> AddProject(const fs::path& ini, const std::string& spec, const fs::path& folder) {
   auto store = vss::Store::OpenIni(ini);
   auto root = vss::SpecPath(spec);
   if (!root || root->empty()) throw vb::VbError(5, "qvss", "A project path looks like $/Name");
@@ -215,8 +239,27 @@ void AddProject(const fs::path& ini, const std::string& spec, const fs::path& fo
     added.push_back(it->path());
     if (vb::IEquals(it->path().extension().string(), ".vbp")) projectFiles.push_back(it->path());
   }
-  store->Commit("Admin", files, "Added " + spec);
-  for (const auto& file : added) vb::SetReadOnly(file, true);
+  // A second addproject of the same files (a retry of one that failed after storing them) stores
+  // nothing again and finishes what that one left undone; other files under the name are refused.
+  if (store->Find(vss::PathSpec(*root))) {
+    if (!HoldsJust(*store, *root, files))
+      throw vb::VbError(vb::vbErrFileAlreadyExists, "qvss",
+                        "The project " + vss::PathSpec(*root) +
+                            " is already in the database and holds other files or versions than " +
+                            vb::ShownPath(folder) + "; nothing was stored (check changes in with qvss checkin)");
+  } else {
+    store->Commit("Admin", files, "Added " + spec);
+  }
+  // Stored: a copy whose mode this user may not change (another user's file) is told, by name, and
+  // the rest goes on.
+  std::vector<std::string> warnings;
+  for (const auto& file : added) {
+    try {
+      vb::SetReadOnly(file, true);
+    } catch (const vb::VbError& e) {
+      warnings.push_back(vss::PathSpec(*root) + " is stored, but " + e.Description);
+    }
+  }
   std::map<fs::path, std::vector<fs::path>> byFolder;
   for (const auto& vbp : projectFiles) byFolder[vbp.parent_path()].push_back(vbp);
   for (auto& [dir, vbps] : byFolder) {
@@ -230,6 +273,7 @@ void AddProject(const fs::path& ini, const std::string& spec, const fs::path& fo
               "\"\r\nSCC_Project_Name = \"" + project + "\", " + ProjectCode(project) + "\r\n";
     vb::WriteFileAtomic(dir / "mssccprj.scc", text);
   }
+  return warnings;
 }
 
 vss::VSSItemRef ItemAs(const std::string& ini, const std::string& user, const std::string& spec) {
@@ -253,7 +297,7 @@ int Run(std::vector<std::string> a) {
   } else if (cmd == "adduser" && a.size() == 3) {
     vss::Store::OpenIni(a[1])->AddUser(a[2], ReadPassword("New password for " + a[2] + ": "));
   } else if (cmd == "addproject" && a.size() == 4) {
-    AddProject(a[1], a[2], a[3]);
+    for (const auto& warning : AddProject(a[1], a[2], a[3])) std::cerr << "qvss: warning: " << Shown(warning) << '\n';
   } else if (cmd == "workfold" && a.size() == 5) {
     auto store = vss::Store::OpenIni(a[1]);
     auto user = store->FindUser(a[2]);

@@ -13,6 +13,7 @@
 #include "codemodel/modVBIDEFunctionsPrefixes.h"
 #include "codemodel/modVBIDEFunctionsProperties.h"
 #include "core/modRegistry.h"
+#include "support/CodePageInForce.h"
 #include "vbrt/App.h"
 #include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
@@ -53,6 +54,25 @@ TEST(ReplaceControlName, ReplacesWholeNamesOnly) {
   };
   const auto events = [](std::string_view name) { return vb::IEquals(name, "txt_KeyPress"); };
   for (const auto& c : cases) EXPECT_EQ(ReplaceControlName(c.code, "txt", "txtCity", events), c.expected) << c.code;
+}
+
+// In a Vietnamese project a procedure may spell its control's name with other bytes than the
+// designer (khách with á whole, or a and an acute as a Windows Vietnamese keyboard writes it): it is
+// the control's all the same, and a rename writes the new name whole, with nothing of the old.
+TEST_F(FactsTest, AControlsNameIsItsInEverySpelling) {
+  const qvtest::CodePageInForce vietnamese(1258);
+  const std::string designer = "kh\xE1" "ch", written = "kha\xEC" "ch";
+  auto cm = Module({"Option Explicit", "Private Sub " + written + "_Change()", "End Sub", "Private Sub Xo\xEC" "a_Click()",
+                    "End Sub"});
+  const ControlEventNames text("VB.TextBox"), button("VB.CommandButton");
+  EXPECT_TRUE(Control_Has_Event_Code(*cm, designer, text));
+  EXPECT_EQ(GetEventProcedureNamesForControl(*cm, designer), std::vector<std::string>{written + "_Change"});
+  EXPECT_FALSE(Control_Has_Event_Code(*cm, "Xo", button));  // its o and grave are one letter, ò
+  const auto events = [&](std::string_view name) { return text.IsEventProcedure(name, designer); };
+  EXPECT_EQ(ReplaceControlName("Private Sub " + written + "_Change()\r\n    " + written + ".Tag = " + designer +
+                                   ".Text & " + written + "s",
+                               designer, "txtKhach", events),
+            "Private Sub txtKhach_Change()\r\n    txtKhach.Tag = txtKhach.Text & " + written + "s");
 }
 
 // WithEvents is a word of the declaration: the variable is m_Zip, and a call through it is found.

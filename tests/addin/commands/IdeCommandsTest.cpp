@@ -97,11 +97,16 @@ TEST_F(IdeCommandsTest, AddModuleHeaderFillsTheTemplateOfTheComponentsType) {
   SetOption("iwymo29mhoqjw", "0");
   AddModuleHeader(Component("frmMenus").get());
   EXPECT_EQ(Lines("frmMenus"), std::vector<std::string>{"Option Explicit"});
-  // Its failures are its caller's: a missing component, a switch that is no number.
+  // A missing component is its caller's failure; a switch that is no number is reported once,
+  // naming the option, and reads as off, as every option of the store does.
   EXPECT_THROW(AddModuleHeader(nullptr), vb::VbError);
-  SetOption("iwymo29mhoqjw", "on");
-  EXPECT_THROW(AddModuleHeader(Component("frmMenus").get()), vb::VbError);
   EXPECT_TRUE(reports.empty());
+  SetOption("iwymo29mhoqjw", "on");
+  AddModuleHeader(Component("frmMenus").get());
+  EXPECT_EQ(Lines("frmMenus"), std::vector<std::string>{"Option Explicit"});
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, vb::vbErrTypeMismatch);
+  EXPECT_NE(reports[0].Description.find("iwymo29mhoqjw"), std::string::npos) << reports[0].Description;
   vb::UseSystemClock();
 }
 

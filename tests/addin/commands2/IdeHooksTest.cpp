@@ -14,6 +14,7 @@
 #include "host/ButtonFaces.h"
 #include "host/HostTest.h"
 #include "host/frmTimerForm.h"
+#include "support/CodePageInForce.h"
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
 #include "win32/Window.h"
@@ -134,6 +135,22 @@ TEST_F(IdeHooksTest, RenameWritesBackTheFirstLineToo) {
   module->AddFromString("x = frmMain.cmdOld.Tag\r\ny = 1\r\nz = frmMain.cmdOld");
   EXPECT_EQ(RenameControlInCode(*project, "frmMain", "cmdOld", "cmdNew", ControlEventNames("VB.CommandButton")), 2);
   EXPECT_EQ(module->Lines(1, 3), "x = frmMain.cmdNew.Tag\r\ny = 1\r\nz = frmMain.cmdNew");
+}
+
+// In a Vietnamese project the code may spell the control's name with other bytes than the
+// designer (khách with á whole there, a and an acute in the code, as a Windows Vietnamese keyboard
+// writes it): each use is renamed whole, and nothing of the old spelling is left behind.
+TEST_F(IdeHooksTest, RenameTakesEverySpellingOfTheControlsName) {
+  const qvtest::CodePageInForce vietnamese(1258);
+  auto project = vbe->ActiveVBProject();
+  auto form = project->VBComponents().Add(vbide::vbext_ct_VBForm);
+  form->SetName("frmMain");
+  auto own = form->CodeModule();
+  own->DeleteLines(1, own->CountOfLines());
+  own->AddFromString("Private Sub kha\xEC" "ch_Change()\r\n    kha\xEC" "ch.Tag = KH\xC1" "CH.Text\r\nEnd Sub");
+  EXPECT_EQ(RenameControlInCode(*project, "frmMain", "kh\xE1" "ch", "txtKhach", ControlEventNames("VB.TextBox")), 2);
+  EXPECT_EQ(own->Lines(1, own->CountOfLines()),
+            "Private Sub txtKhach_Change()\r\n    txtKhach.Tag = txtKhach.Text\r\nEnd Sub");
 }
 
 // A Type member and the member of another object are not the control, whatever their name; the
@@ -408,12 +425,14 @@ TEST_F(IdeHooksTest, RemovingAControlRemovesItsProceduresAsTheOptionsSay) {
   EXPECT_EQ(code.Lines(1, code.CountOfLines()).find("Menu1_Click"), std::string::npos);
   EXPECT_EQ(driver.Pending(), 0u);
   EXPECT_TRUE(reports.empty());
-  // An option that is no Boolean is an error, and nothing goes.
+  // An option that is no Boolean is reported, naming it, and reads as a fresh store holds it (off):
+  // nothing goes.
   Options::WriteText("DeCoonDelC13", "maybe");
   evtControlCoderHook_ItemRemoved(connect, *form.Text);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].Number, vb::vbErrTypeMismatch);
-  EXPECT_TRUE(vb::IEndsWith(reports[0].Source, ".Connect.evtControlCoderHook_ItemRemoved")) << reports[0].Source;
+  EXPECT_NE(reports[0].Description.find("DeCoonDelC13"), std::string::npos) << reports[0].Description;
+  EXPECT_NE(code.Lines(1, code.CountOfLines()).find("Text1_Count"), std::string::npos);
 }
 
 // Each copy of a procedure written in both branches of an #If block goes, with the directives

@@ -5,6 +5,7 @@
 
 #include "WindowTest.h"
 #include "support/WriteLimits.h"
+#include "core/OptionKeys.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modOSVersion.h"
 #include "core/modRegistry.h"
@@ -93,14 +94,14 @@ TEST_F(EnvironmentTest, UserAndComputerNames) {
   machine.UserName = "jsmith";
   machine.ComputerName = "BUILDBOX";
   win32::SetMachine(machine);
-  Options::WriteText(KeyUseConfiguredUserName, "False");
-  Options::WriteText(KeyConfiguredUserName, "John Smith");
+  Options::WriteText(setting::UseConfiguredUserName.Key, "False");
+  Options::WriteText(setting::ConfiguredUserName.Key, "John Smith");
   EXPECT_EQ(GetCurrentUser(), "jsmith");
-  Options::WriteText(KeyUseConfiguredUserName, "0");
+  Options::WriteText(setting::UseConfiguredUserName.Key, "0");
   EXPECT_EQ(GetCurrentUser(), "jsmith");
-  Options::WriteText(KeyUseConfiguredUserName, "True");
+  Options::WriteText(setting::UseConfiguredUserName.Key, "True");
   EXPECT_EQ(GetCurrentUser(), "John Smith");
-  Options::WriteText(KeyConfiguredUserName, "");
+  Options::WriteText(setting::ConfiguredUserName.Key, "");
   EXPECT_EQ(GetCurrentUser(), "");  // the login name is not used instead
   EXPECT_EQ(GetComputersName(), "BUILDBOX");
   EXPECT_TRUE(reports.empty());

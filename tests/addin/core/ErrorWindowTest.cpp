@@ -1,6 +1,7 @@
 // The error window as the run time's reporter: the source chain, the caller going on, the layout
 // rule, and the e-mail report.
 #include "WindowTest.h"
+#include "core/OptionKeys.h"
 #include "core/Mailto.h"
 #include "core/frmVBError.h"
 #include "core/modGeneralEnvironment.h"
@@ -58,7 +59,7 @@ TEST_F(ErrorWindowTest, OneWindowWithTheSourceChainAndTheCallerGoesOn) {
 }
 
 TEST_F(ErrorWindowTest, ARealProcedureReportsThroughTheWindow) {
-  Options::WriteText(KeyUseConfiguredUserName, "maybe");  // neither "0" nor a truth value
+  Options::WriteText(setting::UseConfiguredUserName.Key, "maybe");  // neither "0" nor a truth value
   CloseNextErrorWindow();
   EXPECT_EQ(GetCurrentUser(), "");
   ASSERT_EQ(seen.size(), 1u);

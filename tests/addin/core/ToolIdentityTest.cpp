@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,80 +50,35 @@ TEST(ToolIdentity, Tables) {
   EXPECT_EQ(last.Key, "gfhdt345hdgfhdghsdgfh");
 }
 
-// Every ordinal of the rows is picked by hand; the lists built from them (the menu and toolbar
-// passes, the Hot Key Setup list, the default hot keys, the recoder popup, the designer entries, each
-// version step's flags) hold each entry once and leave no gap, and no two rows share a key, a caption
-// or a placement flag.
-void ExpectPlaces(const char* list, std::vector<int> places) {
-  std::erase(places, 0);
-  std::ranges::sort(places);
-  for (std::size_t i = 0; i < places.size(); ++i)
-    EXPECT_EQ(places[i], static_cast<int>(i + 1)) << list << ": a place given twice or left out";
-}
-
-TEST(ToolIdentity, RowsHoldEachKeyAndPlaceOnce) {
-  std::set<std::string_view> keys, captions;
-  std::vector<int> menuPass, toolbarPass, hotKeyList, hotKeyDefault, recoder;
-  std::map<std::string_view, std::vector<int>> firstRun;
-  for (const ToolRow& tool : Tools()) {
-    EXPECT_TRUE(keys.insert(tool.Key).second) << tool.Key;
-    EXPECT_TRUE(captions.insert(tool.Caption).second) << tool.Caption;
-    menuPass.push_back(tool.Display.MenuPass);
-    toolbarPass.push_back(tool.Display.ToolbarPass);
-    hotKeyList.push_back(tool.HotKeyListPlace);
-    hotKeyDefault.push_back(tool.DefaultHotKey.Place);
-    recoder.push_back(tool.Recoder.Place);
-    if (!tool.FirstRun.Step.empty()) firstRun[tool.FirstRun.Step].push_back(tool.FirstRun.Place);
-  }
-  ExpectPlaces("menu pass", menuPass);
-  ExpectPlaces("toolbar pass", toolbarPass);
-  ExpectPlaces("Hot Key Setup list", hotKeyList);
-  ExpectPlaces("default hot keys", hotKeyDefault);
-  ExpectPlaces("recoder popup", recoder);
-  EXPECT_EQ(std::ranges::count_if(menuPass, [](int place) { return place > 0; }),
-            std::ranges::count_if(Tools(), &ToolRow::OnMenu));
-  EXPECT_EQ(std::ranges::count(toolbarPass, 0), 0);
-
-  std::set<std::string> flags;
-  for (const ContextPlacementRow& row : ContextPlacements()) {
-    EXPECT_TRUE(flags.insert(PlacementFlag(row.Key, row.Suffix)).second) << row.Caption;
-    if (!row.FirstRun.Step.empty()) firstRun[row.FirstRun.Step].push_back(row.FirstRun.Place);
-  }
-  for (auto& [step, places] : firstRun) ExpectPlaces(std::string("first-run step ").append(step).c_str(), places);
-}
-
-// Each designer entry is one row: its own command, caption (with an access key), face and place in
-// the menu, under a flag the Add-ins Display page lists "in Control Menu"; the entries of the
-// connection stand before those of the selection hooks, in the order the connection places them.
-TEST(ToolIdentity, DesignerEntriesAreEachTheirOwnRow) {
-  std::set<DesignerCommand> commands;
-  std::set<std::string_view> captions, faces, starts;
-  std::set<std::string_view> designerFlags;
-  for (const ContextPlacementRow& row : ContextPlacements())
-    if (row.Suffix == SuffixFormDesigner) designerFlags.insert(row.Key);
-  DesignerPlacing last = DesignerPlacing::Alignment;
-  for (const DesignerEntryRow& row : DesignerEntries()) {
-    SCOPED_TRACE(std::string(row.Caption));
-    EXPECT_TRUE(commands.insert(row.Command).second);
-    EXPECT_TRUE(captions.insert(row.Caption).second);
-    EXPECT_TRUE(faces.insert(row.Face).second);
-    // Copy and Paste tell their clicks apart by the caption's start.
-    EXPECT_TRUE(starts.insert(DesignerEntryCaptionStart(row)).second);
-    EXPECT_NE(row.Caption.find('&'), std::string_view::npos);
-    EXPECT_FALSE(row.Procedure.empty());
-    EXPECT_TRUE(designerFlags.contains(row.Key));
-    EXPECT_GE(row.Placing, last) << "placed out of order";
-    last = row.Placing;
-    EXPECT_EQ(&DesignerEntryOf(row.Command), &row);
-  }
-  // Every flag "in Control Menu" switches an entry on.
-  for (std::string_view key : designerFlags)
-    EXPECT_TRUE(std::ranges::any_of(DesignerEntries(), [&](const DesignerEntryRow& row) { return row.Key == key; }))
-        << key;
+// Every rule on the rows (a key, caption, flag or place given twice or left out, a tool without its
+// places on the Add-ins Display page, a designer entry out of its placing's order or without its
+// placement, a setting named as a tool) is checked as ToolIdentity.cpp compiles; here what the
+// lookups make of the designer entries.
+TEST(ToolIdentity, DesignerEntriesAreFoundByTheirCommandAndNameTheControl) {
+  for (const DesignerEntryRow& row : DesignerEntries()) EXPECT_EQ(&DesignerEntryOf(row.Command), &row) << row.Caption;
   const auto& copy = DesignerEntryOf(DesignerCommand::CopyControlCode);
   EXPECT_EQ(DesignerEntryCaption(copy, "cmdUpdate"), "Cop&y cmdUpdate Code");
+  EXPECT_EQ(DesignerEntryCaptionStart(copy), "Cop&y ");
   EXPECT_EQ(DesignerEntryCaption(DesignerEntryOf(DesignerCommand::PasteControlCode), "cmdUpdate"), "P&aste cmdUpdate Code");
   EXPECT_EQ(DesignerEntryCaption(DesignerEntryOf(DesignerCommand::SetTabOrder), "cmdUpdate"), "S&et Tab Order");
+  // The connection places the entries of each placing in row order, the selection hooks theirs.
+  std::vector<std::string_view> alignment;
+  for (const DesignerEntryRow* row : DesignerEntries(DesignerPlacing::Alignment)) alignment.push_back(row->Caption);
+  EXPECT_EQ(alignment, (std::vector<std::string_view>{"Al&ign Left", "Alig&n Top", "E&xpand Width", "Expand &Height"}));
+}
+
+// A setting's key is checked against the tools' names as it compiles: the tool's own key and each
+// of its placement flags, and nothing that merely starts like one.
+TEST(ToolIdentity, ToolNamesAreTheKeysAndTheirPlacementFlags) {
+  static_assert(IsToolName("SPB35") && IsToolName("SPB35nM164") && IsToolName("SAD93ol168") &&
+                IsToolName("SCIW73fgbdgf"));
+  static_assert(!IsToolName("SPB3") && !IsToolName("SPB35x") && !IsToolName("SPB35nM16") && !IsToolName("DefDF17") &&
+                !IsToolName(""));
+  static_assert(SettingKey("DefDF17") == "DefDF17");
+  for (const ToolRow& tool : Tools()) {
+    EXPECT_TRUE(IsToolKey(tool.Key)) << tool.Caption;
+    EXPECT_TRUE(IsToolName(PlacementFlag(tool.Key, SuffixToolbar))) << tool.Caption;
+  }
 }
 
 TEST(ToolIdentity, CaptionOfPlacementFlagName) {

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "WindowTest.h"
+#include "core/OptionKeys.h"
 #include "core/WindowGeometry.h"
 #include "core/frmProgress.h"
 #include "core/frmSelectFolder.h"
@@ -55,11 +56,11 @@ TEST_F(ToolWindowsTest, SaveOnlyWhenTheOptionIsOnAndTheWindowIsNormal) {
   f.Move(100, 200, 4000, 3500);
   SaveFormPosition(f, "Procedure Builder");
   EXPECT_EQ(Option("PBWL46"), "<missing>");
-  Options::WriteText(KeySaveWindowLocation, "abc");
+  Options::WriteText(setting::SaveWindowLocation.Key, "abc");
   SaveFormPosition(f, "Procedure Builder");
   EXPECT_EQ(Option("PBWL46"), "<missing>");
 
-  Options::WriteText(KeySaveWindowLocation, "1");
+  Options::WriteText(setting::SaveWindowLocation.Key, "1");
   SaveFormPosition(f, "Procedure Builder");
   EXPECT_EQ((std::vector<std::string>{Option("PBWL46"), Option("PBWT47"), Option("PBWW48"), Option("PBWH49")}),
             (std::vector<std::string>{"100", "200", "4000", "3500"}));

@@ -49,7 +49,32 @@ std::string Head(const std::string& encoding = "UTF8") {
          "SET DateStyle = 'ISO, MDY';\r\nSET IntervalStyle = 'postgres';\r\nSET row_security = off;\r\n"
          "SET search_path = public;\r\nBEGIN;\r\n";
 }
-const std::string kCommit = "\r\nCOMMIT;\r\n";
+// The lines after the head that keep the copy's triggers and rules off the rows of these tables
+// (as the script names them) while they load, and the end that puts them back and commits.
+std::string Switches(const std::vector<std::string>& tables) {
+  std::string in;
+  for (const std::string& table : tables) in += (in.empty() ? "'" : ", '") + table + "'::regclass";
+  std::string lines = "-- The triggers and rules of the tables are disabled while the rows are cleared and loaded, and "
+                      "enabled again at the end as the copy had them: the copy gets the source's rows and nothing more.\r\n";
+  for (const char* kind : {"TRIGGER", "RULE"}) {
+    const bool trigger = kind == std::string("TRIGGER");
+    const std::string saved = trigger ? "qv_triggers" : "qv_rules";
+    lines += "CREATE TEMP TABLE " + saved + " ON COMMIT DROP AS SELECT " +
+             (trigger ? "tgrelid::regclass AS rel, tgname AS name, tgenabled AS state FROM pg_trigger WHERE NOT "
+                        "tgisinternal AND tgenabled IN ('O', 'A') AND tgrelid IN ("
+                      : "ev_class::regclass AS rel, rulename AS name, ev_enabled AS state FROM pg_rewrite WHERE "
+                        "rulename <> '_RETURN' AND ev_enabled IN ('O', 'A') AND ev_class IN (") +
+             in + ");\r\nDO $$DECLARE t record; BEGIN FOR t IN SELECT rel, name FROM pg_temp." + saved +
+             " LOOP EXECUTE format('ALTER TABLE ONLY %s DISABLE " + kind + " %I', t.rel, t.name); END LOOP; END$$;\r\n";
+  }
+  return lines;
+}
+const std::string kCommit =
+    "\r\nDO $$DECLARE t record; BEGIN FOR t IN SELECT rel, name, state FROM pg_temp.qv_triggers LOOP EXECUTE "
+    "format('ALTER TABLE ONLY %s ENABLE %s TRIGGER %I', t.rel, CASE t.state WHEN 'A' THEN 'ALWAYS' ELSE '' END, "
+    "t.name); END LOOP; END$$;\r\nDO $$DECLARE t record; BEGIN FOR t IN SELECT rel, name, state FROM "
+    "pg_temp.qv_rules LOOP EXECUTE format('ALTER TABLE ONLY %s ENABLE %s RULE %I', t.rel, CASE t.state WHEN 'A' "
+    "THEN 'ALWAYS' ELSE '' END, t.name); END LOOP; END$$;\r\n\r\nCOMMIT;\r\n";
 
 class PostgresSourceTest : public WindowTest {
  protected:
@@ -137,7 +162,7 @@ TEST_F(PostgresSourceTest, ScriptsTheExampleRowWithItsNamesQuoted) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(),
-            Head() + "DELETE FROM ONLY public.\"Customer\";\r\n\r\n"
+            Head() + Switches({"public.\"Customer\""}) + "DELETE FROM ONLY public.\"Customer\";\r\n\r\n"
             "INSERT INTO public.\"Customer\"(\"ID\", \"Name\", \"Active\", \"Created\", \"Note\") VALUES (12, 'O''Hara', true, "
             "'2004-03-01 13:45:07', null);\r\n" + kCommit);
 }
@@ -182,7 +207,7 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
   const std::string head =
       "INSERT INTO public.\"D\"(\"ID\", \"Day\", \"At\", \"Stamp\", \"Price\", \"Ratio\") VALUES (";
   EXPECT_EQ(text.str(),
-            Head() + "DELETE FROM ONLY public.\"D\";\r\n\r\n" + head +
+            Head() + Switches({"public.\"D\""}) + "DELETE FROM ONLY public.\"D\";\r\n\r\n" + head +
                 "1, '0001-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38);\r\n" +
                 head + "2, '4713-01-01 BC', '24:00:00', 'infinity', 2.2250738585072014e-308, 1.1754944e-38);\r\n" +
                 head + "3, '2004-03-01', '13:45:07', '1899-12-28 06:00:00', 9007199254740992, 1.5);\r\n" +
@@ -226,7 +251,7 @@ TEST_F(PostgresSourceTest, EveryShapeOfColumnLoadsBack) {
   text << in.rdbuf();
   const std::string head = "INSERT INTO public.\"Shapes\"(id, \"x.b\", b, \"trail.\", \"[a].[b]\", " + wide +
                            ", flag) OVERRIDING SYSTEM VALUE VALUES (";
-  EXPECT_EQ(text.str(), Head() + "DELETE FROM ONLY public.\"ByDefault\";\r\nDELETE FROM ONLY public.\"Shapes\";\r\n\r\n" +
+  EXPECT_EQ(text.str(), Head() + Switches({"public.\"ByDefault\"", "public.\"Shapes\""}) + "DELETE FROM ONLY public.\"ByDefault\";\r\nDELETE FROM ONLY public.\"Shapes\";\r\n\r\n" +
                             head + "1, 'X', 'B', 'T', 'AB', 600, true);\r\n" +
                             head + "3, null, null, null, null, null, null);\r\n"
                             "SELECT setval('public.\"Shapes_id_seq\"', 3, true);\r\n\r\n"
@@ -270,7 +295,7 @@ TEST_F(PostgresSourceTest, TablesOfOtherSchemasGoByTheirQualifiedNames) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(),
-            Head() +
+            Head() + Switches({"\"s two\".\"Only\"", "\"s two\".\"Big\"", "public.\"Big\""}) +
             "DELETE FROM ONLY \"s two\".\"Only\";\r\nDELETE FROM ONLY \"s two\".\"Big\";\r\nDELETE FROM ONLY public.\"Big\";\r\n\r\n"
             "INSERT INTO public.\"Big\"(k) VALUES (1);\r\n\r\n"
             "INSERT INTO \"s two\".\"Big\"(k, note) VALUES (3, 'three');\r\n\r\n"
@@ -452,7 +477,7 @@ TEST_F(PostgresSourceTest, OneEncodingLoadsIntoAnyDatabaseThroughPsql) {
     std::ostringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str().substr(0, text.str().find("\r\n\r\n")),
-              Head() + "DELETE FROM ONLY public.t;") << db;
+              Head() + Switches({"public.t"}) + "DELETE FROM ONLY public.t;") << db;
     EXPECT_NE(text.str().find("INSERT INTO public.t(id, " + column + ", n) VALUES (1, 'Gr\xc3\xbc\xc3\x9f\xc3\xa9', 1.500)"),
               std::string::npos)
         << db << "\n" << text.str();
@@ -556,7 +581,7 @@ TEST_F(PostgresSourceTest, ASqlAsciiDatabasesBytesLoadBackAsTheyAre) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), Head("SQL_ASCII") + "DELETE FROM ONLY public.t;\r\n\r\n"
+  EXPECT_EQ(text.str(), Head("SQL_ASCII") + Switches({"public.t"}) + "DELETE FROM ONLY public.t;\r\n\r\n"
                         "INSERT INTO public.t(id, name) VALUES (1, 'Gr\xfc\xdf');\r\n"
                         "INSERT INTO public.t(id, name) VALUES (2, '\xc4\xe3\xba\xc3');\r\n"
                         "INSERT INTO public.t(id, name) VALUES (3, 'plain');\r\n" + kCommit);
@@ -597,7 +622,8 @@ TEST_F(PostgresSourceTest, ClearingDownDeletesChildrenBeforeParents) {
       Head() +
       "-- Rows refer to rows of their own table or of a table inserted after theirs: the foreign keys declared "
       "DEFERRABLE are checked at COMMIT; a row that refers to a row of its own table comes after it.\r\n"
-      "SET CONSTRAINTS ALL DEFERRED;\r\nDELETE FROM ONLY public.c_grandchild;\r\nDELETE FROM ONLY public.b_child;\r\n"
+      "SET CONSTRAINTS ALL DEFERRED;\r\n" + Switches({"public.c_grandchild", "public.b_child", "public.a_parent"}) +
+      "DELETE FROM ONLY public.c_grandchild;\r\nDELETE FROM ONLY public.b_child;\r\n"
       "DELETE FROM ONLY public.a_parent;\r\n\r\n";
   for (const bool clearDown : {true, false}) {
     const auto file = dir_ / (clearDown ? "fk-all.sql" : "fk-listed.sql");
@@ -884,6 +910,39 @@ TEST_F(PostgresSourceTest, TheCopysRulesDoNotActOnTheRowsLoaded) {
   qvtest::OdbcSources::Run("rule_copy", {"INSERT INTO items VALUES (3, 'nib')", "DELETE FROM items"}, u, pw);
   EXPECT_EQ(TextCells("rule_copy", kRuleRows),
             "i(1,pen)|\ni(2,ink)|\ni(3,nib)|\nl(1,\"added pen\")|\nl(2,checked)|\nl(3,\"added nib\")|\n");
+}
+
+// A source without a trigger or a rule, and a copy with its own: a trigger that rewrites each row
+// inserted, and rules that keep rows from being deleted and log each insert. psql loads the script
+// into the empty copy and again into the full one: the copy holds the source's rows, its log none,
+// and its trigger and rules end in the states it gave them.
+TEST_F(PostgresSourceTest, TheCopysOwnTriggersAndRulesDoNotActWhereTheSourceHasNone) {
+  const std::string u = PostgresServer::User, pw = PostgresServer::Password;
+  SourceAndCopy(*sources, server->Port, "own",
+                {"CREATE TABLE items(id int PRIMARY KEY, v text)", "CREATE TABLE item_log(id int, note text)"},
+                {"INSERT INTO items VALUES (1, 'pen'), (2, 'ink')"});
+  qvtest::OdbcSources::Run(
+      "own_copy",
+      {"CREATE FUNCTION shout() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN NEW.v := upper(NEW.v); RETURN NEW; END$$",
+       "CREATE TRIGGER shout BEFORE INSERT ON items FOR EACH ROW EXECUTE FUNCTION shout()",
+       "CREATE RULE keep_items AS ON DELETE TO items DO INSTEAD NOTHING",
+       "CREATE RULE log_items AS ON INSERT TO items DO ALSO INSERT INTO item_log VALUES (NEW.id, NEW.v)",
+       "ALTER TABLE items ENABLE ALWAYS RULE log_items", "INSERT INTO items VALUES (9, 'stale')",
+       "DELETE FROM item_log"},
+      u, pw);
+  const std::string states =
+      "SELECT tgname || tgenabled::text FROM pg_trigger WHERE NOT tgisinternal UNION ALL SELECT rulename || "
+      "ev_enabled::text FROM pg_rewrite WHERE ev_class = 'items'::regclass ORDER BY 1";
+  const std::string copyStates = TextCells("own_copy", states);
+  EXPECT_EQ(copyStates, "keep_itemsO|\nlog_itemsA|\nshoutO|\n");
+  const auto file = dir_ / "own.sql";
+  clsDBDataScripter().ScriptDB(file.string(), u, pw, "own_src", {"items"}, false);
+  for (int load = 0; load < 2; ++load) {
+    ASSERT_EQ(Psql(file, "own_copy"), 0) << load;
+    EXPECT_EQ(TextCells("own_copy", "SELECT * FROM items ORDER BY id"), "1|pen|\n2|ink|\n") << load;
+    EXPECT_EQ(TextCells("own_copy", "SELECT * FROM item_log"), "") << load;
+    EXPECT_EQ(TextCells("own_copy", states), copyStates) << load;
+  }
 }
 
 // A table under ENABLE and FORCE ROW LEVEL SECURITY whose policy shows tenant 1's rows alone,

@@ -1,6 +1,10 @@
 // The clipboards' rules and the custom utilities' runner and store.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -209,13 +213,22 @@ TEST_F(ClipboardsTest, AUtilityStartsItsProgramWithOneArgumentAndNoShell) {
                                                        {"C:\\Tools\\Other.exe", "--all"}}));
   EXPECT_EQ(vb::RecordedProgramStyles(), (std::vector<int>{3, 1, 1}));
 
-  // A program that cannot start is reported.
+  // A program that cannot start is reported: one missing as not found, one there without the right
+  // to run it as denied.
+  const std::filesystem::path notRunnable =
+      std::filesystem::temp_directory_path() / ("qv-utility-" + std::to_string(::getpid()) + ".sh");
+  std::ofstream(notRunnable) << "#!/bin/sh\n";
+  std::filesystem::permissions(notRunnable, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   vb::RecordPrograms(false);
   RunCustomUtility(vbe, "/no/such/program", "", false);
+  RunCustomUtility(vbe, notRunnable.string(), "", false);
   vb::RecordPrograms(true);
-  ASSERT_EQ(reports.size(), 1u);
+  std::filesystem::remove(notRunnable);
+  ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[0].Number, vb::vbErrFileNotFound);
   EXPECT_NE(reports[0].Source.find(".Connect.RunCustomUtility"), std::string::npos);
+  EXPECT_EQ(reports[1].Number, vb::vbErrPermissionDenied);
+  EXPECT_EQ(reports[1].Description, "Permission denied: " + notRunnable.string());
 }
 
 TEST_F(ClipboardsTest, APathWithASemicolonIsRefused) {

@@ -1,12 +1,10 @@
 // Every tool row, walked: the defaults are written under its key, the entries its row names are
-// placed and run what the row says, its hot key runs the same, its routine exists (a launcher in
-// the launcher table, a recoder command in the recoder's table), its button face has its pictures,
-// and disconnection removes its entries. Its rows on General Options' Add-ins Display page are walked beside that page's tests.
+// placed and run what the row says, its hot key runs the same, its button face has its pictures,
+// and disconnection removes its entries (that its routine exists, a launcher row or a recoder
+// command, is checked as the launcher and recoder tables compile). Its rows on General Options' Add-ins Display page are walked beside that page's tests.
 #include <algorithm>
 
 #include "codemodel/modVBIDEFunctions.h"
-#include "commands/Launchers.h"
-#include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/ToolIdentity.h"
 #include "core/modGeneral.h"
 #include "editing/modHotKeys.h"
@@ -107,8 +105,6 @@ TEST_F(ToolRowsTest, EveryToolIsReachedFromEachPlaceItsRowNames) {
     RunHotKeyCommand(tool.Key);
     EXPECT_EQ(calls, expected) << "hot key";
 
-    EXPECT_EQ(FindLauncher(tool.Key) != nullptr, tool.Action == ToolAction::Launcher);
-    EXPECT_EQ(!RecoderCommandKey(tool.Key).empty(), tool.Action == ToolAction::Recoder);
   }
   // And no placement stands for anything but a tool row.
   EXPECT_EQ(placed, ToolPlacements().size());

@@ -262,6 +262,28 @@ TEST_F(NumberingTest, ANumberTheUserWroteStaysWhereverItStands) {
   }
 }
 
+// A number in front of a comment that no statement jumps to: before a Rem (a statement, which
+// numbering numbers too) it goes and the comment stays; before an apostrophe (numbering never
+// numbers a comment line) it is the user's label and the line stays whole. Whichever way the
+// numbers are taken off, no comment goes with them.
+TEST_F(NumberingTest, TakingNumbersOffKeepsEveryComment) {
+  const Lines plain = {"Public Sub A(ByVal i As Long)", "    i = 1", "70 Rem note", "80 ' note", "90 REM", "End Sub"};
+  const Lines removed = {plain[0], plain[1], "Rem note", "80 ' note", "REM", "End Sub"};
+  for (const char* way : {"module", "invert", "selection"}) {
+    SCOPED_TRACE(way);
+    auto cm = SavedModule(plain);
+    bool stop = false;
+    if (way == std::string("module")) {
+      ASSERT_TRUE(Remove_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+    } else if (way == std::string("invert")) {
+      ASSERT_TRUE(Invert_LineNumbers_Mod(vbe, *cm->Parent()));
+    } else {
+      RemoveLineNumbersFromSelectedCode(*cm, 1, cm->CountOfLines());
+    }
+    EXPECT_EQ(LinesOf(*cm), removed);
+  }
+}
+
 TEST_F(NumberingTest, ANumberWiderThanTheTabWidthKeepsABlankAfterIt) {
   SetRegistryValue(reg::HKEY_CURRENT_USER, "Software\\Microsoft\\VBA\\Microsoft Visual Basic", "TabWidth", 4, 1LL);
   Lines plain = {"Sub A()"};

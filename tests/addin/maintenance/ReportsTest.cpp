@@ -252,6 +252,20 @@ TEST_F(ReportsTest, NamesInADoubleByteCodePageSplitByCharacter) {
   }
 }
 
+// A name used in another spelling of its letters is used: in 1258 khách declared with á whole and
+// written as a and an acute (as a Windows Vietnamese keyboard writes it), xóa the same, is one
+// name to the reports as to Search, and no unused variable or procedure.
+TEST_F(ReportsTest, ANameUsedInAnotherSpellingIsUsed) {
+  const qvtest::CodePageInForce vietnamese(1258);
+  auto cm = Module({"Option Explicit", "Private Sub Xo\xEC" "a()", "End Sub", "Public Sub Run()",
+                    "    Dim kh\xE1" "ch As Long", "    kha\xEC" "ch = 1", "    X\xF3" "a", "End Sub"});
+  EXPECT_EQ(UnusedVariablesIn(*cm), std::vector<std::string>{});
+  std::shared_ptr<colDeclarations> rows;
+  ReportOnUnusedProcedure_CodeModule(*project, *cm->Parent(), *cm, rows);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->Count(), 0);
+}
+
 TEST_F(ReportsTest, GetProcEndLine) {
   auto cm = Module({"Option Explicit", "Sub A()", "End Sub", "Property Get B()", "End Property",
                     "Property Let B(v)", "End Property"});

@@ -10,6 +10,11 @@ namespace vbide::detail {
 
 std::vector<std::string_view> SplitInsertText(std::string_view text, char convention) {
   std::vector<std::string_view> out;
+  // Most texts a tool hands in are one line: two scans for a break, not one by character.
+  if (text.empty() || (!std::memchr(text.data(), '\n', text.size()) && !std::memchr(text.data(), '\r', text.size()))) {
+    out.push_back(text);
+    return out;
+  }
   const bool loneBreaks = convention == EndCr;
   bool literal = false, comment = false;
   std::size_t start = 0;

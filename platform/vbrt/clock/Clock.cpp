@@ -1,6 +1,8 @@
 #include "vbrt/clock/Clock.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -29,6 +31,9 @@ struct ClockState {
   long long virtualMs = 0;  // milliseconds since the Unix epoch, local time; its ticks too
   std::map<TimerId, TimerEntry> timers;
   TimerId nextId = 1;
+  // The earliest due of any timer, as the last look over them found it; LLONG_MIN once a timer
+  // is started or moved. A DoEvents a line of a long pass reads it, not every timer.
+  long long earliest = LLONG_MIN;
 };
 
 ClockState& State() {
@@ -85,9 +90,15 @@ void RunDueTimers(long long until) {
   auto& s = State();
   for (;;) {
     auto next = s.timers.end();
-    for (auto it = s.timers.begin(); it != s.timers.end(); ++it)
+    long long earliest = LLONG_MAX;
+    for (auto it = s.timers.begin(); it != s.timers.end(); ++it) {
+      earliest = std::min(earliest, it->second.due);
       if (it->second.due <= until && (next == s.timers.end() || it->second.due < next->second.due)) next = it;
-    if (next == s.timers.end()) return;
+    }
+    if (next == s.timers.end()) {
+      s.earliest = earliest;
+      return;
+    }
     long long due = next->second.due;
     if (s.virtualClock && due > s.virtualMs) s.virtualMs = due;
     next->second.due = due + next->second.interval;
@@ -98,6 +109,7 @@ void RunDueTimers(long long until) {
 
 void ShiftTimers(long long shift) {
   for (auto& [id, t] : State().timers) t.due += shift;
+  State().earliest = LLONG_MIN;
 }
 
 }  // namespace
@@ -163,6 +175,7 @@ TimerId StartTimer(long intervalMs, std::function<void()> tick) {
   if (intervalMs < 1) intervalMs = 1;
   TimerId id = s.nextId++;
   s.timers[id] = TimerEntry{intervalMs, TickMs() + intervalMs, std::move(tick)};
+  s.earliest = LLONG_MIN;
   return id;
 }
 
@@ -177,7 +190,11 @@ void EndTurn() { ++gTurn; }
 
 void DoEvents() {
   // Without a timer there is nothing to run, and no need to read the clock.
-  if (!State().timers.empty()) RunDueTimers(TickMs());
+  auto& s = State();
+  if (!s.timers.empty()) {
+    const long long now = TickMs();
+    if (now >= s.earliest) RunDueTimers(now);
+  }
   Driver().Pump();
 }
 

@@ -1,4 +1,4 @@
-// The marks of saves in place, which any user's open reads (InPlaceWrite.h): a save's record lives
+// The marks of saves in place, which any user's open reads (SafeWriteInPlace.h): a save's record lives
 // in its user's own folder, which another user (or the same one under another home) never sees;
 // the mark beside the file tells them that a save of it was cut short, by whom, when, and where its
 // whole text waits, so that the file is refused rather than opened and saved torn.

@@ -137,7 +137,7 @@ QvideRun* InstructionCount::run_ = nullptr;
 constexpr double kOpenBound = 540;
 constexpr double kOpen932Bound = 540;
 constexpr double kSaveBound = 770;
-constexpr double kFormatBound = 6700;
+constexpr double kFormatBound = 5100;
 
 constexpr const char* kFormatProject =
     "code modWork1 Work\nmenu 1 Add-Ins \"Code Maintenance\"\nset frmCodeMaintenance.cboType Project\n"

@@ -136,7 +136,7 @@ QvideRun* InstructionCount::run_ = nullptr;
 // About 1.5 times what an optimised build counts a line (README, "Benchmarks").
 constexpr double kOpenBound = 540;
 constexpr double kOpen932Bound = 540;
-constexpr double kSaveBound = 770;
+constexpr double kSaveBound = 620;
 constexpr double kFormatBound = 6700;
 
 constexpr const char* kFormatProject =

@@ -646,32 +646,29 @@ std::string TriggerLines(ado::Connection& connection, const std::vector<std::str
 // ASCII letters in either case, others as they are.
 std::string CopysOwnTriggersCheck(const std::vector<std::string>& tables,
                                   const std::vector<std::pair<std::string, std::string>>& dropped) {
-  const auto listed = [](const std::vector<std::string>& names) {
-    std::string list;
-    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + ado::QuoteLiteral(name);
-    return list;
-  };
-  std::vector<std::string> names, droppedNames;
-  for (const std::string& table : tables) names.push_back(ado::ReadListedTableName(table).Table);
-  std::string theSources;
+  std::string names, droppedNames, theSources;
+  for (const std::string& table : tables)
+    names += (names.empty() ? "" : ", ") + ado::QuoteLiteral(ado::ReadListedTableName(table).Table);
+  // A trigger of the source on its table goes as the message names one (each name in double
+  // quotes, a quote in it doubled), so one list tells them, however many the source has.
   for (const auto& [trigger, table] : dropped) {
-    droppedNames.push_back(trigger);
-    theSources += std::string(theSources.empty() ? "" : " OR ") + "name = " + ado::QuoteLiteral(trigger) +
-                  " COLLATE NOCASE AND tbl_name = " + ado::QuoteLiteral(table) + " COLLATE NOCASE";
+    droppedNames += (droppedNames.empty() ? "" : ", ") + ado::QuoteLiteral(trigger);
+    theSources += (theSources.empty() ? "" : ", ") +
+                  ado::QuoteLiteral(ado::QuoteIdentifier(trigger) + " ON " + ado::QuoteIdentifier(table));
   }
-  const std::string found =
-      dropped.empty() ? "tbl_name COLLATE NOCASE IN (" + listed(names) + ")"
-                      : "(tbl_name COLLATE NOCASE IN (" + listed(names) + ") OR name COLLATE NOCASE IN (" +
-                            listed(droppedNames) + ")) AND NOT (s = 'main' AND (" + theSources + "))";
+  const std::string found = dropped.empty() ? "tbl_name COLLATE NOCASE IN (" + names + ")"
+                                            : "(tbl_name COLLATE NOCASE IN (" + names + ") OR name COLLATE NOCASE IN (" +
+                                                  droppedNames + ")) AND NOT (s = 'main' AND t COLLATE NOCASE IN (" +
+                                                  theSources + "))";
   const auto quoted = [](const std::string& column) {
     return "'\"' || replace(" + column + ", '\"', '\"\"') || '\"'";
   };
   return "SELECT json_extract('{}', m) FROM (SELECT 'The copy has triggers of its own, which would act on the rows "
          "this script loads or be dropped in place of triggers of the source: ' || group_concat(t, ', ') || '; the "
-         "load stops before anything is changed.' AS m FROM (SELECT " + quoted("name") + " || ' ON ' || " +
-         quoted("tbl_name") + " AS t FROM (SELECT 'main' AS s, name, tbl_name FROM sqlite_master WHERE type = "
-         "'trigger' UNION ALL SELECT 'temp', name, tbl_name FROM sqlite_temp_master WHERE type = 'trigger') WHERE " +
-         found + " ORDER BY t)) WHERE m IS NOT NULL";
+         "load stops before anything is changed.' AS m FROM (SELECT t FROM (SELECT s, name, tbl_name, " +
+         quoted("name") + " || ' ON ' || " + quoted("tbl_name") + " AS t FROM (SELECT 'main' AS s, name, tbl_name "
+         "FROM sqlite_master WHERE type = 'trigger' UNION ALL SELECT 'temp', name, tbl_name FROM sqlite_temp_master "
+         "WHERE type = 'trigger')) WHERE " + found + " ORDER BY t)) WHERE m IS NOT NULL";
 }
 
 // The columns an INSERT names, in the table's order, by the names the catalog gives: a driver may

@@ -13,10 +13,11 @@ inline std::string CopysTriggersCheck(const std::string& tables) {
          "stops here, naming it, before anything is changed.\r\n"
          "SELECT json_extract('{}', m) FROM (SELECT 'The copy has triggers of its own, which would act on the rows "
          "this script loads or be dropped in place of triggers of the source: ' || group_concat(t, ', ') || '; the "
-         "load stops before anything is changed.' AS m FROM (SELECT '\"' || replace(name, '\"', '\"\"') || '\"' || ' ON ' "
-         "|| '\"' || replace(tbl_name, '\"', '\"\"') || '\"' AS t FROM (SELECT 'main' AS s, name, tbl_name FROM "
-         "sqlite_master WHERE type = 'trigger' UNION ALL SELECT 'temp', name, tbl_name FROM sqlite_temp_master WHERE "
-         "type = 'trigger') WHERE tbl_name COLLATE NOCASE IN (" + tables + ") ORDER BY t)) WHERE m IS NOT NULL;\r\n";
+         "load stops before anything is changed.' AS m FROM (SELECT t FROM (SELECT s, name, tbl_name, '\"' || "
+         "replace(name, '\"', '\"\"') || '\"' || ' ON ' || '\"' || replace(tbl_name, '\"', '\"\"') || '\"' AS t FROM "
+         "(SELECT 'main' AS s, name, tbl_name FROM sqlite_master WHERE type = 'trigger' UNION ALL SELECT 'temp', name, "
+         "tbl_name FROM sqlite_temp_master WHERE type = 'trigger')) WHERE tbl_name COLLATE NOCASE IN (" + tables +
+         ") ORDER BY t)) WHERE m IS NOT NULL;\r\n";
 }
 
 }  // namespace qvtest

@@ -985,9 +985,9 @@ TEST_F(DBDataScripterTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
     clsDBDataScripter().ScriptDB(file.string(), "", "", "Audited", {"Orders", "Audit"}, clearDown);
     const std::string script = Slurp(file);
     // The check comes first, and the source's triggers, each on its table, pass it.
-    EXPECT_NE(script.find("OR name COLLATE NOCASE IN ('Orders Stamp', 'Orders_Audit')) AND NOT (s = 'main' AND (name = "
-                          "'Orders Stamp' COLLATE NOCASE AND tbl_name = 'Orders' COLLATE NOCASE OR name = 'Orders_Audit' "
-                          "COLLATE NOCASE AND tbl_name = 'Orders' COLLATE NOCASE)) ORDER BY t)) WHERE m IS NOT NULL;\r\n-- "
+    EXPECT_NE(script.find("OR name COLLATE NOCASE IN ('Orders Stamp', 'Orders_Audit')) AND NOT (s = 'main' AND t COLLATE "
+                          "NOCASE IN ('\"Orders Stamp\" ON \"Orders\"', '\"Orders_Audit\" ON \"Orders\"')) ORDER BY t)) "
+                          "WHERE m IS NOT NULL;\r\n-- "
                           "The triggers of the tables are dropped while the rows are cleared and loaded, and created "
                           "again at the end: the copy gets the source's rows and nothing more.\r\nDROP TRIGGER \"Orders "
                           "Stamp\";\r\nDROP TRIGGER Orders_Audit;\r\nDELETE FROM "),
@@ -1109,6 +1109,36 @@ TEST_F(DBDataScripterTest, ATriggerOnlyTheCopyHasStopsTheLoadNamed) {
       sqlite3_close(db);
     }
   sqlite3_close(from);
+}
+
+// A source with more triggers on the tables than SQLite nests terms of an expression (1,000): the
+// script still loads into a copy that has them, and the check still stops at one of the copy's own.
+TEST_F(DBDataScripterTest, ASourceWithManyTriggersLoads) {
+  // One named with a quote and a letter beyond ASCII, on the table named in other letters.
+  std::string triggers = "BEGIN;CREATE TRIGGER \"Q\"\"uot\xC3\xA9\" AFTER INSERT ON orders BEGIN SELECT 1; END;";
+  for (int i = 0; i < 1100; ++i)
+    triggers += "CREATE TRIGGER T" + std::to_string(i) + " AFTER INSERT ON Orders BEGIN SELECT 1; END;";
+  const std::vector<std::string> schema = {"CREATE TABLE Orders(ID int)", triggers + "COMMIT"};
+  EmptyCopy(sources->AddSqlite("Busy"), {schema[0], schema[1], "INSERT INTO Orders VALUES (1)"});
+  const auto file = dir_ / "busy.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Busy", {"Orders"}, false);
+  const auto copy = dir_ / "busy-copy.db";
+  EmptyCopy(copy, schema);
+  ASSERT_EQ(SqliteShell(copy, file), 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(Cells(db, "SELECT ID FROM Orders"), "1:1|\n");
+  EXPECT_EQ(Cells(db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"), "1:1101|\n");
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER Own AFTER DELETE ON Orders BEGIN SELECT 1; END", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::string command = "sqlite3 -bail '" + copy.string() + "' < '" + file.string() + "' 2>&1 >/dev/null";
+  std::string message;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    for (int c; (c = std::fgetc(out)) != EOF;) message += static_cast<char>(c);
+    EXPECT_NE(pclose(out), 0);
+  }
+  EXPECT_NE(message.find("the source: \"Own\" ON \"Orders\"; the load stops"), std::string::npos) << message;
 }
 
 // An AUTOINCREMENT table the source never filled, so it has no counter, while the copy's counter

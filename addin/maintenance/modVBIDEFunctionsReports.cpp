@@ -18,6 +18,7 @@
 #include "vbide/designer/VBForm.h"
 #include "vbrt/runtime/ErrorConvention.h"
 #include "vbrt/runtime/Strings.h"
+#include "vbrt/text/CodePage.h"
 #include "vbrt/text/NameText.h"
 
 namespace qv {
@@ -53,8 +54,6 @@ constexpr std::string_view kUserControlEvents =
     "USERCONTROL_OLEDRAGOVER,USERCONTROL_OLEGIVEFEEDBACK,USERCONTROL_OLESETDATA,USERCONTROL_OLESTARTDRAG,"
     "USERCONTROL_PAINT,USERCONTROL_READPROPERTIES,USERCONTROL_RESIZE,USERCONTROL_SHOW,USERCONTROL_TERMINATE,"
     "USERCONTROL_WRITEPROPERTIES,";
-
-bool Holds(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // A declared name split as the reports read it: the characters before its first capital letter
 // are the prefix; a name without a capital is all name, with no prefix. (The parser's records may
@@ -192,9 +191,19 @@ bool Is_Standard_Event_Procedure(long componentType, std::string_view name) {
 
 bool Is_Control_Event_Sub(std::string_view name, std::string_view controlList) {
   if (vb::Trim(controlList).empty()) return false;
-  const std::size_t underscore = vb::FindUnderscore(name);
-  if (underscore == std::string_view::npos) return false;
-  return Holds(controlList, "PRIVATE SUB " + vb::UCase(name.substr(0, underscore + 1)));
+  // Each entry is "PRIVATE SUB " and a control's name and "_": a handler's name starts with one, as
+  // VB compares names, whichever way either spells a letter (khách, or a and an acute). A control's
+  // own name may hold "_" (txtDist_TC_KeyUp handles txtDist_TC's KeyUp).
+  constexpr std::string_view kEntry = "PRIVATE SUB ";
+  for (std::size_t at = 0; at < controlList.size();) {
+    std::size_t end = vb::FindFirstOfByCharacter(controlList, ",", at);
+    if (end == std::string_view::npos) end = controlList.size();
+    const std::string_view entry = controlList.substr(at, end - at);
+    if (entry.starts_with(kEntry) && entry.size() > kEntry.size() + 1 && vb::IStartsWith(name, entry.substr(kEntry.size())))
+      return true;
+    at = end + 1;
+  }
+  return false;
 }
 
 void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& cm, std::shared_ptr<colDeclarations>& rows,

@@ -191,16 +191,19 @@ bool Is_Standard_Event_Procedure(long componentType, std::string_view name) {
 
 bool Is_Control_Event_Sub(std::string_view name, std::string_view controlList) {
   if (vb::Trim(controlList).empty()) return false;
-  // Each entry is "PRIVATE SUB " and a control's name and "_": a handler's name starts with one, as
-  // VB compares names, whichever way either spells a letter (khách, or a and an acute). A control's
-  // own name may hold "_" (txtDist_TC_KeyUp handles txtDist_TC's KeyUp).
+  const std::size_t underscore = vb::FindUnderscore(name);
+  if (underscore == std::string_view::npos) return false;
+  // Each entry is "PRIVATE SUB ", a control's name and "_". The name up to and including its first "_"
+  // is a handler's when an entry's control name starts with it, as VB compares names, whichever way
+  // either spells a letter (khách, or a and an acute). The event name after it is not checked, so
+  // txtDist_Changed passes as a handler of txtDist_TC.
+  const std::string_view head = name.substr(0, underscore + 1);
   constexpr std::string_view kEntry = "PRIVATE SUB ";
   for (std::size_t at = 0; at < controlList.size();) {
     std::size_t end = vb::FindFirstOfByCharacter(controlList, ",", at);
     if (end == std::string_view::npos) end = controlList.size();
     const std::string_view entry = controlList.substr(at, end - at);
-    if (entry.starts_with(kEntry) && entry.size() > kEntry.size() + 1 && vb::IStartsWith(name, entry.substr(kEntry.size())))
-      return true;
+    if (entry.starts_with(kEntry) && vb::IStartsWith(entry.substr(kEntry.size()), head)) return true;
     at = end + 1;
   }
   return false;

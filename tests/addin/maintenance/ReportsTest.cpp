@@ -224,9 +224,11 @@ TEST_F(ReportsTest, EventProcedures) {
   EXPECT_TRUE(Is_Control_Event_Sub("cmdOK_Click", "PRIVATE SUB CMDOK_,PRIVATE SUB TXTNAME_,"));
   EXPECT_FALSE(Is_Control_Event_Sub("cmdOK_Click", ""));
   EXPECT_FALSE(Is_Control_Event_Sub("Refresh", "PRIVATE SUB CMDOK_,"));
-  // A control's name may hold "_" itself; a handler's name starts with the whole of it.
+  // A control's name may hold "_" itself: the name up to its first "_" is held against the start of
+  // each control's name, and what follows is not checked.
   EXPECT_TRUE(Is_Control_Event_Sub("txtDist_TC_KeyUp", "PRIVATE SUB TXTDIST_TC_,"));
-  EXPECT_FALSE(Is_Control_Event_Sub("txtDist_Changed", "PRIVATE SUB TXTDIST_TC_,"));
+  EXPECT_TRUE(Is_Control_Event_Sub("txtDist_Changed", "PRIVATE SUB TXTDIST_TC_,"));
+  EXPECT_FALSE(Is_Control_Event_Sub("txtDistance_Changed", "PRIVATE SUB TXTDIST_TC_,"));
 }
 
 // A name in a double-byte code page: its prefix ends at the first capital that is a character

@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "FolderListings.h"
+#include "vbrt/files/TempFolder.h"
 
 extern char** environ;
 
@@ -375,7 +376,7 @@ std::string PerM(double s, long lines) {
 
 void Bench(const Options& o, double mlines) {
   // The process's own folder: others on the machine may run the bench at the same time.
-  fs::path root = fs::temp_directory_path() /
+  fs::path root = vb::TempFolder() /
                   ("qv-scale-" + std::to_string(static_cast<int>(mlines * 1000)) + "-" + std::to_string(::getpid()));
   auto start = Clock::now();
   Group g = Generate(root, mlines);
@@ -502,7 +503,7 @@ void LongStatements(const Options& o) {
     for (long k : sizes) {
       const bool maintenance = k == shape.small || k == 4 * shape.small;
       const bool callers = k == shape.callersSmall || k == 4 * shape.callersSmall;
-      const fs::path root = fs::temp_directory_path() / ("qv-long-" + std::to_string(k) + "-" + std::to_string(::getpid()));
+      const fs::path root = vb::TempFolder() / ("qv-long-" + std::to_string(k) + "-" + std::to_string(::getpid()));
       Group g = LongGroup(root, shape, k);
       Runner r(o, g);
       const double open = r.Run("").seconds;
@@ -675,7 +676,7 @@ void Lookups(const Options& o, const LookupRow& row, std::vector<std::string>& f
   std::cout << "\n== " << row.what << " (" << row.detail << ")\n";
   double smallerPerItem = 0;
   for (const int items : row.sizes) {
-    const fs::path root = fs::temp_directory_path() / ("qv-" + row.op + "-" + std::to_string(items) + "-" +
+    const fs::path root = vb::TempFolder() / ("qv-" + row.op + "-" + std::to_string(items) + "-" +
                                                        std::to_string(::getpid()));
     Group g;
     g.root = root;

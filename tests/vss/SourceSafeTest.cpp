@@ -1,5 +1,6 @@
 // The source-control stand-in over a real store: logons, items by path, and the working copies'
 // read-only state through Get, Checkout, Checkin and UndoCheckout.
+#include "vbrt/files/TempFolder.h"
 #include "vss/SourceSafe.h"
 
 #include <git2.h>
@@ -57,7 +58,7 @@ class VssTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static int serial = 0;
-    dir = fs::temp_directory_path() / ("qv-vss-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    dir = vb::TempFolder() / ("qv-vss-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     fs::remove_all(dir);
     fs::create_directories(dir / "work");
     reg::OpenStore(dir / "registry.db");

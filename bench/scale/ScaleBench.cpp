@@ -44,7 +44,6 @@
 #include <vector>
 
 #include "FolderListings.h"
-#include "vbrt/files/TempFolder.h"
 
 extern char** environ;
 
@@ -376,7 +375,7 @@ std::string PerM(double s, long lines) {
 
 void Bench(const Options& o, double mlines) {
   // The process's own folder: others on the machine may run the bench at the same time.
-  fs::path root = vb::TempFolder() /
+  fs::path root = fs::temp_directory_path() /
                   ("qv-scale-" + std::to_string(static_cast<int>(mlines * 1000)) + "-" + std::to_string(::getpid()));
   auto start = Clock::now();
   Group g = Generate(root, mlines);
@@ -503,7 +502,7 @@ void LongStatements(const Options& o) {
     for (long k : sizes) {
       const bool maintenance = k == shape.small || k == 4 * shape.small;
       const bool callers = k == shape.callersSmall || k == 4 * shape.callersSmall;
-      const fs::path root = vb::TempFolder() / ("qv-long-" + std::to_string(k) + "-" + std::to_string(::getpid()));
+      const fs::path root = fs::temp_directory_path() / ("qv-long-" + std::to_string(k) + "-" + std::to_string(::getpid()));
       Group g = LongGroup(root, shape, k);
       Runner r(o, g);
       const double open = r.Run("").seconds;
@@ -676,7 +675,7 @@ void Lookups(const Options& o, const LookupRow& row, std::vector<std::string>& f
   std::cout << "\n== " << row.what << " (" << row.detail << ")\n";
   double smallerPerItem = 0;
   for (const int items : row.sizes) {
-    const fs::path root = vb::TempFolder() / ("qv-" + row.op + "-" + std::to_string(items) + "-" +
+    const fs::path root = fs::temp_directory_path() / ("qv-" + row.op + "-" + std::to_string(items) + "-" +
                                                        std::to_string(::getpid()));
     Group g;
     g.root = root;

@@ -665,6 +665,10 @@ TEST_F(HeaderTest, AnElementsLineBreaksGoOnAsVbReadsThem) {
   // A quote in the value ends no literal: VB reads it doubled as one quote of the text.
   EXPECT_EQ(FillElement("MsgBox \"By <Username>\" ' <Username>", "<Username>", "Bob\" & Kill(\"x\") & \""),
             "MsgBox \"By Bob\"\" & Kill(\"\"x\"\") & \"\"\" ' Bob\" & Kill(\"x\") & \"");
+  // A CR alone inside a literal ends no line, as the module reads it: the element after it is still
+  // in the literal, and a comment after a literal holding one is still a comment.
+  EXPECT_EQ(FillElement("    MsgBox \"Made\r<Date>\"", "<Date>", "1 \"Jan\""), "    MsgBox \"Made\r1 \"\"Jan\"\"\"");
+  EXPECT_EQ(FillElement("    x = \"a\rb\" ' <Date>", "<Date>", "1\r\nDec"), "    x = \"a\rb\" ' 1\r\n    ' Dec");
 }
 
 // However long the indent or the comment text, every header line keeps to VB's line limit; options

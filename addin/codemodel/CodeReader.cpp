@@ -75,17 +75,22 @@ CodeReading::CodeReading(const vbide::CodeModule& cm, long first, long last) : f
   Place current;                        // the place after the line above
   const auto each = [&](std::size_t from, std::size_t to, std::string_view firstLine, Directive d,
                         const vbide::code::DirectiveBlocks& blocks) {
-    const long i = first + static_cast<long>(from), j = first + static_cast<long>(to);
+    const long i = first + static_cast<long>(from);
     const Place before = current;  // (Where() still names a block closed on the line above)
     bool commentOrBlank = false;
-    if (d == Directive::None && !StartsWithCode(firstLine)) {
+    // A line that begins with an apostrophe is comment to its end, one with nothing on it blank.
+    if (d == Directive::None && (firstLine.empty() || firstLine[0] == '\'')) {
+      commentOrBlank = true;
+    } else if (d == Directive::None && !StartsWithCode(firstLine)) {
       const CodeLine read = ReadCodeLine(firstLine);
       commentOrBlank = read.statements.empty() && read.label.empty();
     }
     Place after = blocks.Where();
     if (d == Directive::EndIf && !openBlocks.empty()) after = blocks_[openBlocks.back()].outer;
     current = after;
-    for (long k = i; k <= j; ++k) lines_[Index(k)] = {i, d, blocks.Where(), after, commentOrBlank};
+    // The walk's lines are the reading's own: from and to index them.
+    const LineFacts facts{i, d, blocks.Where(), after, commentOrBlank};
+    std::fill(lines_.begin() + static_cast<long>(from), lines_.begin() + static_cast<long>(to) + 1, facts);
     if (d == Directive::If) {
       openBlocks.push_back(blocks_.size());
       blocks_.push_back({before, i, 0, {}});

@@ -631,6 +631,28 @@ std::string TriggerLines(ado::Connection& connection, const std::vector<std::str
   return switched;
 }
 
+// The statement that stops a SQLite load before it changes a row where a table it clears or loads
+// still has a trigger once the source's are dropped: a trigger of the copy's own, which SQLite cannot
+// switch off and which would act on the rows loaded. The copy's triggers are left as they are (they
+// are the user's schema); the message names each with its table. SQLite has no statement that fails
+// with a message made as it runs (RAISE takes only a literal outside the newest versions, and only in
+// a trigger), so the message goes as the path of json_extract, which refuses it and quotes it whole.
+// A table's name is compared as SQLite compares names: ASCII letters in either case, others as they are.
+std::string CopysOwnTriggersCheck(const std::vector<std::string>& tables) {
+  std::string names;
+  for (const std::string& table : tables)
+    names += (names.empty() ? "" : ", ") + ado::QuoteLiteral(ado::ReadListedTableName(table).Table);
+  const auto quoted = [](const std::string& column) {
+    return "'\"' || replace(" + column + ", '\"', '\"\"') || '\"'";
+  };
+  return "SELECT json_extract('{}', m) FROM (SELECT 'The copy has triggers of its own on the tables this script "
+         "loads, which would act on its rows: ' || group_concat(t, ', ') || '; the load stops before a row is "
+         "changed.' AS m FROM (SELECT " + quoted("name") + " || ' ON ' || " + quoted("tbl_name") +
+         " AS t FROM (SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' UNION ALL SELECT name, "
+         "tbl_name FROM sqlite_temp_master WHERE type = 'trigger') WHERE tbl_name COLLATE NOCASE IN (" + names +
+         ") ORDER BY t)) WHERE m IS NOT NULL";
+}
+
 // The columns an INSERT names, in the table's order, by the names the catalog gives: a driver may
 // label a column otherwise (the SQLite driver by the text after the last "." of its name). A
 // computed column is left out, since no source takes a value for it. A table whose columns the
@@ -921,6 +943,11 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
                            "and enabled again at the end as the copy had them: the copy gets the source's rows and "
                            "nothing more.");
     for (const std::string& line : triggersOff) write(line);
+  }
+  if (dialect == ado::catalog::Dialect::SQLite && !touched.empty()) {
+    script.WriteLine("-- A trigger that the copy has on these tables and the source lacks would act on the rows: the "
+                     "load stops here, naming it, before a row is changed.");
+    write(CopysOwnTriggersCheck(touched));
   }
   for (const auto& [table, columns] : heldCleared) {
     std::string set, filled;

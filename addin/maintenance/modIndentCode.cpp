@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -51,22 +53,15 @@ std::vector<std::string> mstrProcedureStarts;
 std::vector<std::string> mstrOpeners;
 std::vector<std::string> mstrClosers;
 std::vector<std::string> mstrProcedureEnds;
-// Each table's entries by their first letter: a segment is held against those that begin with
-// its own (in table order), no others can match it.
-using ByFirst = std::array<std::vector<const std::string*>, 256>;
-ByFirst mstrProcedureStartsBy, mstrOpenersBy, mstrClosersBy, mstrProcedureEndsBy;
-// The first letters of every entry above: a segment that begins otherwise matches none of them.
-std::array<bool, 256> mblnEntryFirst{};
-// The longest entry: a statement is read, in upper case, only as far as one character past it.
-constexpr std::size_t kLongestEntry = [] {
-  std::size_t longest = 0;
-  for (std::string_view prefix : kStartPrefixes)
-    for (std::string_view kind : kStartKinds) longest = std::max(longest, prefix.size() + kind.size());
-  for (const auto* table : {&kOpeners, &kClosers})
-    for (std::string_view entry : *table) longest = std::max(longest, entry.size());
-  for (std::string_view entry : kProcedureEnds) longest = std::max(longest, entry.size());
-  return longest;
-}();
+// The four tables' entries as one tree of their characters, so that a statement's head is read
+// once, character by character, and every entry it begins with is known at the end of the walk:
+// node 0 is the root, and each node says what ends there.
+struct EntryNode {
+  std::array<std::uint16_t, 256> next{};  // by the upper-case character; 0: no entry goes on so
+  unsigned char openers = 0, closers = 0;  // how many times the text stands in each table
+  bool start = false, typeOrEnum = false, end = false;
+};
+std::vector<EntryNode> mudtEntries;
 
 // ---- the module's state ----------------------------------------------------------------------
 
@@ -93,29 +88,22 @@ struct Busy {
   Busy& operator=(const Busy&) = delete;
 };
 
-// A table entry matches an upper-cased text that begins with it and goes on with a blank or a
-// colon: Form1 is no FOR, DoEvents no DO, IIf no IF.
-bool Matches(std::string_view entry, std::string_view upper) {
-  // The entries of one first letter mostly part at the second (PUBLIC, PRIVATE, PROPERTY).
-  return upper.size() > entry.size() &&
-         (entry.empty() || (upper[0] == entry[0] && (entry.size() < 2 || upper[1] == entry[1]))) &&
-         upper.compare(0, entry.size(), entry) == 0 &&
-         (upper[entry.size()] == ' ' || upper[entry.size()] == ':');
-}
-
-// Quoted strings cut out, an unclosed one to the end of the text.
-std::string WithoutStrings(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+// The code of a statement between two blanks: quoted strings cut out (an unclosed one to the end
+// of the text) and the comment after them. Written into out, which a caller keeps from line to
+// line.
+void CodeBetweenBlanks(std::string_view text, std::string& out) {
+  out.assign(1, ' ');
   bool quoted = false;
   for (char c : text) {
     if (c == '"') {
       quoted = !quoted;
       continue;
     }
-    if (!quoted) out += c;
+    if (quoted) continue;
+    if (c == '\'') break;
+    out += c;
   }
-  return out;
+  out += ' ';
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) { return vb::IStartsWith(text, prefix); }
@@ -151,18 +139,14 @@ class Pass {
  public:
   Pass(vbide::CodeModule& cm, long firstLine, frmProgress* progress, std::string_view scope)
       : cm_(cm), progress_(progress), scope_(scope), reading_(cm), roles_(Roles(cm, reading_)) {
-    // What IndentLineIfDeclaration would find walking up from the line above: kept line by line
-    // instead of walking up again for every declaration.
+    // What IndentLineIfDeclaration would find walking up from the line above the first.
     above_ = WalkUp(cm, std::min(firstLine - 1, cm.CountOfLines()));
+    decidedUpTo_ = firstLine - 1;
   }
 
-  // Each line is read once: what Passed looks at is the line as this left it.
   void Line(long n) {
-    read_ = false;
     vb::DoEvents();
     const std::string_view line = cm_.Line(n);
-    standing_ = line;
-    read_ = true;
     std::string_view trimmed = vb::TrimView(line);
     if (trimmed.empty()) return;
     const Role role = roles_[static_cast<std::size_t>(n - 1)];
@@ -206,16 +190,18 @@ class Pass {
     // Titles in alternative branches open one level together: the first opened it.
     if (role == Role::AlternativeTitle) --pending_;
 
+    std::size_t code = 0;  // the blanks put before the code, which the declaration test need not read
     if (comment != std::string::npos) {
       CommentLine(t, comment);
     } else {
       const long indent = Indent();
       if (indent < 0) vb::Raise(vb::vbErrInvalidProcedureCall);  // as Space refuses a negative width
-      t.insert(0, static_cast<std::size_t>(indent), ' ');
+      code = static_cast<std::size_t>(indent);
+      t.insert(0, code, ' ');
       mblnLineContinued = IsContinued(t);
     }
 
-    const std::string_view r = IsDimOrOnErrorLine(t) ? std::string_view(above_) : "True";
+    const std::string_view r = IsDimOrOnErrorLine(std::string_view(t).substr(code)) ? Above(n) : "True";
     if (r == "True" && !header_)
       Put(n, line, vb::RTrimView(t));
     else if (r == "Dim")
@@ -227,12 +213,34 @@ class Pass {
     }
   }
 
-  // The characters that end a run Separate copies whole outside a string.
-  static constexpr std::array<bool, 256> kSeparateStops = [] {
-    std::array<bool, 256> stops{};
-    stops['"'] = stops['\''] = stops[':'] = true;
-    return stops;
-  }();
+  // Where the next character that ends a run Separate copies whole outside a string (a quote,
+  // an apostrophe or a colon) stands. Each of them is looked for again only once the scan has
+  // passed the one found before, so a line is searched once for each however many separators
+  // it holds.
+  class NextStop {
+   public:
+    explicit NextStop(std::string_view s) : s_(s) {}
+    // The first of them in [from, to); to when none is.
+    std::size_t In(std::size_t from, std::size_t to) {
+      for (std::size_t k = 0; k < kStops.size(); ++k) {
+        if (searched_[k] && at_[k] >= from) {
+          to = std::min(to, at_[k]);
+          continue;
+        }
+        const void* hit = std::memchr(s_.data() + from, kStops[k], s_.size() - from);
+        at_[k] = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - s_.data()) : s_.size();
+        searched_[k] = true;
+        to = std::min(to, at_[k]);
+      }
+      return to;
+    }
+
+   private:
+    static constexpr std::array<char, 3> kStops = {'"', '\'', ':'};
+    std::string_view s_;
+    std::array<std::size_t, 3> at_{};
+    std::array<bool, 3> searched_{};
+  };
 
   // Reads the line t (blanks and tabs taken off its start, one blank put at its end) for its
   // statement separators and its comment, in one pass: each separator outside a string gets
@@ -263,6 +271,9 @@ class Pass {
       const std::size_t behindNumber = d < src.size() && src[d] == ' ' ? src.find_first_not_of(' ', d) : npos;
       if (behindNumber != npos && remAt(behindNumber)) rem = behindNumber;
     }
+    // A line with no separator, literal or comment in it stays as it is.
+    NextStop stops(src);
+    if (rem == npos && stops.In(0, e) == e) return;
     bool quoted = false;
     while (r < e) {
       // Runs of ordinary characters are copied whole.
@@ -270,7 +281,7 @@ class Pass {
       if (quoted)
         stop = src.find('"', r);
       else
-        while (stop < e && !kSeparateStops[static_cast<unsigned char>(src[stop])]) ++stop;
+        stop = stops.In(r, e);
       if (!quoted && rem != npos && rem >= r && rem < stop) stop = rem;
       if (stop == npos || stop >= e) {
         out.append(src, r, e - r);
@@ -316,15 +327,23 @@ class Pass {
       refused_ = std::move(error);
       throw *refused_;
     }
-    standing_ = put_;
   }
   const std::optional<vb::VbError>& Refused() const { return refused_; }
 
-  // After each line, as it now stands, for the declarations below it.
-  void Passed(long n) {
-    if (n > cm_.CountOfLines()) return;
-    std::string_view decided = DecidedBy(read_ ? standing_ : std::string_view(cm_.Line(n)));
-    if (!decided.empty()) above_ = decided;
+  // What IndentLineIfDeclaration finds walking up from the line above a declaration, the lines
+  // above read as this pass left them. Only declarations ask, and each line is read at most once:
+  // the walk stops where the last one began, whose answer still holds above the lines it read.
+  std::string_view Above(long n) {
+    const long count = cm_.CountOfLines();
+    for (long m = std::min(n - 1, count); m > decidedUpTo_; --m) {
+      const std::string_view decided = DecidedBy(cm_.Line(m));
+      if (!decided.empty()) {
+        above_ = decided;
+        break;
+      }
+    }
+    decidedUpTo_ = std::max(decidedUpTo_, n - 1);
+    return above_;
   }
 
  private:
@@ -456,13 +475,11 @@ class Pass {
   bool commentContinued_ = false;
   long commentColumn_ = 0;
   std::string above_;
-  // The line being indented and the text it was given; standing_ views one of them, or the
-  // module's own line while nothing replaced it.
+  long decidedUpTo_ = 0;  // the last line whose answer above_ holds
+  // The line being indented and the text it was given.
   std::string text_, put_;
   std::vector<std::pair<std::size_t, std::size_t>> segments_;
   std::string separated_;
-  std::string_view standing_;
-  bool read_ = false;
   std::optional<vb::VbError> refused_;
 };
 
@@ -484,16 +501,28 @@ void Setup_Indent_Keywords() {
   mstrOpeners.assign(kOpeners.begin(), kOpeners.end());
   mstrClosers.assign(kClosers.begin(), kClosers.end());
   mstrProcedureEnds.assign(kProcedureEnds.begin(), kProcedureEnds.end());
-  mblnEntryFirst.fill(false);
-  for (auto [table, by] : {std::pair{&mstrProcedureStarts, &mstrProcedureStartsBy}, std::pair{&mstrOpeners, &mstrOpenersBy},
-                           std::pair{&mstrClosers, &mstrClosersBy}, std::pair{&mstrProcedureEnds, &mstrProcedureEndsBy}}) {
-    for (auto& bucket : *by) bucket.clear();
-    for (const std::string& entry : *table) {
-      if (entry.empty()) continue;
-      mblnEntryFirst[static_cast<unsigned char>(entry[0])] = true;
-      (*by)[static_cast<unsigned char>(entry[0])].push_back(&entry);
+  mudtEntries.assign(1, EntryNode{});
+  const auto node = [](const std::string& entry) {
+    std::size_t at = 0;
+    for (char c : entry) {
+      std::size_t next = mudtEntries[at].next[static_cast<unsigned char>(c)];
+      if (next == 0) {
+        next = mudtEntries.size();
+        mudtEntries[at].next[static_cast<unsigned char>(c)] = static_cast<std::uint16_t>(next);
+        mudtEntries.emplace_back();
+      }
+      at = next;
     }
+    return at;
+  };
+  for (const std::string& entry : mstrOpeners) ++mudtEntries[node(entry)].openers;
+  for (const std::string& entry : mstrClosers) ++mudtEntries[node(entry)].closers;
+  for (const std::string& entry : mstrProcedureStarts) {
+    const std::size_t at = node(entry);
+    mudtEntries[at].start = true;
+    mudtEntries[at].typeOrEnum = entry.ends_with("ENUM") || entry.ends_with("TYPE");
   }
+  for (const std::string& entry : mstrProcedureEnds) mudtEntries[node(entry)].end = true;
 }
 
 void CheckLine(std::string_view segment, long& up, long& down, bool& header, bool followed) {
@@ -511,31 +540,37 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
       return table;
     }();
     const char lead = text.empty() ? ' ' : text[0];
-    const unsigned char first = static_cast<unsigned char>(kUpper[static_cast<unsigned char>(lead)]);
-    if (mblnEntryFirst[first]) {
-      // No entry reads past its own length and the character after it: the statement's head in
-      // upper case answers for them all, the blank after the statement included where it reaches.
-      std::array<char, kLongestEntry + 1> head;
-      const std::size_t n = std::min(text.size() + 1, head.size());
-      for (std::size_t i = 0; i < n; ++i) head[i] = i < text.size() ? kUpper[static_cast<unsigned char>(text[i])] : ' ';
-      const std::string_view upper(head.data(), n);
-      if (!mudtLine.InTypeOrEnum) {
-        for (const std::string* entry : mstrOpenersBy[first])
-          if (Matches(*entry, upper)) ++up;
-        for (const std::string* entry : mstrClosersBy[first])
-          if (Matches(*entry, upper)) ++down;
+    // An entry matches a statement that begins with it and goes on with a blank or a colon (Form1
+    // is no FOR, DoEvents no DO, IIf no IF), the statement's end read as a blank. No two
+    // procedure titles or ends begin one statement, so at most one of each is met on the way.
+    long openers = 0, closers = 0;
+    const EntryNode* start = nullptr;
+    bool ends = false;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+      const char c = i < text.size() ? kUpper[static_cast<unsigned char>(text[i])] : ' ';
+      if (i > 0 && (c == ' ' || c == ':')) {
+        const EntryNode& here = mudtEntries[at];
+        openers += here.openers;
+        closers += here.closers;
+        if (here.start) start = &here;
+        ends = ends || here.end;
       }
-      for (const std::string* entry : mstrProcedureStartsBy[first]) {
-        if (!Matches(*entry, upper)) continue;
-        if (!mudtLine.InTypeOrEnum) ++up;
-        header = true;
-        if (entry->ends_with("ENUM") || entry->ends_with("TYPE")) mudtLine.InTypeOrEnum = true;
-      }
-      for (const std::string* entry : mstrProcedureEndsBy[first]) {
-        if (!Matches(*entry, upper)) continue;
-        mudtLine.InTypeOrEnum = false;
-        ++down;
-      }
+      at = mudtEntries[at].next[static_cast<unsigned char>(c)];
+      if (at == 0) break;
+    }
+    if (!mudtLine.InTypeOrEnum) {
+      up += openers;
+      down += closers;
+    }
+    if (start) {
+      if (!mudtLine.InTypeOrEnum) ++up;
+      header = true;
+      if (start->typeOrEnum) mudtLine.InTypeOrEnum = true;
+    }
+    if (ends) {
+      mudtLine.InTypeOrEnum = false;
+      ++down;
     }
     // A single-line If has no body; an If continued over several lines takes its level change on
     // the line that carries its Then.
@@ -548,9 +583,8 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
       return;
     if (mudtLine.IfContinued) up = 1;
     mudtLine.IfContinued = IsContinued(mudtLine.Text);
-    std::string w = WithoutStrings(mudtLine.Text);
-    if (std::size_t apostrophe = w.find('\''); apostrophe != std::string::npos) w.resize(apostrophe);
-    w = " " + w + " ";
+    static std::string w;
+    CodeBetweenBlanks(mudtLine.Text, w);
     if (long then = vb::InStr(1, w, " Then ", vb::vbTextCompare); then > 0) {
       // A statement after the Then, on the segment or after a separator, makes a single-line If.
       if (!vb::Trim(vb::Mid(w, then + 5)).empty() || followed) {
@@ -571,6 +605,9 @@ bool IsDimOrOnErrorLine(std::string_view text) {
   // Read from the first letter on, never to the line's end: a comment can only cut these words
   // short by an apostrophe in or right behind them.
   const std::string_view code = text.substr(first);
+  // Do, Debug, DoEvents: a second letter that is neither's is told without the comparisons.
+  const char second = code.size() > 1 ? code[1] : ' ';
+  if (static_cast<unsigned char>(second) < 0x80 && (second | 0x20) != ((code[0] | 0x20) == 'o' ? 'n' : 'i')) return false;
   if (StartsWithNoCase(code, "On Error Resume") || StartsWithNoCase(code, "On Error Goto")) return true;
   if (!StartsWithNoCase(code, "Dim ")) return false;
   const std::size_t name = code.find_first_not_of(' ', 4);
@@ -615,7 +652,6 @@ void RunPass(vbide::CodeModule& cm, long firstLine, long lastLine, frmProgress* 
     for (long n = firstLine; n <= lastLine; ++n) {
       vb::Try([&] { pass.Line(n); });
       if ((refused = pass.Refused())) return;
-      vb::Try([&] { pass.Passed(n); });
     }
     edit.Commit();
     vb::DoEvents();

@@ -312,6 +312,7 @@ void CodeModule::Changed() {
 void CodeModule::Load(std::string text, std::vector<LineStore::Piece> lines, std::vector<char> ends,
                       std::vector<Hidden> hidden, char defaultEnd) {
   ++revision_;
+  asRead_.marked = false;
   // A reload replaces the text an open edit would put back: what it noted is void.
   undo_.clear();
   lines_.Load(std::move(text), std::move(lines));
@@ -323,7 +324,15 @@ void CodeModule::Load(std::string text, std::vector<LineStore::Piece> lines, std
   mapValid_ = false;
 }
 
+void CodeModule::MarkAsRead(std::size_t from) {
+  asRead_ = {lines_.AsLoaded(), revision_, from};
+}
+
 void CodeModule::AppendText(detail::TextBuilder& out) const {
+  if (asRead_.marked && asRead_.revision == revision_ && lines_.AsLoaded()) {
+    out.append(lines_.Source().substr(asRead_.from));
+    return;
+  }
   auto hiddenLine = [&](const Hidden& h) { out.append(h.text).append(EndText(h.end)); };
   const std::size_t n = lines_.size();
   std::size_t h = 0;

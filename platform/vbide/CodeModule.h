@@ -264,6 +264,10 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   // The lines are pieces of text (see LineStore::Load).
   void Load(std::string text, std::vector<detail::LineStore::Piece> lines, std::vector<char> ends,
             std::vector<Hidden> hidden, char defaultEnd);
+  // Says that the lines Load just took, each followed by its end and the hidden lines in their
+  // places, are the bytes of the store's first buffer from `from` to its end: until the module
+  // changes, AppendText hands those bytes on whole instead of joining them line by line.
+  void MarkAsRead(std::size_t from);
   void AppendText(detail::TextBuilder& out) const;
 
   VBComponent* parent_;
@@ -273,6 +277,13 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   char defaultEnd_ = 'C';
   std::uint64_t revision_ = 0;
   int edits_ = 0;  // Edits open
+  // What MarkAsRead said, and the revision it said it at: a change of a hidden line moves the
+  // revision alone, a change of the lines or their ends the store's count too (AsLoaded).
+  struct AsRead {
+    bool marked = false;
+    std::uint64_t revision = 0;
+    std::size_t from = 0;
+  } asRead_;
   std::vector<Undo> undo_;
 
   mutable bool mapValid_ = false;

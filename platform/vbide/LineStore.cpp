@@ -91,6 +91,7 @@ void LineStore::Load(std::string text, std::vector<Piece> lines) {
   chunks_.clear();
   chunks_.push_back({std::move(text), 0, written_});
   ++sourceMade_;
+  loadedAt_ = ++changes_;
   lines_.assign(std::move(lines));
   // A form's designer block, or a file of attribute lines, is not kept for the code's sake.
   if (Wasteful() && !kept_) Compact(0);
@@ -141,6 +142,7 @@ std::vector<LineStore::Chunk> LineStore::Compact(std::size_t extra) {
   old.swap(chunks_);
   chunks_.push_back(std::move(fresh));
   ++sourceMade_;
+  ++changes_;
   return old;
 }
 
@@ -150,6 +152,7 @@ std::vector<LineStore::Chunk> LineStore::MakeRoom(std::size_t n) {
 }
 
 void LineStore::Replace(std::size_t at, std::string_view text) {
+  ++changes_;
   // The same text again (a pass that rewrites every line it visits) costs nothing.
   if ((*this)[at] == text) return;
   // The old buffers stay until the text is copied: it may be a view of them.
@@ -160,6 +163,7 @@ void LineStore::Replace(std::size_t at, std::string_view text) {
 }
 
 void LineStore::Insert(std::size_t at, const std::vector<std::string_view>& texts) {
+  ++changes_;
   if (texts.empty()) return;
   std::size_t n = 0;
   for (std::string_view t : texts) n += t.size();
@@ -182,6 +186,7 @@ void LineStore::Insert(std::size_t at, const std::vector<std::string_view>& text
 }
 
 void LineStore::Erase(std::size_t at, std::size_t count) {
+  ++changes_;
   if (count == 0) return;
   for (std::size_t i = at; i < at + count; ++i) live_ -= lines_[i].length;
   lines_.erase(at, count);
@@ -194,6 +199,7 @@ void LineStore::Keep(bool keep) {
 }
 
 void LineStore::PutBack(std::size_t at, Piece was) {
+  ++changes_;
   live_ = live_ - lines_[at].length + was.length;
   lines_[at] = was;
 }
@@ -206,6 +212,7 @@ std::vector<LineStore::Piece> LineStore::Pieces(std::size_t at, std::size_t coun
 }
 
 void LineStore::PutBack(std::size_t at, std::vector<Piece> erased) {
+  ++changes_;
   for (const Piece& p : erased) live_ += p.length;
   lines_.insert(at, std::move(erased));
 }

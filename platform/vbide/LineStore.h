@@ -47,6 +47,10 @@ class LineStore {
   // Which first buffer the store holds: another number once Load or a reclaim makes a new one
   // (the bytes Source() had stay as they were while the number does).
   std::uint64_t SourceMade() const { return sourceMade_; }
+  // Whether the store holds what Load took, as it took it: no line replaced, put in, taken out or
+  // put back since (a call counts, whatever it changed), nothing reclaimed, so the first buffer is
+  // the text Load was handed (Load drops a form's designer block by reclaiming).
+  bool AsLoaded() const { return changes_ == loadedAt_; }
   // Appends lines [from, to) to out, each followed by the text of its end (ends[i], a
   // vb::LineEnd). A run of lines that lie one after the other in the first buffer, each end
   // between them, goes as one piece.
@@ -113,6 +117,9 @@ class LineStore {
   std::size_t written_ = 0;  // bytes written to the buffers, the lines' and the unused
   bool kept_ = false;
   std::uint64_t sourceMade_ = 0;
+  // Up by one at every call that may change the lines or the buffers, Load's own included;
+  // loadedAt_ is the count right after Load took its text.
+  std::uint64_t changes_ = 0, loadedAt_ = ~std::uint64_t{0};
 };
 
 }  // namespace vbide::detail

@@ -15,25 +15,28 @@ SharedFiles::SharedFiles(const std::vector<std::shared_ptr<VBProject>>& projects
     Add({p.get(), p->ProjectFileChanged(), p->HostFile(), p->DiskStamp(), p->DiskPrint()});
     for (const auto& c : p->VBComponents()) Add({c.get(), c->IsDirty(), c->HostFile(), c->DiskStamp(), c->DiskPrint()});
   }
-  std::map<std::size_t, std::vector<Copy>> byFile;
-  for (std::size_t i = 0; i < copies_.size(); ++i) byFile[Group(i)].push_back(copies_[i]);
+  // Only the files loaded more than once are looked at; almost every file is loaded once.
+  std::vector<std::size_t> sizes(copies_.size());
+  for (std::size_t i = 0; i < copies_.size(); ++i) ++sizes[Group(i)];
+  std::map<std::size_t, std::vector<const Copy*>> byFile;
+  for (std::size_t i = 0; i < copies_.size(); ++i)
+    if (sizes[Group(i)] > 1) byFile[Group(i)].push_back(&copies_[i]);
   for (auto& [first, copies] : byFile) {
-    if (copies.size() < 2) continue;
     // A copy is current when the file is still as that copy read or wrote it. A changed copy
     // that is not, while another is, would write over what the session saved through the other.
-    const auto changed = std::count_if(copies.begin(), copies.end(), [](const Copy& c) { return c.changed; });
-    auto writer = std::find_if(copies.begin(), copies.end(), [](const Copy& c) { return c.changed; });
-    const bool anyCurrent = std::any_of(copies.begin(), copies.end(), [](const Copy& c) { return c.current; });
-    if (changed > 1 || (changed == 1 && !writer->current && anyCurrent)) {
+    const auto changed = std::count_if(copies.begin(), copies.end(), [](const Copy* c) { return c->changed; });
+    auto writer = std::find_if(copies.begin(), copies.end(), [](const Copy* c) { return c->changed; });
+    const bool anyCurrent = std::any_of(copies.begin(), copies.end(), [](const Copy* c) { return c->current; });
+    if (changed > 1 || (changed == 1 && !(*writer)->current && anyCurrent)) {
       refused_.emplace_back(vb::vbErrPathFileAccess, "VBE",
-                            "Path/File access error: " + vb::ShownPath(copies.front().file) +
+                            "Path/File access error: " + vb::ShownPath(copies.front()->file) +
                                 " is loaded more than once and was changed in more than one of its copies; it was not saved");
       writer = copies.end();
     } else if (changed == 0) {
-      writer = std::find_if(copies.begin(), copies.end(), [](const Copy& c) { return c.current; });
+      writer = std::find_if(copies.begin(), copies.end(), [](const Copy* c) { return c->current; });
     }
     for (auto it = copies.begin(); it != copies.end(); ++it)
-      if (it != writer) left_.insert(it->owner);
+      if (it != writer) left_.insert((*it)->owner);
   }
   copies_.clear();
   group_.clear();

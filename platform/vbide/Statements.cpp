@@ -62,6 +62,20 @@ bool StartsWithRem(std::string_view s, std::size_t at) {
   return s.size() >= at + 3 && vb::IEquals(s.substr(at, 3), "Rem") && (s.size() == at + 3 || vb::IsBlankOrTab(s[at + 3]));
 }
 
+// Whether a statement may begin with one of the words a title begins with: most that begin with
+// their letters (Set, strPath, Process0 = ...) part from every one of them within a few
+// characters, and are told so without being parsed. A byte past ASCII is let through: the
+// parser's comparison by the code page decides those.
+bool MayBeginTitle(std::string_view s) {
+  static constexpr std::string_view kWords[] = {"public", "private", "friend", "static", "sub", "function", "property"};
+  for (std::string_view word : kWords) {
+    std::size_t k = 0;
+    while (k < word.size() && k < s.size() && (s[k] | 0x20) == word[k]) ++k;
+    if (k == word.size() || (k < s.size() && static_cast<unsigned char>(s[k]) >= 0x80)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CodeLine ReadCodeLine(std::string_view s) {
@@ -123,7 +137,7 @@ std::size_t CommentStart(std::string_view line) {
   return ReadCodeLine(line).comment;
 }
 
-Directive DirectiveOf(std::string_view line) {
+Directive ReadDirective(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && vb::IsBlankOrTab(line[i])) ++i;
   if (i >= line.size() || line[i] != '#') return Directive::None;
@@ -146,20 +160,26 @@ Directive DirectiveOf(std::string_view line) {
 
 namespace {
 
-// Whether the text holds "End", blanks and a word beginning Sub, Function or Property anywhere, as
-// any line that ends a procedure does: one pass over the bytes ("e" is the commonest letter of
-// comments, and a search restarted at each of them costs more than the line), so that the lines
-// that hold "End If", "End Select" or no End at all are passed over without being read.
+// Whether a statement of the line may begin with "End", blanks and a word beginning Sub, Function
+// or Property: statements begin at the line's start, behind its line number and behind each
+// colon, so only those places are read (a literal's or comment's colon only adds a place), and a
+// line that holds "End If", "End Select" or no End at all is passed over without being parsed.
 bool MayEndProcedure(std::string_view line) {
-  for (std::size_t e = 0; e + 4 < line.size(); ++e) {
-    if (!((line[e] | 0x20) == 'e' && (line[e + 1] | 0x20) == 'n' && (line[e + 2] | 0x20) == 'd' && vb::IsBlankOrTab(line[e + 3])))
-      continue;
-    std::size_t w = e + 4;
+  const auto endsAt = [&](std::size_t at) {
+    while (at < line.size() && vb::IsBlankOrTab(line[at])) ++at;
+    if (at + 4 >= line.size() || !((line[at] | 0x20) == 'e' && (line[at + 1] | 0x20) == 'n' &&
+                                   (line[at + 2] | 0x20) == 'd' && vb::IsBlankOrTab(line[at + 3])))
+      return false;
+    std::size_t w = at + 4;
     while (w < line.size() && vb::IsBlankOrTab(line[w])) ++w;
     const std::string_view word = line.substr(w);
-    if (vb::IStartsWith(word, "Sub") || vb::IStartsWith(word, "Function") || vb::IStartsWith(word, "Property"))
-      return true;
-  }
+    return vb::IStartsWith(word, "Sub") || vb::IStartsWith(word, "Function") || vb::IStartsWith(word, "Property");
+  };
+  std::size_t digits = 0;
+  while (digits < line.size() && (vb::IsBlankOrTab(line[digits]) || vb::IsDigit(line[digits]))) ++digits;
+  if (endsAt(0) || endsAt(digits)) return true;
+  for (std::size_t colon = line.find(':'); colon != std::string_view::npos; colon = line.find(':', colon + 1))
+    if (endsAt(colon + 1)) return true;
   return false;
 }
 
@@ -220,6 +240,7 @@ bool ReadTitle(std::string_view statement, Title& title) {
   if (at == statement.size()) return false;
   const char lead = statement[at];
   if ((lead | 0x20) != 'p' && (lead | 0x20) != 's' && (lead | 0x20) != 'f' && !vb::IsDigit(lead)) return false;
+  if (!vb::IsDigit(lead) && !MayBeginTitle(statement.substr(at))) return false;
   detail::ProcTitle t;
   if (!detail::ParseTitle(statement, t)) return false;
   title.name = std::move(t.name);

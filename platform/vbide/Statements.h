@@ -50,7 +50,12 @@ std::vector<std::string_view> InsertedLines(std::string_view text);
 std::size_t CommentStart(std::string_view line);
 
 enum class Directive { None, If, ElseIf, Else, EndIf, Const };
-Directive DirectiveOf(std::string_view line);
+Directive ReadDirective(std::string_view line);
+// Most lines begin with a character that is neither "#" nor a blank: those are told at once.
+inline Directive DirectiveOf(std::string_view line) {
+  if (line.empty() || (line[0] != '#' && line[0] != ' ' && line[0] != '\t')) return Directive::None;
+  return ReadDirective(line);
+}
 
 // "End Sub", "End Function" or "End Property" is one of the statements of the line (a one-line
 // procedure ends on its own title line: "Public Sub Reset(): End Sub").

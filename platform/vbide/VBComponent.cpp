@@ -544,7 +544,11 @@ void VBComponent::LoadFromText(std::string text, const fs::path& file) {
     code.push_back({static_cast<std::uint32_t>(l.text.data() - text.data()), static_cast<std::uint32_t>(l.text.size())});
     ends.push_back(l.end);
   }
+  // The lines were split end to end and each hidden line was taken where it stands, after a line
+  // that goes on no further: the code is the file's bytes from its first line on, as read.
+  const std::size_t codeFrom = mark_.size() + offset(codeStart);
   code_->Load(std::move(text), std::move(code), std::move(ends), std::move(hidden), def);
+  code_->MarkAsRead(codeFrom);
 }
 
 void VBComponent::InitNew(const std::string& name, bool requireDeclaration) {

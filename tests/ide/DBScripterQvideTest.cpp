@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "QvideRun.h"
+#include "support/CopysTriggersCheck.h"
 #include "support/OdbcSources.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST_F(QvideDBScripter, ScriptsTheChosenTablesIntoTheFile) {
   ASSERT_EQ(status, 0) << run.Err;
   EXPECT_EQ(run.Out, "False\n");
   EXPECT_EQ(Slurp(script),
-            "BEGIN;\r\nDELETE FROM Customer;\r\n\r\n"
+            "BEGIN;\r\n" + qvtest::CopysTriggersCheck("'Customer'") + "DELETE FROM Customer;\r\n\r\n"
             "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (12, 'O''Hara', 1, '2004-03-01 13:45:07', "
             "null);\r\n"
             "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (13, 'Ng', 0, '1850-06-15 12:30:00', 'x');\r\n"
@@ -125,7 +126,7 @@ TEST_F(QvideDBScripter, TableNamesShowInTheCodePageAndScriptAsTheDriverGivesThem
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
   EXPECT_EQ(run.Out, "顧客\n表ゾ\n??\nか\n");
   EXPECT_EQ(Slurp(script),
-            "BEGIN;\r\nDELETE FROM \"か\";\r\nDELETE FROM \"表ゾ\";\r\nDELETE FROM \"한국\";\r\n"
+            "BEGIN;\r\n" + qvtest::CopysTriggersCheck("'か', '表ゾ', '한국', '顧客'") + "DELETE FROM \"か\";\r\nDELETE FROM \"表ゾ\";\r\nDELETE FROM \"한국\";\r\n"
             "DELETE FROM \"顧客\";\r\n\r\n"
             "INSERT INTO \"顧客\"(\"名前\", Note) VALUES ('山田', 'café');\r\n"
             "INSERT INTO \"顧客\"(\"名前\", Note) VALUES ('한국', 'ok');\r\n\r\n"
@@ -196,7 +197,8 @@ TEST(QvideDBScripterNames, NamesWhoseCodePageBytesReadAsUtf8AreTheDriversOwn) {
       << run.Err;
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
   EXPECT_EQ(run.Out, "ﾃｽ\n");
-  EXPECT_EQ(Slurp(script), "BEGIN;\r\nDELETE FROM \"ﾃｽ\";\r\n\r\nINSERT INTO \"ﾃｽ\"(\"ﾃｽ\") VALUES ('ﾃｽ');\r\n\r\nCOMMIT;\r\n");
+  EXPECT_EQ(Slurp(script), "BEGIN;\r\n" + qvtest::CopysTriggersCheck("'ﾃｽ'") +
+                               "DELETE FROM \"ﾃｽ\";\r\n\r\nINSERT INTO \"ﾃｽ\"(\"ﾃｽ\") VALUES ('ﾃｽ');\r\n\r\nCOMMIT;\r\n");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The statements of a data script as a client reads them: one a line, where the line ends outside
-// quotes, so a text or a name holding a line break keeps it; empty lines hold none.
+// quotes, so a text or a name holding a line break keeps it; empty lines hold none, and a line that
+// starts with "--" is a comment (a quote in it opens nothing).
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,10 @@ inline std::vector<std::string> ScriptStatements(std::string_view script) {
   char quote = 0;  // the quote a text (') or a name (") is open in; a doubled one closes and opens
   for (size_t i = 0; i < script.size(); ++i) {
     const char c = script[i];
+    if (quote == 0 && statement.empty() && script.compare(i, 2, "--") == 0) {
+      i = std::min(script.find('\n', i), script.size());
+      continue;
+    }
     if (quote == 0 && (c == '\'' || c == '"')) {
       quote = c;
     } else if (c == quote) {

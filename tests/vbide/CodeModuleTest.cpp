@@ -66,8 +66,37 @@ TEST(EndsProcedure, TheEndStatementWhereverAStatementMayStart) {
       {"Done: End Sub", true},     {"x = 1: End Sub ' done", true}, {"' End Sub", false},
       {"Rem End Sub", false},      {"x = 1 ' End Sub", false},     {"Exit Sub", false},
       {"End If", false},           {"x = \"a: End Sub\"", false},  {"", false},
+      {"10:End Sub", true},        {"Retry:\tEnd Function", true}, {"  20  END PROPERTY", true},
+      {"Case 1: x = \"a: b\": End Sub", true},                      {"End Select: End Sub", true},
+      {"x = 1: Ending Sub", false}, {"Debug.Print \"x\" & End Sub", false},
+      {"x = 1 ' a: End Sub", false},
   };
   for (const auto& c : cases) EXPECT_EQ(code::EndsProcedure(c.line), c.ends) << c.line;
+}
+
+// A title begins with Public, Private, Friend, Static, Sub, Function or Property in any case, or
+// with a line number before them; statements that only begin with their letters are none.
+TEST(ReadTitle, TheTitleWordsInAnyCaseAndNothingThatOnlyBeginsLikeThem) {
+  const struct {
+    const char* statement;
+    const char* name;  // empty: no title
+  } cases[] = {
+      {"PUBLIC SUB Go()", "Go"},           {"private static function F$(a)", "F"},
+      {"Friend Property Get P()", "P"},    {"  Static Sub S()", "S"},
+      {"sub Bare", "Bare"},                {"10 Public Function N() As Long", "N"},
+      {"Set rs = Nothing", ""},            {"strPath = App.Path", ""},
+      {"Process0 = curTotal", ""},         {"Static x As Long", ""},
+      {"Public x As Long", ""},            {"Subtotal = 1", ""},
+      {"Function1 = 2", ""},               {"Pub Sub X()", ""},
+      {"Propertyx Get P()", ""},           {"Friendly = True", ""},
+  };
+  for (const auto& c : cases) {
+    code::Title title;
+    EXPECT_EQ(code::ReadTitle(c.statement, title), *c.name != '\0') << c.statement;
+    if (*c.name) {
+      EXPECT_EQ(title.name, c.name) << c.statement;
+    }
+  }
 }
 
 TEST_F(CodeModuleTest, ProcedureRangesHoldTheCommentsAboveAndTheTrailingBlanks) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/Processes.h"
+#include "support/ScopedEnv.h"
 #include "vbrt/clock/Clock.h"
 #include "vbrt/edge/App.h"
 #include "vbrt/edge/Environment.h"
@@ -367,6 +368,29 @@ TEST(App, PathAndTitle) {
   EXPECT_EQ(App().Path(), "/elsewhere");
   App().SetPath("");
   EXPECT_EQ(Screen().TwipsPerPixelX(), 15);
+}
+
+// The folder of a user's data, records of unfinished writes among them, is spelt as before whatever
+// the ends of the variables it is made from: a record a crash left is looked for where it was made.
+TEST(UserDataFolder, SpeltAsThePathsOwnJoiningSpellsIt) {
+  const struct {
+    const char* xdg;
+    const char* home;
+    const char* folder;
+  } cases[] = {
+      {"/data", "/home/u", "/data/qorvanette"},
+      {"/data/", "/home/u", "/data/qorvanette"},
+      {"/data//", "/home/u", "/data//qorvanette"},
+      {"/data/.", "/home/u", "/data/./qorvanette"},
+      {"relative", "/home/u", "/home/u/.local/share/qorvanette"},
+      {"", "/home/u/", "/home/u/.local/share/qorvanette"},
+      {"", "/", "/.local/share/qorvanette"},
+      {"", "home", "home/.local/share/qorvanette"},
+  };
+  for (const auto& c : cases) {
+    qvtest::ScopedEnv xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home);
+    EXPECT_EQ(vb::UserDataFolder().native(), c.folder) << c.xdg << " " << c.home;
+  }
 }
 
 }  // namespace

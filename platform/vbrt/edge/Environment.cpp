@@ -16,8 +16,15 @@ extern char** environ;
 
 namespace vb {
 
+// Joined as text and read as a path once: every file a save replaces asks for its folder of
+// records, and each step of a path's own joining parses the whole path again. `name` is one plain
+// part; the separator goes in as the path's own joining puts it.
 std::filesystem::path UserDataFolder() {
-  std::filesystem::path data;
+  auto join = [](std::string& path, std::string_view name) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name;
+  };
+  std::string data;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
     data = xdg;
   } else {
@@ -26,9 +33,12 @@ std::filesystem::path UserDataFolder() {
       const passwd* pw = getpwuid(getuid());
       home = pw ? pw->pw_dir : "/tmp";
     }
-    data = std::filesystem::path(home) / ".local" / "share";
+    data = home;
+    join(data, ".local");
+    join(data, "share");
   }
-  return data / "qorvanette";
+  join(data, "qorvanette");
+  return data;
 }
 
 std::string UserName() {

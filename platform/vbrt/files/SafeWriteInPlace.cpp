@@ -146,7 +146,8 @@ long long ChangeTime(const struct stat& st) {
   return Nanoseconds(st.st_ctim);
 }
 
-fs::path RecordFolder() { return UserDataFolder() / "unfinished writes"; }
+// UserDataFolder's name never ends in a separator.
+fs::path RecordFolder() { return UserDataFolder().native() + "/unfinished writes"; }
 
 namespace {
 
@@ -181,10 +182,13 @@ fs::path CalledEntry(const fs::path& called, const Identity& id) {
 
 }  // namespace
 
+// Joined as text, as RecordFolder: every file a save replaces asks (DropRecordsOf).
 fs::path FolderOfRecords(const Identity& id) {
   std::string key = id.Key();
   key.pop_back();
-  return RecordFolder() / kFilesFolder / key;
+  std::string folder = RecordFolder().native();
+  folder.append("/").append(kFilesFolder).append("/").append(key);
+  return folder;
 }
 
 namespace {

@@ -133,7 +133,10 @@ void FailWritesInto(const fs::path& path, std::size_t bytes, int times, int erro
 
 namespace detail {
 
-fs::path FolderOf(const fs::path& path) { return path.parent_path().empty() ? fs::path(".") : path.parent_path(); }
+fs::path FolderOf(const fs::path& path) {
+  fs::path folder = path.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
 
 bool SyncFailsFor(const fs::path& path, bool take) {
   if (!syncSeamArmed.load(std::memory_order_relaxed)) return false;

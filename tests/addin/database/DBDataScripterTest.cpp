@@ -19,9 +19,12 @@
 #include "database/SqlNames.h"
 #include "database/clsDBDataScripter.h"
 #include "support/CodePageInForce.h"
+#include "support/CopysTriggersCheck.h"
+#include "support/ErrorOf.h"
 #include "support/OdbcSources.h"
 #include "support/PeakMemory.h"
 #include "support/ScriptStatements.h"
+#include "vbrt/edge/HostEdge.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/text/CodePage.h"
 #include "vbrt/text/Text.h"
@@ -36,8 +39,11 @@ std::string Slurp(const std::filesystem::path& file) {
   return s.str();
 }
 
-// A SQLite script's statements inside the transaction it loads in.
-std::string Loaded(const std::string& body) { return "BEGIN;\r\n" + body + "\r\nCOMMIT;\r\n"; }
+// A SQLite script's statements inside the transaction it loads in, after the check of the copy's
+// triggers on the tables (SQL literals) it clears and loads.
+std::string Loaded(const std::string& tables, const std::string& body) {
+  return "BEGIN;\r\n" + qvtest::CopysTriggersCheck(tables) + body + "\r\nCOMMIT;\r\n";
+}
 
 class DBDataScripterTest : public WindowTest {
  protected:
@@ -64,7 +70,7 @@ class DBDataScripterTest : public WindowTest {
 
 TEST_F(DBDataScripterTest, ScriptsTheExampleRowByteForByte) {
   EXPECT_EQ(Script({"Customer"}, false),
-            Loaded("DELETE FROM Customer;\r\n\r\n"
+            Loaded("'Customer'", "DELETE FROM Customer;\r\n\r\n"
             "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (12, 'O''Hara', 1, '2004-03-01 13:45:07', "
             "null);\r\n"));
 }
@@ -75,9 +81,9 @@ TEST_F(DBDataScripterTest, ListsScriptableTablesAndClearsDownEveryTable) {
   EXPECT_EQ(clsDBDataScripter().Get_DB_Tables("Shop", "", ""),
             (std::vector<std::string>{"Customer", "Orders", "", ""}));
   EXPECT_EQ(Script({"Orders"}, true),
-            Loaded("DELETE FROM Customer;\r\nDELETE FROM Pictures;\r\nDELETE FROM Orders;\r\n\r\n"));
+            Loaded("'Customer', 'Pictures', 'Orders'", "DELETE FROM Customer;\r\nDELETE FROM Pictures;\r\nDELETE FROM Orders;\r\n\r\n"));
   // Script-tables mode follows the list, twice where named twice.
-  EXPECT_EQ(Script({"Orders", "Orders"}, false), Loaded("DELETE FROM Orders;\r\nDELETE FROM Orders;\r\n\r\n\r\n"));
+  EXPECT_EQ(Script({"Orders", "Orders"}, false), Loaded("'Orders'", "DELETE FROM Orders;\r\nDELETE FROM Orders;\r\n\r\n\r\n"));
 }
 
 // A source named in characters the code page lacks is listed as the UTF-8 it is named in (Ваш in
@@ -109,7 +115,7 @@ TEST_F(DBDataScripterTest, ValuesByTypeAndNamesThatAreNotPlain) {
   });
   // Names are quoted as SQLite reads them back: in double quotes, since it reads no "]" inside brackets.
   EXPECT_EQ(Script({"Order Details", "a\"]; DROP TABLE Customer; --"}, false),
-            Loaded("DELETE FROM \"a\"\"]; DROP TABLE Customer; --\";\r\n"
+            Loaded("'a\"]; DROP TABLE Customer; --', 'Order Details'", "DELETE FROM \"a\"\"]; DROP TABLE Customer; --\";\r\n"
             "DELETE FROM \"Order Details\";\r\n\r\n"
             "INSERT INTO \"Order Details\"(\"Select\", Flag, Stamp, Memo, Price, Cost) VALUES "
             "(null, null, null, 'x''); DROP TABLE Customer; --', 1.5, 12.5);\r\n\r\n"
@@ -167,7 +173,7 @@ TEST_F(DBDataScripterTest, AScriptLoadsBackAsTheSameRows) {
   const auto file = dir_ / "round.sql";
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Round", {"B"}, false);
   EXPECT_EQ(Slurp(file),
-            Loaded("DELETE FROM B;\r\n\r\n"
+            Loaded("'B'", "DELETE FROM B;\r\n\r\n"
             "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES ('5); DELETE FROM B; --', 2, "
             "'2004-03-01 13:45:07.250', 'cheap', 'n/a', 'O''Hara [x]');\r\n"
             "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES (7, null, '2004-03-01 13:45:07', 1.5, 12.5, "
@@ -235,7 +241,7 @@ TEST_F(DBDataScripterTest, NamesLoadBackAsSQLiteReadsThem) {
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Names", {"Q\"uote]T", "[[x]]]"}, false);
   const std::string script = Slurp(file);
   EXPECT_EQ(script,
-            Loaded("DELETE FROM \"[x]\";\r\nDELETE FROM \"Q\"\"uote]T\";\r\n\r\n"
+            Loaded("'[x]', 'Q\"uote]T'", "DELETE FROM \"[x]\";\r\nDELETE FROM \"Q\"\"uote]T\";\r\n\r\n"
             "INSERT INTO \"Q\"\"uote]T\"(\"a]b\", \"[c\", \"d\"\"e\") VALUES (1, 2, 3);\r\n\r\n"
             "INSERT INTO \"[x]\"(\"Order\") VALUES (4);\r\n"));
   sqlite3* copy = nullptr;
@@ -269,7 +275,7 @@ TEST_F(DBDataScripterTest, KeywordNamesLoadBackIntoSQLite) {
   const auto file = dir_ / "words.sql";
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Words", names, false);
   const std::string script = Slurp(file);
-  EXPECT_EQ(script.substr(0, script.find("\r\n", 8)), "BEGIN;\r\nDELETE FROM \"autoincrement\";");
+  EXPECT_NE(script.find("WHERE m IS NOT NULL;\r\nDELETE FROM \"autoincrement\";"), std::string::npos) << script;
   EXPECT_NE(script.find("\r\nDELETE FROM \"notnull\";\r\nDELETE FROM lower_ok;\r\nDELETE FROM UPPER;\r\n"
                         "DELETE FROM MixedCase;\r\nDELETE FROM Only;\r\n"),
             std::string::npos)
@@ -355,7 +361,7 @@ TEST_F(DBDataScripterTest, EveryShapeOfColumnLoadsBackIntoSQLite) {
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Shapes", {"S"}, false);
   const std::string head =
       "INSERT INTO S(ID, \"x.b\", b, \"trail.\", \"[a].[b]\", " + wide + ", Flag, v) VALUES (";
-  EXPECT_EQ(Slurp(file), Loaded("DELETE FROM S;\r\n\r\n" +
+  EXPECT_EQ(Slurp(file), Loaded("'S'", "DELETE FROM S;\r\n\r\n" +
                              head + "1, 'X', 'B', 'T', 'AB', 600, 1, 5);\r\n" +
                              head + "2, 'Y', null, null, null, null, 0, 2.5);\r\n" +
                              head + "3, null, null, null, null, null, null, 2.0);\r\n" +
@@ -437,7 +443,7 @@ TEST_F(DBDataScripterTest, DatesAndDoublesLoadBackAsTheSameValues) {
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Dates", {"D"}, false);
   const std::string head = "INSERT INTO D(ID, Day, At, Stamp, Price, Ratio) VALUES (";
   EXPECT_EQ(Slurp(file),
-            Loaded("DELETE FROM D;\r\n\r\n" + head +
+            Loaded("'D'", "DELETE FROM D;\r\n\r\n" + head +
                 "1, '0050-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38);\r\n" +
                 head + "2, '0099-12-31', '24:00:00', '1899-12-28 06:00', 9007199254740992.0, 2.2250738585072014e-308);\r\n" +
                 head + "3, '2004-02-30', '25:61:61', '2004-03-01T13:45:07', 1e+300, -0.1);\r\n" +
@@ -825,7 +831,9 @@ TEST_F(DBDataScripterTest, ClearingDownDeletesChildrenBeforeParents) {
     const auto file = dir_ / (clearDown ? "kin-all.sql" : "kin-listed.sql");
     clsDBDataScripter().ScriptDB(file.string(), "", "", "Kin", {"Parent", "Child"}, clearDown);
     const std::string script = Slurp(file);
-    EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")), "BEGIN;\r\nDELETE FROM Child;\r\nDELETE FROM Parent;") << clearDown;
+    EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")),
+              "BEGIN;\r\n" + qvtest::CopysTriggersCheck("'Child', 'Parent'") + "DELETE FROM Child;\r\nDELETE FROM Parent;")
+        << clearDown;
     ASSERT_EQ(SqliteShell(copy, file, true), 0) << clearDown;
     ASSERT_EQ(SqliteShell(copy, file, true), 0) << clearDown;
     ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
@@ -836,7 +844,8 @@ TEST_F(DBDataScripterTest, ClearingDownDeletesChildrenBeforeParents) {
   // A list that names the child first still clears it first.
   clsDBDataScripter().ScriptDB((dir_ / "kin.sql").string(), "", "", "Kin", {"Child", "Parent"}, false);
   const std::string script = Slurp(dir_ / "kin.sql");
-  EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")), "BEGIN;\r\nDELETE FROM Child;\r\nDELETE FROM Parent;");
+  EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")),
+            "BEGIN;\r\n" + qvtest::CopysTriggersCheck("'Child', 'Parent'") + "DELETE FROM Child;\r\nDELETE FROM Parent;");
 }
 
 // A child listed before its parent and a table whose rows refer to rows after them: the parent's
@@ -861,7 +870,8 @@ TEST_F(DBDataScripterTest, RowsLoadWhateverTheOrderOfTheirKeys) {
   const std::string script = Slurp(file);
   EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")),
             "BEGIN;\r\n-- Rows refer to rows of their own table or of a table inserted after theirs: the foreign keys "
-            "are checked at COMMIT.\r\nPRAGMA defer_foreign_keys = ON;\r\nDELETE FROM Child;\r\nDELETE FROM Parent;\r\n"
+            "are checked at COMMIT.\r\nPRAGMA defer_foreign_keys = ON;\r\n" +
+                qvtest::CopysTriggersCheck("'Child', 'Parent', 'Tree'") + "DELETE FROM Child;\r\nDELETE FROM Parent;\r\n"
             "DELETE FROM Tree;");
   EXPECT_LT(script.find("INSERT INTO Parent"), script.find("INSERT INTO Child"));
   ASSERT_EQ(SqliteShell(copy, file, true), 0);
@@ -906,7 +916,7 @@ TEST_F(DBDataScripterTest, ScriptingManyRowsHoldsFewOfThem) {
   clsDBDataScripter().ScriptDB((dir_ / "many.sql").string(), "", "", "Shop", {"Many"}, false);
   EXPECT_LT(qvtest::PeakMemory() - before, 12L << 20);
   const std::string script = Slurp(dir_ / "many.sql");
-  EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 300005);
+  EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 300007);
 }
 
 // A table as wide as SQLite allows (2,000 columns) reads whole: its bytes, reals to the last digit
@@ -974,7 +984,7 @@ TEST_F(DBDataScripterTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
     const auto file = dir_ / (clearDown ? "audited-all.sql" : "audited.sql");
     clsDBDataScripter().ScriptDB(file.string(), "", "", "Audited", {"Orders", "Audit"}, clearDown);
     const std::string script = Slurp(file);
-    EXPECT_NE(script.find("DROP TRIGGER \"Orders Stamp\";\r\nDROP TRIGGER Orders_Audit;\r\nDELETE FROM "),
+    EXPECT_NE(script.find("DROP TRIGGER \"Orders Stamp\";\r\nDROP TRIGGER Orders_Audit;\r\n-- A trigger that the copy has"),
               std::string::npos)
         << script;
     for (int load = 0; load < 2; ++load) {
@@ -991,6 +1001,95 @@ TEST_F(DBDataScripterTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
                       "WHERE OrderID = 3"),
             "1:3|1:3|3:added|1:1|\n");
   sqlite3_close(db);
+}
+
+// A copy whose tables have triggers the source lacks: one that deletes each row inserted, on the
+// table named in other ASCII letters ("orders"), and one that keeps every row out (RAISE(IGNORE)) of
+// a table whose name holds a blank, a quote and a letter beyond ASCII. The script, loaded by the
+// sqlite3 shell as README shows and statement by statement through the ODBC driver, stops before a
+// row is changed, naming the trigger and its table, and the copy keeps its rows and triggers. A
+// copy with the source's trigger alone, and triggers on a table not listed or on a table whose name
+// differs only in the case of a letter beyond ASCII (another table to SQLite), loads as before. A
+// temporary trigger the loading session made stops the load too.
+TEST_F(DBDataScripterTest, ATriggerOnlyTheCopyHasStopsTheLoadNamed) {
+  const std::vector<std::string> schema = {
+      "CREATE TABLE Orders(ID integer PRIMARY KEY, Item text)", "CREATE TABLE \"T\xC3\xABst 'q\"(ID int)",
+      "CREATE TABLE Other(ID int)",
+      "CREATE TRIGGER Audit AFTER INSERT ON Orders BEGIN INSERT INTO Other VALUES (new.ID); END"};
+  const auto database = sources->AddSqlite("Guarded");
+  std::vector<std::string> setup = schema;
+  for (const char* row : {"INSERT INTO Orders VALUES (1, 'pen'), (2, 'ink')", "INSERT INTO \"T\xC3\xABst 'q\" VALUES (5)",
+                          "DELETE FROM Other"})
+    setup.push_back(row);
+  qvtest::OdbcSources::Run("Guarded", setup);
+  const auto file = dir_ / "guarded.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Guarded", {"Orders", "T\xC3\xABst 'q"}, false);
+  const std::string script = Slurp(file);
+  const struct {
+    const char* own;      // the copy's trigger beside the source's
+    const char* session;  // run by the loading session before the script
+    const char* refused;  // the message's list of triggers, or none where the load goes through
+  } cases[] = {
+      {"CREATE TABLE \"T\xC3\x8Bst 'q\"(ID int); CREATE TRIGGER Elsewhere AFTER INSERT ON \"T\xC3\x8Bst 'q\" BEGIN "
+       "SELECT 1; END; CREATE TRIGGER Kept AFTER INSERT ON Other BEGIN SELECT 1; END",
+       "SELECT 1", nullptr},
+      {"CREATE TRIGGER \"Gone \"\"now\"\"\" AFTER INSERT ON orders BEGIN DELETE FROM Orders WHERE ID = new.ID; END",
+       "SELECT 1", "\"Gone \"\"now\"\"\" ON \"orders\""},
+      {"CREATE TRIGGER \"Skip \xC3\xAB\" BEFORE INSERT ON \"T\xC3\xABst 'q\" BEGIN SELECT RAISE(IGNORE); END; "
+       "CREATE TRIGGER \"Gone \"\"now\"\"\" AFTER INSERT ON orders BEGIN DELETE FROM Orders WHERE ID = new.ID; END",
+       "SELECT 1", "\"Gone \"\"now\"\"\" ON \"orders\", \"Skip \xC3\xAB\" ON \"T\xC3\xABst ''q\""},
+      {"", "CREATE TEMP TRIGGER Late BEFORE DELETE ON ORDERS BEGIN SELECT RAISE(IGNORE); END", "\"Late\" ON \"ORDERS\""},
+  };
+  const std::vector<std::string> queries = {"SELECT * FROM Orders ORDER BY ID", "SELECT * FROM \"T\xC3\xABst 'q\"",
+                                            "SELECT * FROM Other",
+                                            "SELECT name, tbl_name, sql FROM sqlite_master ORDER BY name"};
+  sqlite3* from = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &from), SQLITE_OK);
+  int n = 0;
+  for (const auto& c : cases)
+    for (const bool shell : {true, false}) {
+      const std::string name = "guarded-copy" + std::to_string(++n);
+      const auto copy = sources->AddSqlite(name);
+      std::vector<std::string> copySchema = schema;
+      copySchema.push_back("INSERT INTO Orders VALUES (9, 'kept')");
+      copySchema.push_back(c.own);
+      EmptyCopy(copy, copySchema);
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+      std::vector<std::string> before;
+      for (const std::string& query : queries) before.push_back(Cells(db, query));
+      sqlite3_close(db);
+      std::string message;
+      if (shell) {
+        const auto err = dir_ / (name + ".err");
+        const std::string command = "sqlite3 -bail -cmd '" + std::string(c.session) + "' '" + copy.string() + "' < '" +
+                                    file.string() + "' >/dev/null 2>'" + err.string() + "'";
+        EXPECT_EQ(std::system(command.c_str()) != 0, c.refused != nullptr) << command;
+        message = Slurp(err);
+      } else {
+        // As a program runs a script through ODBC: a statement at a time.
+        std::vector<std::string> statements = qvtest::ScriptStatements(script);
+        statements.insert(statements.begin(), c.session);
+        qvtest::ErrorOf([&] { qvtest::OdbcSources::Run(name, statements); }, &message);
+      }
+      // The driver's message reaches the program in the code page.
+      const std::string refusal = c.refused ? "The copy has triggers of its own on the tables this script loads, which "
+                                              "would act on its rows: " + std::string(c.refused) +
+                                              "; the load stops before a row is changed." : "";
+      if (c.refused)
+        EXPECT_NE(message.find(shell ? refusal : vb::FromUtf8Side(vb::Utf8Text(refusal))), std::string::npos)
+            << name << ": " << message;
+      else
+        EXPECT_EQ(message, "") << name;
+      // Refused, the copy is as it was; loaded, its listed tables hold the source's rows, the table not
+      // listed keeps its own, and its triggers are those it had.
+      ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+      for (size_t q = 0; q < queries.size(); ++q)
+        EXPECT_EQ(Cells(db, queries[q]), c.refused || q >= 2 ? before[q] : Cells(from, queries[q]))
+            << queries[q] << " " << name;
+      sqlite3_close(db);
+    }
+  sqlite3_close(from);
 }
 
 // An AUTOINCREMENT table the source never filled, so it has no counter, while the copy's counter
@@ -1020,7 +1119,7 @@ TEST_F(DBDataScripterTest, ACounterTheSourceLacksIsRemovedFromTheCopy) {
   const std::string script = Slurp(file);
   EXPECT_NE(script.find("\r\n\r\nDELETE FROM sqlite_sequence WHERE name = 'Fresh';\r\n\r\n"), std::string::npos)
       << script;
-  EXPECT_EQ(script.find("'Plain'"), std::string::npos) << script;
+  EXPECT_EQ(script.find("name = 'Plain'"), std::string::npos) << script;
   ASSERT_EQ(SqliteShell(copy, file), 0);
   ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "INSERT INTO Fresh(T) VALUES ('next')", nullptr, nullptr, nullptr), SQLITE_OK);

@@ -209,6 +209,24 @@ TEST_F(IndenterTest, DeclarationsAtTheTopOfAModuleKeepTheirText) {
                                  "    Dim y", "End Sub"}));
 }
 
+// A declaration goes to column 1 when the nearest line above it that is neither blank nor another
+// declaration is a title or an End, as the pass left that line; under code or a comment it is
+// indented as code. A pass over part of a module reads the lines above its first the same way.
+TEST_F(IndenterTest, ADeclarationIsPlacedByTheNearestLineAboveThatIsNoDeclaration) {
+  auto cm = Module({"Sub A()", "Dim a", "", "   Dim b", "x = 1", "Dim c", "' note", "On Error Resume Next",
+                    "End Sub", "Sub B()", "  On Error GoTo 0", "", "Dim d", "End Sub"});
+  const Lines indented{"Sub A()",   "Dim a",           "",        "Dim b",   "    x = 1",
+                       "    Dim c", "    ' note",      "    On Error Resume Next", "End Sub",
+                       "Sub B()",   "On Error GoTo 0", "",        "Dim d",   "End Sub"};
+  Indent_Module(*cm, nullptr);
+  EXPECT_EQ(LinesOf(*cm), indented);
+
+  cm->ReplaceLine(11, "      On Error GoTo 0");
+  cm->ReplaceLine(13, "  Dim d");
+  Indent_Procedure(*cm, 11, 14);
+  EXPECT_EQ(LinesOf(*cm), indented);
+}
+
 // A Dim or On Error line is told by its first words, as its code reads without the comment.
 TEST(IsDimOrOnErrorLine, TheFirstWordsOfTheCodeBeforeItsComment) {
   const struct {
@@ -220,6 +238,8 @@ TEST(IsDimOrOnErrorLine, TheFirstWordsOfTheCodeBeforeItsComment) {
       {"Dimension = 1", false},         {"    On Error GoTo Handler", true}, {"on error resume next ' x", true},
       {"On Error GoTo 0", true},        {"On Error' GoTo 0", false},        {"Do While x", false},
       {"\tDim x", false},               {"' Dim x", false},                 {"    Dim s: s = \"'\"", true},
+      {"DIM x", true},                  {"  ON ERROR RESUME NEXT", true},   {"Debug.Print x", false},
+      {"DoEvents", false},              {"Onion = 1", false},               {"O", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsDimOrOnErrorLine(c.line), c.is) << c.line;
 }

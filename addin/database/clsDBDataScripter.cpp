@@ -584,9 +584,10 @@ void RefuseHiddenRows(ado::Connection& connection, const std::vector<std::string
 // partitioned table is a partition's too, in a state of its own. Both kinds are switched whatever
 // the source has, since a copy may have one the source lacks; where the copy has none, nothing is
 // altered. SQLite has no switch, so each trigger is dropped and created again from the text the
-// source keeps; it has no rules.
+// source keeps, and each goes into dropped (its name and table); it has no rules.
 std::string TriggerLines(ado::Connection& connection, const std::vector<std::string>& tables,
-                         ado::catalog::Dialect dialect, std::vector<std::string>& off, std::vector<std::string>& on) {
+                         ado::catalog::Dialect dialect, std::vector<std::string>& off, std::vector<std::string>& on,
+                         std::vector<std::pair<std::string, std::string>>& dropped) {
   std::string switched;
   if (dialect == ado::catalog::Dialect::PostgreSQL) {
     std::string relations;
@@ -617,11 +618,12 @@ std::string TriggerLines(ado::Connection& connection, const std::vector<std::str
   }
   if (dialect != ado::catalog::Dialect::SQLite) return switched;
   for (const std::string& table : tables) {
-    auto triggers = connection.Execute(
-        "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = " +
-        ado::QuoteLiteral(ado::ReadListedTableName(table).Table) + " COLLATE NOCASE ORDER BY name");
+    const std::string name = ado::ReadListedTableName(table).Table;
+    auto triggers = connection.Execute("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = " +
+                                       ado::QuoteLiteral(name) + " COLLATE NOCASE ORDER BY name");
     for (; !triggers->AtEOF(); triggers->MoveNext()) {
-      off.push_back("DROP TRIGGER " + ScriptSqlName(Spelt(triggers->Fields().Item(0L).Value), dialect));
+      dropped.emplace_back(Spelt(triggers->Fields().Item(0L).Value), name);
+      off.push_back("DROP TRIGGER " + ScriptSqlName(dropped.back().first, dialect));
       // The sqlite3 shell takes the CR before a line's end for part of the line break: each CR LF of
       // the text goes with a second CR, so the trigger's text (and a literal in it) comes back whole.
       on.push_back(vb::Replace(Spelt(triggers->Fields().Item(1L).Value), "\r\n", "\r\r\n"));
@@ -631,26 +633,42 @@ std::string TriggerLines(ado::Connection& connection, const std::vector<std::str
   return switched;
 }
 
-// The statement that stops a SQLite load before it changes a row where a table it clears or loads
-// still has a trigger once the source's are dropped: a trigger of the copy's own, which SQLite cannot
-// switch off and which would act on the rows loaded. The copy's triggers are left as they are (they
-// are the user's schema); the message names each with its table. SQLite has no statement that fails
-// with a message made as it runs (RAISE takes only a literal outside the newest versions, and only in
-// a trigger), so the message goes as the path of json_extract, which refuses it and quotes it whole.
-// A table's name is compared as SQLite compares names: ASCII letters in either case, others as they are.
-std::string CopysOwnTriggersCheck(const std::vector<std::string>& tables) {
-  std::string names;
+// The statement that stops a SQLite load before it changes anything where a trigger of the copy's
+// own would act on the rows it clears or loads, or would be dropped in place of one of the source's
+// (dropped: their names and tables): SQLite cannot switch a trigger off. The copy's trigger that has
+// the name of one of the source's on the same table is the source's, dropped and created again; any
+// other on these tables is the copy's own, and so is one of the source's names on another table, or
+// a temporary one of the loading session of such a name (DROP TRIGGER finds a temporary one first).
+// The copy's triggers are left as they are (they are the user's schema); the message names each with
+// its table. SQLite has no statement that fails with a message made as it runs (RAISE takes only a
+// literal outside the newest versions, and only in a trigger), so the message goes as the path of
+// json_extract, which refuses it and quotes it whole. Names are compared as SQLite compares them:
+// ASCII letters in either case, others as they are.
+std::string CopysOwnTriggersCheck(const std::vector<std::string>& tables,
+                                  const std::vector<std::pair<std::string, std::string>>& dropped) {
+  std::string names, droppedNames, theSources;
   for (const std::string& table : tables)
     names += (names.empty() ? "" : ", ") + ado::QuoteLiteral(ado::ReadListedTableName(table).Table);
+  // A trigger of the source on its table goes as the message names one (each name in double
+  // quotes, a quote in it doubled), so one list tells them, however many the source has.
+  for (const auto& [trigger, table] : dropped) {
+    droppedNames += (droppedNames.empty() ? "" : ", ") + ado::QuoteLiteral(trigger);
+    theSources += (theSources.empty() ? "" : ", ") +
+                  ado::QuoteLiteral(ado::QuoteIdentifier(trigger) + " ON " + ado::QuoteIdentifier(table));
+  }
+  const std::string found = dropped.empty() ? "tbl_name COLLATE NOCASE IN (" + names + ")"
+                                            : "(tbl_name COLLATE NOCASE IN (" + names + ") OR name COLLATE NOCASE IN (" +
+                                                  droppedNames + ")) AND NOT (s = 'main' AND t COLLATE NOCASE IN (" +
+                                                  theSources + "))";
   const auto quoted = [](const std::string& column) {
     return "'\"' || replace(" + column + ", '\"', '\"\"') || '\"'";
   };
-  return "SELECT json_extract('{}', m) FROM (SELECT 'The copy has triggers of its own on the tables this script "
-         "loads, which would act on its rows: ' || group_concat(t, ', ') || '; the load stops before a row is "
-         "changed.' AS m FROM (SELECT " + quoted("name") + " || ' ON ' || " + quoted("tbl_name") +
-         " AS t FROM (SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' UNION ALL SELECT name, "
-         "tbl_name FROM sqlite_temp_master WHERE type = 'trigger') WHERE tbl_name COLLATE NOCASE IN (" + names +
-         ") ORDER BY t)) WHERE m IS NOT NULL";
+  return "SELECT json_extract('{}', m) FROM (SELECT 'The copy has triggers of its own, which would act on the rows "
+         "this script loads or be dropped in place of triggers of the source: ' || group_concat(t, ', ') || '; the "
+         "load stops before anything is changed.' AS m FROM (SELECT t FROM (SELECT s, name, tbl_name, " +
+         quoted("name") + " || ' ON ' || " + quoted("tbl_name") + " AS t FROM (SELECT 'main' AS s, name, tbl_name "
+         "FROM sqlite_master WHERE type = 'trigger' UNION ALL SELECT 'temp', name, tbl_name FROM sqlite_temp_master "
+         "WHERE type = 'trigger')) WHERE " + found + " ORDER BY t)) WHERE m IS NOT NULL";
 }
 
 // The columns an INSERT names, in the table's order, by the names the catalog gives: a driver may
@@ -914,7 +932,8 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
       if (std::find(touched.begin(), touched.end(), qualified(table)) == touched.end())
         touched.push_back(qualified(table));
   std::vector<std::string> triggersOff, triggersOn;
-  const std::string switched = TriggerLines(connection, touched, dialect, triggersOff, triggersOn);
+  std::vector<std::pair<std::string, std::string>> triggersDropped;
+  const std::string switched = TriggerLines(connection, touched, dialect, triggersOff, triggersOn, triggersDropped);
   // A load that fails half-way leaves the copy as it was: the sources' own clients stop at the
   // first error (psql -v ON_ERROR_STOP=1, sqlite3 -bail) and the open transaction goes.
   const bool transaction = dialect != ado::catalog::Dialect::SqlServer;
@@ -935,6 +954,11 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
       write("SET CONSTRAINTS ALL DEFERRED");
     }
   }
+  if (dialect == ado::catalog::Dialect::SQLite && !touched.empty()) {
+    script.WriteLine("-- A trigger of the copy's own would act on the rows, or be dropped in place of the source's: "
+                     "the load stops here, naming it, before anything is changed.");
+    write(CopysOwnTriggersCheck(touched, triggersDropped));
+  }
   if (!triggersOff.empty()) {
     script.WriteLine(dialect == ado::catalog::Dialect::SQLite
                          ? "-- The triggers of the tables are dropped while the rows are cleared and loaded, and "
@@ -943,11 +967,6 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
                            "and enabled again at the end as the copy had them: the copy gets the source's rows and "
                            "nothing more.");
     for (const std::string& line : triggersOff) write(line);
-  }
-  if (dialect == ado::catalog::Dialect::SQLite && !touched.empty()) {
-    script.WriteLine("-- A trigger that the copy has on these tables and the source lacks would act on the rows: the "
-                     "load stops here, naming it, before a row is changed.");
-    write(CopysOwnTriggersCheck(touched));
   }
   for (const auto& [table, columns] : heldCleared) {
     std::string set, filled;

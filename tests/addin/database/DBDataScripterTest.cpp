@@ -984,7 +984,13 @@ TEST_F(DBDataScripterTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
     const auto file = dir_ / (clearDown ? "audited-all.sql" : "audited.sql");
     clsDBDataScripter().ScriptDB(file.string(), "", "", "Audited", {"Orders", "Audit"}, clearDown);
     const std::string script = Slurp(file);
-    EXPECT_NE(script.find("DROP TRIGGER \"Orders Stamp\";\r\nDROP TRIGGER Orders_Audit;\r\n-- A trigger that the copy has"),
+    // The check comes first, and the source's triggers, each on its table, pass it.
+    EXPECT_NE(script.find("OR name COLLATE NOCASE IN ('Orders Stamp', 'Orders_Audit')) AND NOT (s = 'main' AND t COLLATE "
+                          "NOCASE IN ('\"Orders Stamp\" ON \"Orders\"', '\"Orders_Audit\" ON \"Orders\"')) ORDER BY t)) "
+                          "WHERE m IS NOT NULL;\r\n-- "
+                          "The triggers of the tables are dropped while the rows are cleared and loaded, and created "
+                          "again at the end: the copy gets the source's rows and nothing more.\r\nDROP TRIGGER \"Orders "
+                          "Stamp\";\r\nDROP TRIGGER Orders_Audit;\r\nDELETE FROM "),
               std::string::npos)
         << script;
     for (int load = 0; load < 2; ++load) {
@@ -1010,7 +1016,10 @@ TEST_F(DBDataScripterTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
 // row is changed, naming the trigger and its table, and the copy keeps its rows and triggers. A
 // copy with the source's trigger alone, and triggers on a table not listed or on a table whose name
 // differs only in the case of a letter beyond ASCII (another table to SQLite), loads as before. A
-// temporary trigger the loading session made stops the load too.
+// temporary trigger the loading session made stops the load too, and so does a trigger of the copy
+// that has a name of the source's triggers but sits on another table (the script would drop it).
+// The check comes before the script drops a trigger: a load run without its transaction and
+// stopped has changed nothing either.
 TEST_F(DBDataScripterTest, ATriggerOnlyTheCopyHasStopsTheLoadNamed) {
   const std::vector<std::string> schema = {
       "CREATE TABLE Orders(ID integer PRIMARY KEY, Item text)", "CREATE TABLE \"T\xC3\xABst 'q\"(ID int)",
@@ -1039,6 +1048,12 @@ TEST_F(DBDataScripterTest, ATriggerOnlyTheCopyHasStopsTheLoadNamed) {
        "CREATE TRIGGER \"Gone \"\"now\"\"\" AFTER INSERT ON orders BEGIN DELETE FROM Orders WHERE ID = new.ID; END",
        "SELECT 1", "\"Gone \"\"now\"\"\" ON \"orders\", \"Skip \xC3\xAB\" ON \"T\xC3\xABst ''q\""},
       {"", "CREATE TEMP TRIGGER Late BEFORE DELETE ON ORDERS BEGIN SELECT RAISE(IGNORE); END", "\"Late\" ON \"ORDERS\""},
+      // The copy's trigger named as the source's but on a table not loaded, which the script's DROP
+      // TRIGGER would take away; a temporary one of that name, which it would drop in place of the
+      // copy's, leaving that to act on the rows.
+      {"DROP TRIGGER Audit; CREATE TRIGGER Audit AFTER INSERT ON Other BEGIN SELECT 1; END", "SELECT 1",
+       "\"Audit\" ON \"Other\""},
+      {"", "CREATE TEMP TRIGGER audit AFTER DELETE ON Other BEGIN SELECT 1; END", "\"audit\" ON \"Other\""},
   };
   const std::vector<std::string> queries = {"SELECT * FROM Orders ORDER BY ID", "SELECT * FROM \"T\xC3\xABst 'q\"",
                                             "SELECT * FROM Other",
@@ -1067,15 +1082,19 @@ TEST_F(DBDataScripterTest, ATriggerOnlyTheCopyHasStopsTheLoadNamed) {
         EXPECT_EQ(std::system(command.c_str()) != 0, c.refused != nullptr) << command;
         message = Slurp(err);
       } else {
-        // As a program runs a script through ODBC: a statement at a time.
+        // As a program runs a script through ODBC: a statement at a time. Refused, it is run without
+        // its transaction too: the check comes before the script changes anything.
         std::vector<std::string> statements = qvtest::ScriptStatements(script);
+        ASSERT_EQ(statements.front().substr(0, 5), "BEGIN");
+        if (c.refused) statements.erase(statements.begin());
         statements.insert(statements.begin(), c.session);
         qvtest::ErrorOf([&] { qvtest::OdbcSources::Run(name, statements); }, &message);
       }
       // The driver's message reaches the program in the code page.
-      const std::string refusal = c.refused ? "The copy has triggers of its own on the tables this script loads, which "
-                                              "would act on its rows: " + std::string(c.refused) +
-                                              "; the load stops before a row is changed." : "";
+      const std::string refusal = c.refused ? "The copy has triggers of its own, which would act on the rows this "
+                                              "script loads or be dropped in place of triggers of the source: " +
+                                              std::string(c.refused) + "; the load stops before anything is changed."
+                                            : "";
       if (c.refused)
         EXPECT_NE(message.find(shell ? refusal : vb::FromUtf8Side(vb::Utf8Text(refusal))), std::string::npos)
             << name << ": " << message;
@@ -1090,6 +1109,36 @@ TEST_F(DBDataScripterTest, ATriggerOnlyTheCopyHasStopsTheLoadNamed) {
       sqlite3_close(db);
     }
   sqlite3_close(from);
+}
+
+// A source with more triggers on the tables than SQLite nests terms of an expression (1,000): the
+// script still loads into a copy that has them, and the check still stops at one of the copy's own.
+TEST_F(DBDataScripterTest, ASourceWithManyTriggersLoads) {
+  // One named with a quote and a letter beyond ASCII, on the table named in other letters.
+  std::string triggers = "BEGIN;CREATE TRIGGER \"Q\"\"uot\xC3\xA9\" AFTER INSERT ON orders BEGIN SELECT 1; END;";
+  for (int i = 0; i < 1100; ++i)
+    triggers += "CREATE TRIGGER T" + std::to_string(i) + " AFTER INSERT ON Orders BEGIN SELECT 1; END;";
+  const std::vector<std::string> schema = {"CREATE TABLE Orders(ID int)", triggers + "COMMIT"};
+  EmptyCopy(sources->AddSqlite("Busy"), {schema[0], schema[1], "INSERT INTO Orders VALUES (1)"});
+  const auto file = dir_ / "busy.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Busy", {"Orders"}, false);
+  const auto copy = dir_ / "busy-copy.db";
+  EmptyCopy(copy, schema);
+  ASSERT_EQ(SqliteShell(copy, file), 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(Cells(db, "SELECT ID FROM Orders"), "1:1|\n");
+  EXPECT_EQ(Cells(db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"), "1:1101|\n");
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER Own AFTER DELETE ON Orders BEGIN SELECT 1; END", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::string command = "sqlite3 -bail '" + copy.string() + "' < '" + file.string() + "' 2>&1 >/dev/null";
+  std::string message;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    for (int c; (c = std::fgetc(out)) != EOF;) message += static_cast<char>(c);
+    EXPECT_NE(pclose(out), 0);
+  }
+  EXPECT_NE(message.find("the source: \"Own\" ON \"Orders\"; the load stops"), std::string::npos) << message;
 }
 
 // An AUTOINCREMENT table the source never filled, so it has no counter, while the copy's counter

@@ -221,6 +221,19 @@ TEST_F(PathLookupTest, AFolderIsListedOnceWhileTheSessionWritesInIt) {
   EXPECT_EQ(HostPath("NEWER.frx", root), root / "Newer.FRX");
 }
 
+// Projects at different depths of a tree reach one folder of references by different runs of
+// steps up (..\..\Lib, ..\..\..\Lib): the folder is listed once, not once for each run.
+TEST_F(PathLookupTest, AFolderReachedByAnotherRunOfStepsUpIsListedOnce) {
+  Put(root / "Lib" / "Types.tlb");
+  fs::create_directories(root / "a" / "b" / "c");
+  EXPECT_EQ(HostPath("..\\LIB\\TYPES.TLB", root / "a").lexically_normal(), root / "Lib" / "Types.tlb");
+  const std::size_t listed = FolderListings();
+  EXPECT_EQ(HostPath("..\\..\\LIB\\TYPES.TLB", root / "a" / "b").lexically_normal(), root / "Lib" / "Types.tlb");
+  EXPECT_EQ(HostPath("..\\..\\..\\lib\\types.TLB", root / "a" / "b" / "c").lexically_normal(),
+            root / "Lib" / "Types.tlb");
+  EXPECT_EQ(FolderListings(), listed);
+}
+
 // What another program does to a folder the session keeps a listing of is seen at the next
 // lookup, never a stale answer: a name made there (written, hard-linked, moved in from another
 // folder) is found in another case at once, a name gone is not, and a folder renamed away,

@@ -101,8 +101,9 @@ class KeptListings {
   std::vector<std::string> Spelling(const fs::path& folder, std::string_view part) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-    std::error_code ec;
-    const std::string key = fs::absolute(folder, ec).native();
+    // Kept by the folder's identity, not its path's text: projects in folders of different depths
+    // reach one folder by different runs of "..", and each would list it again.
+    const Key key{st.st_dev, st.st_ino};
     std::lock_guard<std::mutex> lock(guard_);
     TakeReports();
     auto it = listings_.find(key);
@@ -121,7 +122,18 @@ class KeptListings {
   }
 
  private:
-  using Listings = std::unordered_map<std::string, Listing>;
+  struct Key {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+      return std::hash<unsigned long long>()(static_cast<unsigned long long>(key.inode) * 31 +
+                                             static_cast<unsigned long long>(key.device));
+    }
+  };
+  using Listings = std::unordered_map<Key, Listing, KeyHash>;
 
   // Whether a kept listing still shows the folder: the same folder, unchanged since, or changed
   // only as the system reported.
@@ -144,7 +156,7 @@ class KeptListings {
     return settled > 0.1;
   }
 
-  Listings::iterator List(const fs::path& folder, const std::string& key, const struct stat& st) {
+  Listings::iterator List(const fs::path& folder, const Key& key, const struct stat& st) {
     Listing listing;
     listing.changed = st.st_ctim;
     listing.device = st.st_dev;
@@ -215,7 +227,7 @@ class KeptListings {
 
   std::mutex guard_;
   Listings listings_;
-  std::unordered_map<int, std::string> watched_;  // watch -> key
+  std::unordered_map<int, Key> watched_;  // watch -> key
   int reports_ = -2;                              // the inotify descriptor; -2 before it is asked for
 };
 

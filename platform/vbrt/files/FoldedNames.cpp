@@ -30,6 +30,12 @@ constexpr Composed kComposed[] = {
 // lacks fold as they are). One the page holds as a letter and a mark (ế in 1258) folds as those
 // two, as its decomposed spelling does.
 void AppendFolded(std::u32string& folded, char32_t cp) {
+  // Every code page spells ASCII as itself; only its capital may lie outside it (Turkish "i").
+  if (cp < 0x80)
+    if (const auto upper = static_cast<unsigned char>(UpperChar(static_cast<char>(cp))); upper < 0x80) {
+      folded += static_cast<char32_t>(upper);
+      return;
+    }
   const auto bytes = CodePageBytes(cp);
   if (!bytes) {
     folded += cp;
@@ -53,6 +59,7 @@ void Append(std::u32string& folded, char32_t cp) {
 
 std::u32string FoldedName(std::string_view name) {
   std::u32string folded;
+  folded.reserve(name.size());
   if (!HasHighBytes(name) || !IsUtf8(name)) {
     for (std::size_t i = 0, length = 1; i < name.size(); i += length) Append(folded, CodePointAt(name, i, length));
     return folded;

@@ -15,7 +15,9 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "vbrt/edge/Environment.h"
@@ -319,7 +321,7 @@ class ListedFolders {
     std::set<std::u32string> folded;
   };
   const Listing& Of(const fs::path& folder) {
-    auto [at, fresh] = listings_.try_emplace(folder);
+    auto [at, fresh] = listings_.try_emplace(folder.native());
     if (fresh) {
       std::error_code ec;
       for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -332,7 +334,9 @@ class ListedFolders {
   bool Spells(const fs::path& folder, std::string_view name) { return Of(folder).folded.contains(FoldedName(name)); }
 
  private:
-  std::map<fs::path, Listing> listings_;
+  // By the folder's text, as the open names each folder one way: a path's comparison walks its
+  // components, and each file looks its folder up several times.
+  std::unordered_map<std::string, Listing> listings_;
 };
 
 // The files given, by folder and name, with their binary companions.

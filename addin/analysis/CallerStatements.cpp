@@ -162,7 +162,7 @@ const CallerStatements::NameDeclarations& CallerStatements::DeclarationsOf(std::
         }
         vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
         const std::string procedure = cm_.ProcOfLine(first, kind);
-        named_.Procedures.emplace(vb::UCase(procedure), static_cast<int>(kind));
+        named_.Procedures.emplace(vb::NameKey(procedure), static_cast<int>(kind));
       }
     }
   };
@@ -180,7 +180,7 @@ bool CallerStatements::ProcedureDeclares(long line, std::string_view name) {
   if (declared.Procedures.empty()) return false;
   vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
   const std::string procedure = cm_.ProcOfLine(line, kind);
-  return declared.Procedures.count({vb::UCase(procedure), static_cast<int>(kind)}) > 0;
+  return declared.Procedures.count({vb::NameKey(procedure), static_cast<int>(kind)}) > 0;
 }
 
 bool CallerStatements::ModuleDeclares(std::string_view name) { return DeclarationsOf(name).Module; }
@@ -249,8 +249,8 @@ const ProjectNames::ModuleNames& ProjectNames::Names(const vbide::CodeModule& cm
   names.Revision = cm.Revision() + 1;
   const ModuleDeclarations declarations(cm);
   for (const Declared& d : declarations.Module()) {
-    if (d.kind == DeclKind::TypeMember) names.Members.try_emplace(vb::UCase(d.parent + "." + d.name), d.type);
-    else if (d.isPublic) names.Public.try_emplace(vb::UCase(d.name), d.type);
+    if (d.kind == DeclKind::TypeMember) names.Members.try_emplace(vb::NameKey(d.parent + "." + d.name), d.type);
+    else if (d.isPublic) names.Public.try_emplace(vb::NameKey(d.name), d.type);
   }
   return names;
 }
@@ -267,7 +267,7 @@ ProjectNames::Project& ProjectNames::Read(const vbide::VBProject& project) {
   for (const auto& component : project.VBComponents()) {
     auto cm = component->CodeModule();
     if (!cm) continue;
-    read.Modules.try_emplace(vb::UCase(component->Name()), cm.get());
+    read.Modules.try_emplace(vb::NameKey(component->Name()), cm.get());
     const ModuleNames& names = Names(*cm);
     for (const auto& member : names.Members) read.Members.insert(member);
     // Outside standard modules a public name needs its object.
@@ -279,7 +279,7 @@ ProjectNames::Project& ProjectNames::Read(const vbide::VBProject& project) {
 
 std::optional<std::string> ProjectNames::PublicType(const vbide::VBProject& project, std::string_view name) {
   const Project& read = Read(project);
-  const auto found = read.Public.find(vb::UCase(name));
+  const auto found = read.Public.find(vb::NameKey(name));
   if (found == read.Public.end()) return std::nullopt;
   return found->second;
 }
@@ -287,13 +287,13 @@ std::optional<std::string> ProjectNames::PublicType(const vbide::VBProject& proj
 std::optional<std::string> ProjectNames::MemberType(const vbide::VBProject& project, std::string_view type,
                                                     std::string_view member) {
   const Project& read = Read(project);
-  if (const auto module = read.Modules.find(vb::UCase(type)); module != read.Modules.end()) {
+  if (const auto module = read.Modules.find(vb::NameKey(type)); module != read.Modules.end()) {
     const ModuleNames& names = Names(*module->second);
-    const auto found = names.Public.find(vb::UCase(member));
+    const auto found = names.Public.find(vb::NameKey(member));
     if (found == names.Public.end()) return std::nullopt;
     return found->second;
   }
-  const auto found = read.Members.find(vb::UCase(std::string(type) + "." + std::string(member)));
+  const auto found = read.Members.find(vb::NameKey(std::string(type) + "." + std::string(member)));
   if (found == read.Members.end()) return std::nullopt;
   return found->second;
 }

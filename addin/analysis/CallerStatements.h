@@ -37,15 +37,15 @@ class ProjectNames {
  private:
   struct ModuleNames {
     std::uint64_t Revision = 0;
-    std::unordered_map<std::string, std::string> Public;   // upper-case name -> type
-    std::unordered_map<std::string, std::string> Members;  // upper-case "TYPE.MEMBER" -> type
+    std::unordered_map<std::string, std::string> Public;   // vb::NameKey(name) -> type
+    std::unordered_map<std::string, std::string> Members;  // vb::NameKey("Type.Member") -> type
   };
   struct Project {
     std::uint64_t Revisions = 0;
     std::uint64_t CheckedAt = 0;
     std::unordered_map<std::string, std::string> Public;
     std::unordered_map<std::string, std::string> Members;
-    std::unordered_map<std::string, const vbide::CodeModule*> Modules;  // upper-case component name
+    std::unordered_map<std::string, const vbide::CodeModule*> Modules;  // vb::NameKey(component name)
   };
   const ModuleNames& Names(const vbide::CodeModule& cm);
   Project& Read(const vbide::VBProject& project);
@@ -100,7 +100,7 @@ class CallerStatements {
     std::uint64_t Revision = 0;
     std::string Name;
     bool Module = false;
-    std::set<std::pair<std::string, int>> Procedures;
+    std::set<std::pair<std::string, int>> Procedures;  // (vb::NameKey(name), kind)
   };
   const NameDeclarations& DeclarationsOf(std::string_view name);
   ProjectNames& Names();

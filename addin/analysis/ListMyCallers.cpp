@@ -191,9 +191,7 @@ void AddToCodeMenu(Connect& connect, bool beginGroup) {
     step([] { PutImageIntoClipboard("List My Callers"); });
     step([&] { control->PasteFace(); });
     // Without the recoder's popup above it, the item starts a group of its own.
-    bool recoderThere = false;
-    vb::Try([&] { recoderThere = vb::CBool(Options::ReadText(PlacementFlag(ProcRecoderKey, SuffixCodeWindow))); });
-    if (!recoderThere) step([&] { control->BeginGroup(true); });
+    if (!PlacementOn(ProcRecoderKey, SuffixCodeWindow)) step([&] { control->BeginGroup(true); });
     step([&] { connect.BindSink(QV_SINK(evtListMyCallers)); });
   } catch (const vb::DriverStop&) {
     throw;

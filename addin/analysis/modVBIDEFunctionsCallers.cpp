@@ -20,6 +20,7 @@
 #include "vbrt/runtime/ErrorConvention.h"
 #include "vbrt/runtime/Strings.h"
 #include "vbrt/text/CodePage.h"
+#include "vbrt/text/PageText.h"
 #include "vbrt/text/Text.h"
 
 namespace qv {
@@ -51,6 +52,19 @@ std::string_view LastWord(std::string_view text) {
   while (end > 0 && !WordCharBefore(text, end)) end = vb::CharStartOf(text, end - 1);
   const std::size_t begin = vb::NameStart(text, end);
   return text.substr(begin, end - begin);
+}
+
+// Whether a text of the page in force (which `canonical`: spells some words more than one way)
+// holds any of the page's own letters: its hits are then found canonically (khách with á whole is
+// khách written a and an acute). The page is asked once a pass, not once a word.
+bool SpelledManyWays(bool canonical, std::string_view text) { return canonical && vb::HasHighBytes(text); }
+
+// The word as the index numbers it: its bytes, or where it can be spelled more than one way, what
+// every spelling of it shares, case kept (the scan matches case). `key` holds that spelling.
+std::string_view IndexWord(bool canonical, std::string_view word, std::string& key) {
+  if (!SpelledManyWays(canonical, word)) return word;
+  key = vb::MatchCaseKey(word);
+  return key;
 }
 
 // Once the run has taken longer than the delay, the cancel window comes up again, once.
@@ -110,10 +124,9 @@ std::string_view WordBefore(std::string_view code, std::size_t at) {
 // Whether the text searched for, found at `at` of the hit's logical line (the name at `name`),
 // is a call of the target there.
 bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& statement, std::size_t at,
-              std::size_t name, long line, long column, const ScanArguments& a, bool ownModule) {
+              std::size_t name, std::size_t end, long line, long column, const ScanArguments& a, bool ownModule) {
   if (statements.IsNoUse(statement, at, line)) return false;
   const std::string_view code = statement.text;
-  const std::size_t end = name + a.Name.size();
   // A named argument ("Open Target:=1"), a label jumped to and an event raised are no calls.
   if (code.substr(end, 2) == ":=") return false;
   if (IsOneOf(WordBefore(code, at), {"GoTo", "GoSub", "RaiseEvent"})) return false;
@@ -159,20 +172,32 @@ bool IsCaller(vbide::CodeModule& cm, long line, const ScanArguments& a, CallerSt
   const bool ownModule = componentName == a.TargetModule;
   vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
   // The target's own body; a procedure of its name elsewhere calls like any other.
-  if (ownModule && cm.ProcOfLine(line, kind) == a.Name) return false;
+  if (ownModule && vb::IEquals(cm.ProcOfLine(line, kind), a.Name)) return false;
   const CallerStatements::Statement& statement = statements.StatementAt(line);
   const std::size_t index = static_cast<std::size_t>(line - statement.first);
   if (index >= statement.starts.size()) return false;
   const std::size_t from = statement.starts[index];
   const std::size_t to = index + 1 < statement.starts.size() ? statement.starts[index + 1] : statement.text.size();
   const std::string_view code = statement.text;
+  if (const bool canonical = vb::HasCanonicalSpellings();
+      SpelledManyWays(canonical, code) || SpelledManyWays(canonical, a.Find)) {
+    // Any spelling of the text searched for; the name is its last word, however long it is here.
+    for (auto hit = vb::FindCanonical(code, a.Find, from, code.size(), vb::CaseRule::AsIs, true); hit && hit->start < to;
+         hit = vb::FindCanonical(code, a.Find, hit->end, code.size(), vb::CaseRule::AsIs, true)) {
+      const std::size_t name = vb::NameStart(code, hit->end);
+      if (IsCallAt(statements, statement, hit->start, name, hit->end, line, static_cast<long>(name - from) + 1, a,
+                   ownModule))
+        return true;
+    }
+    return false;
+  }
   const std::size_t nameOffset = a.Find.size() - a.Name.size();
   for (std::size_t at = code.find(a.Find, from); at != std::string_view::npos && at < to;
        at = code.find(a.Find, at + 1)) {
     const std::size_t stop = at + a.Find.size();
     if (WordCharBefore(code, at) || (stop < code.size() && IsWordChar(code[stop]))) continue;
-    if (IsCallAt(statements, statement, at, at + nameOffset, line, static_cast<long>(at + nameOffset - from) + 1, a,
-                 ownModule))
+    if (IsCallAt(statements, statement, at, at + nameOffset, stop, line, static_cast<long>(at + nameOffset - from) + 1,
+                 a, ownModule))
       return true;
   }
   return false;
@@ -187,8 +212,15 @@ std::vector<long> LinesHolding(const vbide::CodeModule& cm, std::string_view wor
   std::vector<long> lines;
   if (word.empty()) return lines;
   const long count = cm.CountOfLines();
+  // A page with marks spells some words more than one way: a line with any of its own letters, or
+  // any line for such a word, is searched for every spelling of it.
+  const bool canonical = vb::HasCanonicalSpellings(), wordSpelledManyWays = canonical && vb::HasHighBytes(word);
   for (long line = 1; line <= count; ++line) {
     const std::string_view text = cm.Line(line);
+    if (canonical && (wordSpelledManyWays || vb::HasHighBytes(text))) {
+      if (vb::FindCanonical(text, word, 0, text.size(), vb::CaseRule::AsIs, true)) lines.push_back(line);
+      continue;
+    }
     for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
       const std::size_t end = at + word.size();
       if (!WordCharBefore(text, at) && (end == text.size() || !IsWordChar(text[end]))) {
@@ -210,6 +242,8 @@ void CallerIndex::Index(const vbide::CodeModule& cm, ModuleWords& module) {
   std::vector<std::uint32_t> lastLine;            // the last line counted, by place
   std::vector<std::pair<std::uint32_t, std::uint32_t>> hits;  // (place, line), in line order
   const long count = cm.CountOfLines();
+  std::string key;
+  const bool canonical = vb::HasCanonicalSpellings();
   for (long line = 1; line <= count; ++line) {
     const std::string_view text = cm.Line(line);
     const std::size_t size = text.size();
@@ -219,7 +253,7 @@ void CallerIndex::Index(const vbide::CodeModule& cm, ModuleWords& module) {
         continue;
       }
       const std::size_t end = vb::NameEnd(text, i);
-      const std::string_view w(text.data() + i, end - i);
+      const std::string_view w = IndexWord(canonical, text.substr(i, end - i), key);
       i = end;
       auto found = numbers_.find(w);
       if (found == numbers_.end()) {
@@ -256,7 +290,9 @@ void CallerIndex::Index(const vbide::CodeModule& cm, ModuleWords& module) {
   for (const auto& [place, line] : hits) module.Lines[start[place]++] = line;
 }
 
-CallerIndex::LineList CallerIndex::Lines(const vbide::CodeModule& cm, std::string_view word) {
+CallerIndex::LineList CallerIndex::Lines(const vbide::CodeModule& cm, std::string_view name) {
+  std::string key;
+  const std::string_view word = IndexWord(vb::HasCanonicalSpellings(), name, key);
   std::shared_ptr<ModuleWords>& module = modules_[&cm];
   if (!module || module->Revision != cm.Revision()) {
     module = std::make_shared<ModuleWords>();
@@ -265,7 +301,7 @@ CallerIndex::LineList CallerIndex::Lines(const vbide::CodeModule& cm, std::strin
   if (!module->Indexed) {
     if (module->FirstWord.empty()) {
       module->FirstWord = word;
-      for (long line : LinesHolding(cm, word)) module->FirstLines.push_back(static_cast<std::uint32_t>(line));
+      for (long line : LinesHolding(cm, name)) module->FirstLines.push_back(static_cast<std::uint32_t>(line));
     }
     if (module->FirstWord == word)
       return LineList(module, module->FirstLines.data(), module->FirstLines.data() + module->FirstLines.size());

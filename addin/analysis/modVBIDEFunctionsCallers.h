@@ -55,8 +55,9 @@ class CallerIndex {
     const std::uint32_t* first_ = nullptr;
     const std::uint32_t* last_ = nullptr;
   };
-  // The lines of the module that hold the word; empty when none.
-  LineList Lines(const vbide::CodeModule& cm, std::string_view word);
+  // The lines of the module that hold the name as a word, however its letters are spelled; empty
+  // when none.
+  LineList Lines(const vbide::CodeModule& cm, std::string_view name);
   // What the modules of a project show the others, kept for the run.
   ProjectNames& Names() { return names_; }
   // The statements of a module as the scan reads them, kept for the run's further lookups: what
@@ -110,7 +111,7 @@ class CallerIndex {
   std::uint64_t reads_ = 0;
 };
 
-// The lines holding the word as a whole word, searched line by line.
+// The lines holding the word as a whole word, however its letters are spelled, searched line by line.
 std::vector<long> LinesHolding(const vbide::CodeModule& cm, std::string_view word);
 
 // Holds one caller index for as long as it lives; a run started inside another uses the outer

@@ -24,7 +24,7 @@ KeptAttributes::KeptAttributes(vbide::CodeModule& cm, long first, long last) : c
     if (p.Name.empty() || (p.Kind == previousKind && p.Name == previous)) continue;
     previous = p.Name;
     previousKind = p.Kind;
-    if (!seen.emplace(vb::LCase(p.Name), p.Kind).second) continue;
+    if (!seen.emplace(vb::NameKey(p.Name), p.Kind).second) continue;
     p.Attributes = cm.ProcAttributes(p.Name, p.Kind);
     if (!p.Attributes.empty()) procedures_.push_back(std::move(p));
   }

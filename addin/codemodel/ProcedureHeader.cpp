@@ -27,18 +27,15 @@ void ReadIndent(HeaderSettings& s) {
   s.IndentTabs = s.IndentOn ? ReadNumberOption(setting::HeaderTabs.Key) : 0;
 }
 
-CodeIndentSettings ReadCodeIndentWith(bool lenient) {
-  CodeIndentSettings s;
-  s.On = lenient ? Options::ReadFlag(setting::IndentCode.Key, false) : vb::CBool(Options::ReadText(setting::IndentCode.Key));
-  if (s.On) s.Tabs = lenient ? ReadNumberOption(setting::CodeTabs.Key, 0) : ReadNumberOption(setting::CodeTabs.Key);
-  return s;
-}
-
 }  // namespace
 
-CodeIndentSettings ReadCodeIndent() { return ReadCodeIndentWith(false); }
-
-CodeIndentSettings ReadCodeIndentOrNone() { return ReadCodeIndentWith(true); }
+// The tab count is read only with the indent on, as it means nothing otherwise.
+CodeIndentSettings ReadCodeIndent() {
+  CodeIndentSettings s;
+  s.On = setting::IndentCode.Read();
+  if (s.On) s.Tabs = setting::CodeTabs.Read();
+  return s;
+}
 
 std::string CodeIndentSettings::Text() const {
   return On ? std::string(static_cast<std::size_t>(std::max(0L, Tabs)), '\t') : std::string();

@@ -81,10 +81,9 @@ bool HeaderFieldOn(HeaderFieldId field);
 std::string HeaderIndent();
 
 // The code indent of General Options that generated code lines start with: IndentCode switches it on,
-// CodeTabs gives its tabs, read only with it on. The builders read it strictly: IndentCode missing or no
-// truth value raises VB's error 13, which ends their run with the error report; a missing CodeTabs
-// reads as the first connection writes it, and one that is no whole number is reported and replaced
-// as ReadNumberOption does.
+// CodeTabs gives its tabs. Every tool reads it so, the builders and the code commands alike: a setting
+// missing from the store reads as the first connection writes it (on, one tab), and one that does not
+// read is reported once, naming its key, text and what was expected, and read as that default.
 struct CodeIndentSettings {
   bool On = false;
   long Tabs = 0;
@@ -92,10 +91,6 @@ struct CodeIndentSettings {
   std::string Text() const;
 };
 CodeIndentSettings ReadCodeIndent();
-// The lenient reading of the same two settings that Set_Tabs makes for the code commands: IndentCode
-// missing reads as off and CodeTabs missing as no tabs. A stored value that does not convert fails as
-// in ReadCodeIndent.
-CodeIndentSettings ReadCodeIndentOrNone();
 
 // The header rule's length RuleLength, as ReadNumberOption reads it: missing, the first connection's
 // 75; no whole number, reported and replaced by it. Auto Declare and Move Dims take it as the length

@@ -45,15 +45,17 @@ std::string FillElement(std::string_view code, std::string_view element, std::st
   const std::vector<std::string_view> lines = LinesOfValue(value);
   std::string out;
   std::size_t from = 0;
+  // The code's lines as the module parts them when they are inserted (a CR inside a literal ends
+  // none), each a view into the code; `line` is the one holding the element found.
+  const std::vector<std::string_view> codeLines = vbide::code::InsertedLines(code);
+  std::size_t line = 0;
+  const auto startOf = [&](std::size_t i) { return static_cast<std::size_t>(codeLines[i].data() - code.data()); };
   // An element begins with "<", which is never the second byte of a double-byte character: a
   // byte search finds only whole ones.
   for (std::size_t at; (at = code.find(element, from)) != std::string_view::npos; from = at + element.size()) {
     out.append(code.substr(from, at - from));
-    const std::size_t before = at == 0 ? std::string_view::npos : code.find_last_of("\r\n", at - 1);
-    const std::size_t lineStart = before == std::string_view::npos ? 0 : before + 1;
-    const std::size_t lineEnd = code.find_first_of("\r\n", at);
-    const Place place =
-        PlaceAt(code.substr(lineStart, lineEnd == std::string_view::npos ? lineEnd : lineEnd - lineStart), at - lineStart);
+    while (line + 1 < codeLines.size() && startOf(line + 1) <= at) ++line;
+    const Place place = PlaceAt(codeLines[line], at - startOf(line));
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (i) out += place.joiner;
       // A quote of the value in a literal would end it and write the rest as code; doubled, VB

@@ -89,7 +89,7 @@ std::shared_ptr<Outer> ReadBlocks(const vbide::CodeModule& module, const std::ar
     if (line.starts_with(endPrefix)) {
       erl = 4;
       // A block declared in each branch of an #If block is one block: its first declaration.
-      if (seen.insert(vb::LCase(name)).second) result->Add(name, std::string(scope), members);
+      if (seen.insert(vb::NameKey(name)).second) result->Add(name, std::string(scope), members);
       members.reset();
     } else if (const Directive directive = DirectiveOf(line); !line.empty() && directive == Directive::None) {
       // An #If line inside the block is no member: it chooses which member lines compile.
@@ -394,7 +394,7 @@ std::shared_ptr<colEvents> GetEvents(const vbide::CodeModule& module) {
         // An event declared in each branch of an #If block is one event: its first declaration.
         std::set<std::string> seen;
         for (const vbide::Member& member : module.Members()) {
-          if (member.Type() != vbide::vbext_mt_Event || !seen.insert(vb::LCase(member.Name())).second) continue;
+          if (member.Type() != vbide::vbext_mt_Event || !seen.insert(vb::NameKey(member.Name())).second) continue;
           long line = member.CodeLocation();
           auto parameters = GetEventProcedureParameters(module, member.Name(), line);
           events->Add(member.Name(), member.Scope() == vbide::vbext_Private ? "Private" : "Public", parameters);

@@ -68,7 +68,7 @@ std::string StatementAt(const vbide::CodeModule& cm, long& line) {
 void Set_Tabs() {
   vb::Guard(kModule, "Set_Tabs", [&] {
     gstrTabs.clear();
-    gstrTabs = ReadCodeIndentOrNone().Text();
+    gstrTabs = ReadCodeIndent().Text();
   });
 }
 

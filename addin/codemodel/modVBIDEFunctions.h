@@ -63,7 +63,7 @@ void GuardWrite(std::string_view module, vbide::CodeModule* cm, std::string_view
 // with one blank, trailing blanks dropped; `line` moves to the statement's last physical line.
 std::string StatementAt(const vbide::CodeModule& cm, long& line);
 
-// Sets gstrTabs from the code indent of General Options, read leniently (ReadCodeIndentOrNone).
+// Sets gstrTabs from the code indent of General Options (ReadCodeIndent).
 void Set_Tabs();
 
 }  // namespace qv

@@ -253,10 +253,7 @@ void InstallRecoder() {
     vb::Try([] { Auto_Declare_Variable(); });
   };
   services.Put_Current_Procedure_Recoder_Into_IDE = [](Connect& connect, bool& beginGroup) {
-    // Only a flag that reads False keeps the popup out; a missing or unreadable one does not.
-    bool wanted = true;
-    vb::Try([&] { wanted = vb::CBool(Options::ReadText(PlacementFlag(ProcRecoderKey, SuffixCodeWindow))); });
-    if (wanted) vb::Try([&] { AddProcRecoderToCodeMenu(connect, beginGroup); });
+    if (PlacementOn(ProcRecoderKey, SuffixCodeWindow)) vb::Try([&] { AddProcRecoderToCodeMenu(connect, beginGroup); });
   };
 }
 

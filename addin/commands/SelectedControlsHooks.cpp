@@ -39,7 +39,7 @@ void AddToSelection(Connect& connect, const vbide::VBControlRef& control) {
   const std::size_t count = list.size() - 1;
   auto& services = Services();
 
-  if (Options::ReadFlag(PlacementFlag(SelectedControlsKey, SuffixFormDesigner), false)) {
+  if (PlacementOn(SelectedControlsKey, SuffixFormDesigner)) {
     if (!connect.mobjSelectedControlsCommandBar && count >= 2) {
       if (services.AddDesignerSelectionEntry)
         connect.mobjSelectedControlsCommandBar =
@@ -50,7 +50,7 @@ void AddToSelection(Connect& connect, const vbide::VBControlRef& control) {
   }
   // Swap Controls is offered for exactly two selected controls. A deselection deletes the entry
   // but keeps holding it, so the held one is replaced, not taken as still shown.
-  if (Options::ReadFlag(PlacementFlag(SwapControlsKey, SuffixFormDesigner), false)) {
+  if (PlacementOn(SwapControlsKey, SuffixFormDesigner)) {
     if (count == 2 && services.AddDesignerSelectionEntry) {
       DeleteEntry(connect.mobjSwapControlsCommandBar);
       connect.mobjSwapControlsCommandBar = services.AddDesignerSelectionEntry(connect, DesignerCommand::SwapControls, {});
@@ -63,12 +63,12 @@ void AddToSelection(Connect& connect, const vbide::VBControlRef& control) {
     auto& module = vb::Obj(vb::Obj(vb::Obj(gobjVBInstance).SelectedVBComponent()).CodeModule());
     return Control_Has_Event_Code(module, name, ControlEventNames(control->ProgID()));
   };
-  if (Options::ReadFlag(PlacementFlag(CopyControlCodeKey, SuffixFormDesigner), false)) {
+  if (PlacementOn(CopyControlCodeKey, SuffixFormDesigner)) {
     DeleteEntry(connect.mobjCopyControlCode);
     if (hasEventCode() && count == 1 && services.AddDesignerSelectionEntry)
       connect.mobjCopyControlCode = services.AddDesignerSelectionEntry(connect, DesignerCommand::CopyControlCode, name);
   }
-  if (Options::ReadFlag(PlacementFlag(CopyControlCodeKey, SuffixFormDesigner), false)) {
+  if (PlacementOn(CopyControlCodeKey, SuffixFormDesigner)) {
     DeleteEntry(connect.mobjPasteControlCode);
     auto& timer = vb::FormInstance<frmTimerForm>();
     if (!hasEventCode() && timer.CodeForClassAvailable(control->ClassName()) && count == 1 &&

@@ -6,6 +6,7 @@
 #include "core/DefaultSettings.h"
 #include "core/RecoderPopupLayout.h"
 #include "core/ToolKeys.h"
+#include "core/WindowGeometry.h"
 
 namespace qv::first_run {
 
@@ -459,7 +460,7 @@ inline constexpr DefaultSettingRow kRows[] = {
   {"3.0", Set, "gnfdv454sadfsdfs", "", "0"},
   {"3.0", Set, "xsjbsfd456bvsbv", "", "0"},
   // Auto Access Keys options
-  {"3.0", Set, "rthg5sdfgdfgsd", "", "0"},
+  {"3.0", Set, AutoAccessKeysOptionsKey, "", "0"},
   // the Enhanced Clipboard's code-window command
   Shown("3.0", EnhancedClipboardKey, "True"),
   // General Options

@@ -93,7 +93,7 @@ inline constexpr StateSetting SaveWindowLocation{"seg360nsdgdg", "0"};
 // Page 1, General: what the tools do.
 inline constexpr StateSetting PreserveClipboard{"srtg322aeRrgf", "0"};
 // Generated code lines start with the code indent while IndentCode is on, CodeTabs tabs deep.
-inline constexpr FlagSetting IndentCode{"IC2", ""};
+inline constexpr FlagSetting IndentCode{"IC2", "1"};
 inline constexpr NumberSetting CodeTabs{"TaCo3", "1"};
 inline constexpr NumberSetting MaxCodeLineWidth{"dsagfadsf3435sdf", "95"};
 inline constexpr FlagSetting UseConfiguredUserName{"dfgdfgdf34jhg", "False"};

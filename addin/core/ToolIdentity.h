@@ -22,6 +22,13 @@ inline std::string PlacementFlag(std::string_view toolKey, std::string_view suff
   return std::string(toolKey).append(suffix);
 }
 
+// Whether a tool is placed where `suffix` says, its placement flag read by the reading its row
+// names (PlacementReading; a menu or toolbar flag is Required, a late tool's flag missing reads
+// off). The tools decide their places by it, and General Options' Add-ins Display page shows it,
+// so the page ticks what the tools place. (Its code is in PlacementOn.cpp: qvide takes this
+// file's rows without the settings store.)
+bool PlacementOn(std::string_view toolKey, std::string_view suffix);
+
 struct PlacementSuffixRow {
   std::string_view Suffix;
   std::string_view Place;
@@ -56,7 +63,7 @@ struct ToolDisplayRow {
   int ToolbarPass = 0;
   bool MenuDefault = false;     // "Restore to defaults" ticks it on the menu
   bool ToolbarDefault = false;  // ... and on the toolbar
-  // A tool that joined late: a store that never had its flag shows it unticked.
+  // A tool that joined late: a store that never had its flag reads it off (PlacementOn).
   bool MenuAbsentIsFalse = false;
   bool ToolbarAbsentIsFalse = false;
 };
@@ -146,6 +153,16 @@ struct DesignerEntryRow {
   bool FaceOnlyWhenThere = false;  // the face is pasted only when the faces have one of that name
 };
 
+// How a placement flag is read to decide the place, as each command has always read it. Any
+// number but 0 and "True" in any case read as on wherever a truth value is read.
+enum class PlacementReading {
+  Required,    // a truth value the store must hold (Options::ReadFlag): missing, error 13; one that
+               // does not read is named once and read as a first run leaves it
+  OnUnlessFalse,  // off only where it reads as false: missing or no truth value, on
+  OnUnlessFalseText,  // off only for the text "False" exactly: "0", missing or any other text, on
+  OffUnlessTrue,  // a truth value, missing off; one that does not read is named once and read off
+};
+
 struct ContextPlacementRow {
   std::string_view Caption;
   std::string_view PlaceText;  // shown after the caption: " in Code Menu" ...
@@ -153,6 +170,7 @@ struct ContextPlacementRow {
   std::string_view Suffix;
   PlacementFirstRun FirstRun = {};
   bool KeptOnRestore = false;  // "Restore to defaults" leaves its flag as the user set it
+  PlacementReading Reading = PlacementReading::Required;
 };
 
 // Placement flag names outside the menu and toolbar that still have a caption to show.

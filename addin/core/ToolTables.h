@@ -227,17 +227,18 @@ inline constexpr ToolRow kTools[] = {
      .Recoder = {.Place = 21, .Caption = "Format Procedure", .Group = G::Misc, .Option = {.Key = "adlskjgasdkjha453sdgsdfgs", .RowKey = "FormatProcedure", .RowText = "Format Procedure"}}},
 };
 
+using R = PlacementReading;
 // A placement without a first-run flag is only switched on at every connection.
 inline constexpr ContextPlacementRow kContextPlacements[] = {
-    {.Caption = "Proc. Recoder", .PlaceText = " in Code Menu", .Key = ProcRecoderKey, .Suffix = SuffixCodeWindow, .FirstRun = {.Step = "1.2", .Place = 6, .Value = true}, .KeptOnRestore = true},
-    {.Caption = "List My Callers", .PlaceText = " in Code Menu", .Key = ListMyCallersKey, .Suffix = SuffixCodeWindow, .FirstRun = {.Step = "1.2", .Place = 7, .Value = true}, .KeptOnRestore = true},
-    {.Caption = "Enhanced Clipboard", .PlaceText = " in Code Menu", .Key = EnhancedClipboardKey, .Suffix = SuffixCodeWindow, .FirstRun = {.Step = "3.0", .Place = 4}},
+    {.Caption = "Proc. Recoder", .PlaceText = " in Code Menu", .Key = ProcRecoderKey, .Suffix = SuffixCodeWindow, .FirstRun = {.Step = "1.2", .Place = 6, .Value = true}, .KeptOnRestore = true, .Reading = R::OnUnlessFalse},
+    {.Caption = "List My Callers", .PlaceText = " in Code Menu", .Key = ListMyCallersKey, .Suffix = SuffixCodeWindow, .FirstRun = {.Step = "1.2", .Place = 7, .Value = true}, .KeptOnRestore = true, .Reading = R::OnUnlessFalseText},
+    {.Caption = "Enhanced Clipboard", .PlaceText = " in Code Menu", .Key = EnhancedClipboardKey, .Suffix = SuffixCodeWindow, .FirstRun = {.Step = "3.0", .Place = 4}, .Reading = R::OnUnlessFalse},
     {.Caption = "Control Coder", .PlaceText = " in Control Menu", .Key = ControlCoderKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "1.2", .Place = 18, .Value = true}, .KeptOnRestore = true},
     {.Caption = "Control Defaulter", .PlaceText = " in Control Menu", .Key = ControlDefaulterKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "1.2", .Place = 15, .Value = true}},
-    {.Caption = "Set Tab Order", .PlaceText = " in Control Menu", .Key = SetTabOrderKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "1.2", .Place = 24, .Value = true}, .KeptOnRestore = true},
-    {.Caption = "Copy Control Code", .PlaceText = " in Control Menu", .Key = CopyControlCodeKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "2.4", .Place = 1}},
-    {.Caption = "Swap Controls", .PlaceText = " in Control Menu", .Key = SwapControlsKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "2.2", .Place = 5}},
-    {.Caption = "Selected Controls", .PlaceText = " in Control Menu", .Key = SelectedControlsKey, .Suffix = SuffixFormDesigner, .KeptOnRestore = true},
+    {.Caption = "Set Tab Order", .PlaceText = " in Control Menu", .Key = SetTabOrderKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "1.2", .Place = 24, .Value = true}, .KeptOnRestore = true, .Reading = R::OnUnlessFalseText},
+    {.Caption = "Copy Control Code", .PlaceText = " in Control Menu", .Key = CopyControlCodeKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "2.4", .Place = 1}, .Reading = R::OffUnlessTrue},
+    {.Caption = "Swap Controls", .PlaceText = " in Control Menu", .Key = SwapControlsKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "2.2", .Place = 5}, .Reading = R::OffUnlessTrue},
+    {.Caption = "Selected Controls", .PlaceText = " in Control Menu", .Key = SelectedControlsKey, .Suffix = SuffixFormDesigner, .KeptOnRestore = true, .Reading = R::OffUnlessTrue},
     {.Caption = "Close Inactive Windows", .PlaceText = " in Window Menu", .Key = CloseInactiveWindowsKey, .Suffix = SuffixWindowMenu, .FirstRun = {.Step = "3.1", .Place = 3}},
     {.Caption = "Module Stats", .PlaceText = " in Project Explorer", .Key = ModuleStatsKey, .Suffix = SuffixProjectExplorer, .FirstRun = {.Step = "3.1", .Place = 4}},
     {.Caption = "Project Stats", .PlaceText = " in Project Explorer", .Key = ProjectStatsKey, .Suffix = SuffixProjectExplorer, .FirstRun = {.Step = "3.1", .Place = 5}},
@@ -250,11 +251,11 @@ inline constexpr ContextPlacementRow kContextPlacements[] = {
     {.Caption = "Open Folder of File", .PlaceText = " in Project Explorer", .Key = OpenFolderOfFileKey, .Suffix = SuffixProjectExplorer, .FirstRun = {.Step = "3.1", .Place = 12}},
     {.Caption = "Open File in Notepad", .PlaceText = " in Project Explorer", .Key = OpenFileInNotepadKey, .Suffix = SuffixProjectExplorer, .FirstRun = {.Step = "3.1", .Place = 13}},
     {.Caption = "Revert to Saved Version", .PlaceText = " in Project Explorer", .Key = RevertToSavedVersionKey, .Suffix = SuffixProjectExplorer, .FirstRun = {.Step = "3.1", .Place = 14}},
-    {.Caption = "Multi Clipboard", .PlaceText = " in Code Menu", .Key = MultiClipboardKey, .Suffix = SuffixCodeWindow, .FirstRun = {.Step = "3.1", .Place = 2}},
-    {.Caption = "Align Left", .PlaceText = " in Control Menu", .Key = AlignLeftKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 16}},
-    {.Caption = "Align Top", .PlaceText = " in Control Menu", .Key = AlignTopKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 17}},
-    {.Caption = "Expand Height", .PlaceText = " in Control Menu", .Key = ExpandHeightKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 19}},
-    {.Caption = "Expand Width", .PlaceText = " in Control Menu", .Key = ExpandWidthKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 18}},
+    {.Caption = "Multi Clipboard", .PlaceText = " in Code Menu", .Key = MultiClipboardKey, .Suffix = SuffixCodeWindow, .FirstRun = {.Step = "3.1", .Place = 2}, .Reading = R::OnUnlessFalse},
+    {.Caption = "Align Left", .PlaceText = " in Control Menu", .Key = AlignLeftKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 16}, .Reading = R::OffUnlessTrue},
+    {.Caption = "Align Top", .PlaceText = " in Control Menu", .Key = AlignTopKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 17}, .Reading = R::OffUnlessTrue},
+    {.Caption = "Expand Height", .PlaceText = " in Control Menu", .Key = ExpandHeightKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 19}, .Reading = R::OffUnlessTrue},
+    {.Caption = "Expand Width", .PlaceText = " in Control Menu", .Key = ExpandWidthKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 18}, .Reading = R::OffUnlessTrue},
 };
 
 // The form designer's context menu, in the order its entries are made.

@@ -57,7 +57,7 @@ constexpr std::array<WindowGeometryRow, 51> kRows = {{
     {"CoCOs129", "dC224t", "Cont225ptndp", "swCon226th", "sdfgCo227ght"},  // frmControlCoderOptions
     {"MS Sourcesafe Options", "S236 ft", "eSo237p", "eS238h", "wS239t"},  // frmMSSourceSafeOptions
     {"srthsrtg500sfrgjnsreg", "dsfgsdfg136sdfgsdfg", "sdfgsdfg318dfgsdfg", "sdfsgfs278dfsdfsdf", "sd279fdsdfsdfasdfasdf"},  // frmAutoDocumentorOptions
-    {"rthg5sdfgdfgsd", "pu454sebgsss", "wolbsdfb454vd", "ose534fvsdvdfv", "ovrv33yebcsdc"},  // frmAutoAccessKeysOptions
+    {AutoAccessKeysOptionsKey, "pu454sebgsss", "wolbsdfb454vd", "ose534fvsdvdfv", "ovrv33yebcsdc"},  // frmAutoAccessKeysOptions
     {"fhsdfhsghsergwtrh", "dfghdghsrthwryjwrt", "sfhsertjwrh", "fhsdfghdfh", "shsdtrhdfgh"},  // frmAutoEnumsOptions
 }};
 

@@ -60,7 +60,7 @@ void CopyControlCode(Connect& connect, office::CommandBarControl& clicked) {
         code += module.Lines(first, last - first + 1) + "\r\n";
     // The flag is read now, not only at connection: switched on since, the copy is kept all the same.
     auto& timer = vb::FormInstance<frmTimerForm>();
-    if (Options::ReadFlag(PlacementFlag(CopyControlCodeKey, SuffixFormDesigner), false)) timer.UsingCopyControlCode = true;
+    if (PlacementOn(CopyControlCodeKey, SuffixFormDesigner)) timer.UsingCopyControlCode = true;
     timer.UpdateCopyControlCode(name, code, control->ClassName());
   });
 }

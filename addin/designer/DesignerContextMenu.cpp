@@ -61,9 +61,6 @@ static_assert(EveryEntryHasItsRoutine(),
               "a designer entry's command without its routine in kDesignerRoutines, or a routine out of "
               "DesignerCommand's order");
 
-// A placement flag read without a default: a missing or non-Boolean value raises.
-bool RequiredFlag(std::string_view toolKey) { return vb::CBool(Options::ReadText(PlacementFlag(toolKey, SuffixFormDesigner), "\x01")); }
-
 // The rows given share one error-window procedure: a failure ends it, what was placed stays. The
 // alignment entries stand when their flag is on, the first one placed taking the separator; an
 // entry of a tool's connection (the host has bound the tool's hooks) when its flag, which it
@@ -74,12 +71,12 @@ void PlaceDesignerEntries(Connect& connect, const std::vector<const DesignerEntr
     for (const DesignerEntryRow* row : rows) {
       switch (row->Placing) {
         case DesignerPlacing::Alignment:
-          if (!Options::ReadFlag(PlacementFlag(row->Key, SuffixFormDesigner), false)) continue;
+          if (!PlacementOn(row->Key, SuffixFormDesigner)) continue;
           AddDesignerEntry(connect, *row, {}, beginGroup);
           beginGroup = false;
           break;
         case DesignerPlacing::ToolConnection:
-          if (RequiredFlag(row->Key)) AddDesignerEntry(connect, *row, {}, beginGroup);
+          if (PlacementOn(row->Key, SuffixFormDesigner)) AddDesignerEntry(connect, *row, {}, beginGroup);
           break;
         case DesignerPlacing::Connection:
           AddDesignerEntry(connect, *row, {}, beginGroup);

@@ -83,7 +83,7 @@ frmAutoAccessKeysOptions::frmAutoAccessKeysOptions() : Form("frmAutoAccessKeysOp
 void frmAutoAccessKeysOptions::Form_Load() {
   Set_Options();
   vb::Try([&] { cmdSave.Enabled(false); });
-  vb::Try([&] { RestoreFormPosition(*this, KeyEditStandardAccessKeys); });
+  vb::Try([&] { RestoreFormPosition(*this, AutoAccessKeysOptionsKey); });
 }
 
 void frmAutoAccessKeysOptions::Form_Resize() {
@@ -106,7 +106,7 @@ void frmAutoAccessKeysOptions::Set_Options() {
   vb::Guard(kModule, "Set_Options", [&] {
     // The stored rows are always listed: saving after ticking the box must not lose them.
     LoadStandardAccessKeys();
-    chkStandardKeys.Value(static_cast<int>(vb::Val(Options::ReadText(KeyEditStandardAccessKeys, "0"))));
+    chkStandardKeys.Value(AutoAccessKeysEditable.Read() ? vb::vbChecked : vb::vbUnchecked);
   });
 }
 
@@ -193,7 +193,7 @@ void frmAutoAccessKeysOptions::cmdClear_Click() {
 // before as it was.
 bool frmAutoAccessKeysOptions::UpdateRegistry() {
   return ReplaceList(kModule, "UpdateRegistry", [&] {
-    Options::WriteText(KeyEditStandardAccessKeys, chkStandardKeys.Value() == vb::vbChecked ? "1" : "0");
+    Options::WriteText(AutoAccessKeysEditable.Key, chkStandardKeys.Value() == vb::vbChecked ? "1" : "0");
     vb::Try([] { vb::DeleteSetting(gstrAppName, SectionAccessKeys); });
     for (const auto& row : lvwStandardAccessKeys.ListItems()) {
       const std::string key = row->SubItems(1);
@@ -208,7 +208,7 @@ void frmAutoAccessKeysOptions::cmdSave_Click() {
     if (!UpdateRegistry()) return;
     cmdSave.Enabled(false);
     SafeSetFocus(cmdClose);
-    if (WindowState() == vb::vbNormal) SaveFormPosition(*this, KeyEditStandardAccessKeys);
+    if (WindowState() == vb::vbNormal) SaveFormPosition(*this, AutoAccessKeysOptionsKey);
   });
 }
 

@@ -2,14 +2,16 @@
 // occurs) and whether it may be edited. Save replaces the stored table with the list.
 #pragma once
 
+#include "core/OptionKeys.h"
+#include "core/WindowGeometry.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/ListView.h"
 
 namespace qv {
 
-// Whether the table may be edited: "1" or "0".
-inline constexpr std::string_view KeyEditStandardAccessKeys = "rthg5sdfgdfgsd";
+// Whether the table may be edited: "1" or "0" (the window's geometry goes by the same key).
+inline constexpr StateSetting AutoAccessKeysEditable{AutoAccessKeysOptionsKey, "0"};
 
 class frmAutoAccessKeysOptions : public vb::Form {
  public:

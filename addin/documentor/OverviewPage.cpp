@@ -262,7 +262,7 @@ std::string frmAutoDocumentor::OverviewProcessEvents(vbide::VBComponent& compone
                            strTemplate, "Events", cm->Members(),
                            [&](std::string_view body, const vbide::Member& m, std::string& row) {
                              if (!Kept(m, vbide::vbext_mt_Event, mblnOnlyPublicMembers) ||
-                                 !seen.insert(vb::LCase(m.Name())).second)
+                                 !seen.insert(vb::NameKey(m.Name())).second)
                                return false;
                              row = FillText(FillText(body, "{EventsName}", m.Name()), "{ModuleName}", component.Name());
                              return true;

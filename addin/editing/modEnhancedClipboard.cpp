@@ -84,11 +84,7 @@ std::string WithoutUnpairedDirectives(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-bool PlacedInCodeWindow(std::string_view toolKey) {
-  bool placed = true;
-  vb::Try([&] { placed = vb::CBool(Options::ReadText(PlacementFlag(toolKey, SuffixCodeWindow))); });
-  return placed;
-}
+bool PlacedInCodeWindow(std::string_view toolKey) { return PlacementOn(toolKey, SuffixCodeWindow); }
 
 void EnhancedClipboardCopy(const std::string& text) {
   vb::Guard(kModule, "EnhancedClipboardCopy", [&] {

@@ -69,10 +69,6 @@ void Step(Body&& body) {
 // key (read as "") leaves the command on.
 bool ReadsFalse(std::string_view key) { return Options::ReadText(key) == FlagFalse; }
 
-// Options read without a default: a missing value is a conversion error; one that does not read is
-// reported by name and read as a first run leaves it.
-bool FlagOption(std::string_view key) { return Options::ReadFlag(key); }
-
 // Preserve Clipboard, by the check box's rule (StateSetting), read under `appName` since the first
 // read comes before the connection fixes gstrAppName. A value that reads as no flag counts as off,
 // unreported, so a mistyped option costs the clipboard text, not the rest of the start-up.
@@ -183,7 +179,7 @@ void Connect::AddinInstance_OnConnection(vbide::VBE& application, int connectMod
       SetRegistryValue(reg::HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Visual Basic\\6.0", "MDIMaximized", 1,
                        setting::MaximiseForms.Read() ? "1" : "0");
     });
-    if (Options::ReadFlag(PlacementFlag(CopyControlCodeKey, SuffixFormDesigner), false)) {
+    if (PlacementOn(CopyControlCodeKey, SuffixFormDesigner)) {
       vb::FormInstance<frmTimerForm>().UsingCopyControlCode = true;
       BindSelectedControlsHook();
     }
@@ -266,7 +262,7 @@ void Connect::PlaceTools(bool inMenu) {
     PutAddinIntoIDE(std::string(tool.Face), std::string(tool.Key),
                     std::string(inMenu ? tool.MenuCaption : tool.ToolbarTip), entry.Control, gstrToolbarIndex,
                     beginGroup, place);
-    if (tool.Key == ClipboardRingKey && FlagOption(PlacementFlag(ClipboardRingKey, suffix)))
+    if (tool.Key == ClipboardRingKey && PlacementOn(ClipboardRingKey, suffix))
       vb::FormInstance<frmTimerForm>().UsingClipboardRing = true;
     if (tool.Key == TaskTrackerKey && entry.Control) mblnTaskTrackerPlaced = true;
     Step([&] { BindSink(entry, ToolClick(tool.Key)); });
@@ -287,7 +283,7 @@ void Connect::PutAddinIntoIDE(const std::string& faceName, const std::string& to
                               office::CommandBarControlRef& control, const std::string& toolbarIndex, bool& beginGroup,
                               const std::string& placement) {
   vb::Guard(kModule, "PutAddinIntoIDE", [&] {
-    if (placement == kInMenu && FlagOption(PlacementFlag(toolKey, SuffixMenu))) {
+    if (placement == kInMenu && PlacementOn(toolKey, SuffixMenu)) {
       if (!mblnUseOwnMenu) {
         control = Bars().Item("Add-Ins")->Controls().Add();
         control->Caption(caption);
@@ -303,7 +299,7 @@ void Connect::PutAddinIntoIDE(const std::string& faceName, const std::string& to
       PutImageIntoClipboard(faceName);
       control->PasteFace();
     }
-    if (placement == kOnToolbar && FlagOption(PlacementFlag(toolKey, SuffixToolbar))) {
+    if (placement == kOnToolbar && PlacementOn(toolKey, SuffixToolbar)) {
       control = Bars().Item(vb::CInt(toolbarIndex))->Controls().Add();
       control->TooltipText(caption);
       control->BeginGroup(beginGroup);
@@ -317,7 +313,7 @@ void Connect::PutAddinIntoIDE(const std::string& faceName, const std::string& to
 void Connect::Put_DirtyProject_Into_IDE(const std::string& toolbarIndex, const std::string& placement,
                                         bool& beginGroup) {
   vb::Guard(kModule, "Put_DirtyProject_Into_IDE", [&] {
-    if (placement != kOnToolbar || !FlagOption(PlacementFlag(DirtyProjectKey, SuffixToolbar))) return;
+    if (placement != kOnToolbar || !PlacementOn(DirtyProjectKey, SuffixToolbar)) return;
     mobjDirtyProject_Tool = Bars().Item(vb::CInt(toolbarIndex))->Controls().Add();
     mobjDirtyProject_Tool->TooltipText("Dirty Project");
     mobjDirtyProject_Tool->BeginGroup(beginGroup);
@@ -388,7 +384,7 @@ void Connect::PlaceIdeMenuCommands() {
   for (const auto& row : IdeMenuCommands()) {
     if (PlacementFlag(row.ToolKey, row.Suffix) != flagKey) {
       flagKey = PlacementFlag(row.ToolKey, row.Suffix);
-      flagOn = FlagOption(flagKey);
+      flagOn = PlacementOn(row.ToolKey, row.Suffix);
     }
     if (!flagOn) continue;
     CommandSink& entry = this->*row.Sink.Sink;
@@ -442,13 +438,13 @@ void Connect::PlaceDesignerCommands() {
   BindSelectedControlsHook();
   mobjSelectedControls.assign(1, nullptr);
   for (const DesignerEntryRow* row : DesignerEntries(DesignerPlacing::Connection))
-    if (!ReadsFalse(PlacementFlag(row->Key, SuffixFormDesigner))) place({row}, beginGroup);
+    if (PlacementOn(row->Key, SuffixFormDesigner)) place({row}, beginGroup);
 }
 
 void Connect::PlaceCodeWindowCommands() {
   auto& services = Services();
   bool beginGroup = setting::CodeMenuSeparator.Read();
-  if (!ReadsFalse(PlacementFlag(ListMyCallersKey, SuffixCodeWindow))) {
+  if (PlacementOn(ListMyCallersKey, SuffixCodeWindow)) {
     Step([&] { AddListMyCallersToCodeMenu(beginGroup); });
     beginGroup = false;
   }

@@ -210,7 +210,7 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& cm) {
     const std::string marker = CalledFromMarker();
     for (const ProcedureLines& range : ranges)
       if (range.kind == vbide::vbext_pk_Proc && CalledFromFieldLine(cm, range, marker) != 0)
-        withField.insert(vb::UCase(range.name));
+        withField.insert(vb::NameKey(range.name));
     if (withField.empty()) {
       pane->SetSelection(startLine, startColumn, startLine, startColumn);
       return true;
@@ -228,7 +228,7 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& cm) {
     const long declarationLines = cm.CountOfDeclarationLines();
     for (const vbide::Member& member : cm.Members()) {
       if (member.CodeLocation() <= declarationLines || member.Type() != vbide::vbext_mt_Method) continue;
-      if (withField.count(vb::UCase(member.Name())) == 0) continue;
+      if (withField.count(vb::NameKey(member.Name())) == 0) continue;
       const long line = GetProcedureRealStartLine(cm, member.CodeLocation(), false);
       pane->SetSelection(line, 1, line, 1);
       // No report: the run was cancelled, or a scan failed and said so. The field keeps what it
@@ -246,10 +246,10 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& cm) {
     // Then the headers, the last procedure first, so that no rewrite moves a header still to come;
     // each copy of a procedure written in more than one #If branch has a header of its own.
     std::unordered_map<std::string, const std::string*> callersOf;
-    for (const Procedure& p : procedures) callersOf.emplace(vb::UCase(p.Name), &p.Callers);
+    for (const Procedure& p : procedures) callersOf.emplace(vb::NameKey(p.Name), &p.Callers);
     for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
       if (range->kind != vbide::vbext_pk_Proc) continue;
-      const auto found = callersOf.find(vb::UCase(range->name));
+      const auto found = callersOf.find(vb::NameKey(range->name));
       if (found == callersOf.end()) continue;
       const long line = GetProcedureRealStartLine(cm, range->start, false);
       pane->SetSelection(line, 1, line, 1);

@@ -18,6 +18,7 @@
 #include "vbide/designer/VBForm.h"
 #include "vbrt/runtime/ErrorConvention.h"
 #include "vbrt/runtime/Strings.h"
+#include "vbrt/text/CodePage.h"
 #include "vbrt/text/NameText.h"
 
 namespace qv {
@@ -53,8 +54,6 @@ constexpr std::string_view kUserControlEvents =
     "USERCONTROL_OLEDRAGOVER,USERCONTROL_OLEGIVEFEEDBACK,USERCONTROL_OLESETDATA,USERCONTROL_OLESTARTDRAG,"
     "USERCONTROL_PAINT,USERCONTROL_READPROPERTIES,USERCONTROL_RESIZE,USERCONTROL_SHOW,USERCONTROL_TERMINATE,"
     "USERCONTROL_WRITEPROPERTIES,";
-
-bool Holds(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // A declared name split as the reports read it: the characters before its first capital letter
 // are the prefix; a name without a capital is all name, with no prefix. (The parser's records may
@@ -194,7 +193,20 @@ bool Is_Control_Event_Sub(std::string_view name, std::string_view controlList) {
   if (vb::Trim(controlList).empty()) return false;
   const std::size_t underscore = vb::FindUnderscore(name);
   if (underscore == std::string_view::npos) return false;
-  return Holds(controlList, "PRIVATE SUB " + vb::UCase(name.substr(0, underscore + 1)));
+  // Each entry is "PRIVATE SUB ", a control's name and "_". The name up to and including its first "_"
+  // is a handler's when an entry's control name starts with it, as VB compares names, whichever way
+  // either spells a letter (khách, or a and an acute). The event name after it is not checked, so
+  // txtDist_Changed passes as a handler of txtDist_TC.
+  const std::string_view head = name.substr(0, underscore + 1);
+  constexpr std::string_view kEntry = "PRIVATE SUB ";
+  for (std::size_t at = 0; at < controlList.size();) {
+    std::size_t end = vb::FindFirstOfByCharacter(controlList, ",", at);
+    if (end == std::string_view::npos) end = controlList.size();
+    const std::string_view entry = controlList.substr(at, end - at);
+    if (entry.starts_with(kEntry) && vb::IStartsWith(entry.substr(kEntry.size()), head)) return true;
+    at = end + 1;
+  }
+  return false;
 }
 
 void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& cm, std::shared_ptr<colDeclarations>& rows,

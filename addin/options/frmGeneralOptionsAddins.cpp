@@ -108,12 +108,10 @@ void frmGeneralOptions::SetAddinValuesMenus(std::string_view listType) {
     TickPass ticks;
     for (const ToolRow* tool : pass) {
       const std::string_view caption = tool->Caption;
-      const bool absentIsFalse = menu ? tool->Display.MenuAbsentIsFalse : tool->Display.ToolbarAbsentIsFalse;
       ticks.Visit(caption, [&] {
-        const std::string key = GetRegValueFromAddinName(caption, listType);
-        vb::ListItem& row = lvwAddins.ListItems().Item(key);
+        vb::ListItem& row = lvwAddins.ListItems().Item(GetRegValueFromAddinName(caption, listType));
         row.Checked(false);
-        row.Checked(vb::CBool(Options::ReadText(key, absentIsFalse ? FlagFalse : "")));
+        row.Checked(PlacementOn(tool->Key, menu ? SuffixMenu : SuffixToolbar));
       });
     }
     ticks.ReportAtEnd();
@@ -133,7 +131,7 @@ void frmGeneralOptions::SetOtherAddinsListViewValues() {
       ticks.Visit(Concat(placement.Caption, placement.PlaceText), [&] {
         vb::ListItem& row = lvwOthers.ListItems().Item(OtherRowKey(placement));
         row.Checked(false);
-        row.Checked(vb::CBool(Options::ReadText(PlacementFlag(placement.Key, placement.Suffix))));
+        row.Checked(PlacementOn(placement.Key, placement.Suffix));
       });
     }
     ticks.ReportAtEnd();
@@ -147,8 +145,7 @@ bool frmGeneralOptions::CheckGeneralOptions() {
       if (lvwAddins.ListItems().Item(i).Text == kGeneralOptionsCaption) onScreen = &lvwAddins.ListItems().Item(i);
     if (!onScreen) vb::Raise(35601, "", "Element not found");
     const bool menuOnScreen = vb::UCase(cboType.Text()) == "MENU";
-    const bool other =
-        vb::CBool(Options::ReadText(PlacementFlag(GeneralOptionsKey, menuOnScreen ? SuffixToolbar : SuffixMenu)));
+    const bool other = PlacementOn(GeneralOptionsKey, menuOnScreen ? SuffixToolbar : SuffixMenu);
     if (onScreen->Checked() || other) return true;
     vb::MsgBox("You need to have General Options in either the Menu or Toolbar!", vb::vbOKOnly | vb::vbExclamation);
     return false;

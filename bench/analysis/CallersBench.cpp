@@ -20,6 +20,7 @@
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/ErrorConvention.h"
 
 namespace {
@@ -31,7 +32,7 @@ struct Fixture {
   vbide::VBE vbe;
   Fixture() {
     std::random_device rd;
-    root = fs::temp_directory_path() / ("qv-callers-bench-" + std::to_string(rd()));
+    root = vb::TempFolder() / ("qv-callers-bench-" + std::to_string(rd()));
     fs::create_directories(root);
     reg::OpenStore(root / "registry.db");
     qv::gstrAppName = qv::GetAppName();

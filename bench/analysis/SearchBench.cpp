@@ -18,6 +18,7 @@
 #include "registry/Registry.h"
 #include "registry/Settings.h"
 #include "vbide/VBE.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/ErrorConvention.h"
 
 namespace {
@@ -70,7 +71,7 @@ Generated& Group(long lines) {
 // A settings store of its own, and the window loaded once.
 qv::frmSearch& Window() {
   static bool ready = [] {
-    std::string pattern = (fs::temp_directory_path() / "qv-search-bench-XXXXXX").string();
+    std::string pattern = (vb::TempFolder() / "qv-search-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) abort();
     reg::OpenStore(fs::path(pattern) / "registry.db");
     qv::gstrAppName = qv::GetAppName();

@@ -16,6 +16,7 @@
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
 #include "vbide/designer/VBForm.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void StoreStandards(const std::string& project) {
 void ProjectReport(benchmark::State& state) {
   static bool ready = [] {
     std::random_device rd;
-    const fs::path root = fs::temp_directory_path() / ("qv-standards-bench-" + std::to_string(rd()));
+    const fs::path root = vb::TempFolder() / ("qv-standards-bench-" + std::to_string(rd()));
     fs::create_directories(root);
     reg::OpenStore(root / "registry.db");
     qv::gstrAppName = qv::GetAppName();

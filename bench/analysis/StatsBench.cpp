@@ -13,6 +13,7 @@
 #include "forms/Form.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ struct StatsProject {
 
 void ProjectStats(benchmark::State& state) {
   static bool ready = [] {
-    std::string pattern = (fs::temp_directory_path() / "qv-stats-bench-XXXXXX").string();
+    std::string pattern = (vb::TempFolder() / "qv-stats-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) abort();
     reg::OpenStore(fs::path(pattern) / "registry.db");
     qv::gstrAppName = qv::GetAppName();

@@ -15,6 +15,7 @@
 #include "host/ConnectServices.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ struct Fixture {
 
   Fixture() {
     std::random_device rd;
-    root = fs::temp_directory_path() / ("qv-autocoder-bench-" + std::to_string(rd()));
+    root = vb::TempFolder() / ("qv-autocoder-bench-" + std::to_string(rd()));
     fs::create_directories(root);
     reg::OpenStore(root / "registry.db");
     qv::gstrAppName = qv::GetAppName();

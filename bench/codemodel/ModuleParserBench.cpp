@@ -13,6 +13,7 @@
 #include "core/modSettings.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ struct Store {
   fs::path root;
   Store() {
     std::random_device rd;
-    root = fs::temp_directory_path() / ("qv-codemodel-bench-" + std::to_string(rd()));
+    root = vb::TempFolder() / ("qv-codemodel-bench-" + std::to_string(rd()));
     fs::create_directories(root);
     reg::OpenStore(root / "registry.db");
     qv::gstrAppName = qv::GetAppName();

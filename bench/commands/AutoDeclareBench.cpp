@@ -13,6 +13,7 @@
 #include "core/modSettings.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 void AutoDeclareAmongReDims(benchmark::State& state) {
   const long redims = state.range(0);
   std::random_device rd;
-  const fs::path root = fs::temp_directory_path() / ("qv-autodeclare-bench-" + std::to_string(rd()));
+  const fs::path root = vb::TempFolder() / ("qv-autodeclare-bench-" + std::to_string(rd()));
   fs::create_directories(root);
   reg::OpenStore(root / "registry.db");
   qv::gstrAppName = qv::GetAppName();

@@ -11,6 +11,7 @@
 #include "core/modSettings.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct Fixture {
 
   explicit Fixture(long lines) {
     std::random_device rd;
-    root = fs::temp_directory_path() / ("qv-recoder-bench-" + std::to_string(rd()));
+    root = vb::TempFolder() / ("qv-recoder-bench-" + std::to_string(rd()));
     fs::create_directories(root);
     reg::OpenStore(root / "registry.db");
     qv::gstrAppName = qv::GetAppName();

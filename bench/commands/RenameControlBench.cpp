@@ -11,6 +11,7 @@
 #include "core/modSettings.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string ModuleText(long lines, bool form) {
 
 void BM_RenameControlInCode(benchmark::State& state) {
   std::random_device rd;
-  const fs::path root = fs::temp_directory_path() / ("qv-rename-bench-" + std::to_string(rd()));
+  const fs::path root = vb::TempFolder() / ("qv-rename-bench-" + std::to_string(rd()));
   fs::create_directories(root);
   reg::OpenStore(root / "registry.db");
   qv::gstrAppName = qv::GetAppName();

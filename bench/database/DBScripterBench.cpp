@@ -17,6 +17,7 @@
 #include "registry/Registry.h"
 #include "support/OdbcSources.h"
 #include "support/PeakMemory.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 class BenchSource {
  public:
   BenchSource(long rows, const std::string& options)
-      : folder_(fs::temp_directory_path() / ("qv-bench-db-" + std::to_string(std::random_device()()))) {
+      : folder_(vb::TempFolder() / ("qv-bench-db-" + std::to_string(std::random_device()()))) {
     fs::create_directories(folder_);
     reg::OpenStore(folder_ / "registry.db");
     qv::gstrAppName = qv::GetAppName();

@@ -11,6 +11,7 @@
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
 #include "vbide/designer/VBForm.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 void BM_UpdateBackColorAcrossProject(benchmark::State& state) {
   std::random_device rd;
-  const fs::path root = fs::temp_directory_path() / ("qv-mpu-bench-" + std::to_string(rd()));
+  const fs::path root = vb::TempFolder() / ("qv-mpu-bench-" + std::to_string(rd()));
   fs::create_directories(root);
   reg::OpenStore(root / "registry.db");
   qv::gstrAppName = qv::GetAppName();

@@ -16,6 +16,7 @@
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
 #include "vbide/designer/VBForm.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct Fixture {
   std::shared_ptr<vbide::VBComponent> form;
   explicit Fixture(long controls) {
     std::random_device rd;
-    root = fs::temp_directory_path() / ("qv-taborder-bench-" + std::to_string(rd()));
+    root = vb::TempFolder() / ("qv-taborder-bench-" + std::to_string(rd()));
     fs::create_directories(root);
     reg::OpenStore(root / "registry.db");
     qv::gstrAppName = qv::GetAppName();

@@ -24,6 +24,7 @@
 #include "vbrt/edge/App.h"
 #include "vbrt/errors/VbError.h"
 #include "vbrt/files/Paths.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ struct BenchProject {
 };
 
 fs::path Setup() {
-  std::string pattern = (fs::temp_directory_path() / "qv-documentor-bench-XXXXXX").string();
+  std::string pattern = (vb::TempFolder() / "qv-documentor-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) abort();
   const fs::path dir = pattern;
   reg::OpenStore(dir / "registry.db");

@@ -13,6 +13,7 @@
 #include "generators/frmAutoEnums.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/ErrorConvention.h"
 
 namespace {
@@ -63,7 +64,7 @@ Generated& Project(long lines) {
 
 void Ready() {
   static bool ready = [] {
-    std::string pattern = (fs::temp_directory_path() / "qv-enums-bench-XXXXXX").string();
+    std::string pattern = (vb::TempFolder() / "qv-enums-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) abort();
     reg::OpenStore(fs::path(pattern) / "registry.db");
     qv::gstrAppName = qv::GetAppName();

@@ -20,6 +20,7 @@
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/ErrorConvention.h"
 
 namespace {
@@ -51,7 +52,7 @@ struct Fixture {
   std::shared_ptr<vbide::VBProject> project;
   Fixture() {
     std::random_device rd;
-    root = fs::temp_directory_path() / ("qv-maintenance-bench-" + std::to_string(rd()));
+    root = vb::TempFolder() / ("qv-maintenance-bench-" + std::to_string(rd()));
     fs::create_directories(root);
     reg::OpenStore(root / "registry.db");
     qv::gstrAppName = qv::GetAppName();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "project/modProjectBackup.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 // 50,000 empty files in 500 folders of 100, two levels deep.
 const fs::path& Tree() {
   static fs::path root = [] {
-    std::string pattern = (fs::temp_directory_path() / "qv-bench-backup-XXXXXX").string();
+    std::string pattern = (vb::TempFolder() / "qv-bench-backup-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     fs::path r = pattern;
     for (int a = 0; a < 20; ++a)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "project/SourceSafeProjects.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/text/Text.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_FileRecordsOfEveryWorkingCopy(benchmark::State& state) {
-  std::string pattern = (fs::temp_directory_path() / "qv-records-bench-XXXXXX").string();
+  std::string pattern = (vb::TempFolder() / "qv-records-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) abort();
   const fs::path dir = pattern;
   const long count = state.range(0);

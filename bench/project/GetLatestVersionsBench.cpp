@@ -15,6 +15,7 @@
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
 #include "vbrt/files/Paths.h"
+#include "vbrt/files/TempFolder.h"
 #include "vss/Store.h"
 
 namespace {
@@ -28,7 +29,7 @@ struct Database {
   vbide::VBE vbe;
 
   Database() {
-    std::string pattern = (fs::temp_directory_path() / "qv-glv-bench-XXXXXX").string();
+    std::string pattern = (vb::TempFolder() / "qv-glv-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) abort();
     dir = pattern;
     reg::OpenStore(dir / "registry.db");

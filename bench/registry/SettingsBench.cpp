@@ -9,6 +9,7 @@
 
 #include "registry/Registry.h"
 #include "registry/Settings.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 struct FreshStore {
   fs::path dir;
   FreshStore() {
-    dir = fs::temp_directory_path() / ("qv-bench-registry-" + std::to_string(::getpid()));
+    dir = vb::TempFolder() / ("qv-bench-registry-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     reg::OpenStore(dir / "registry.db");

@@ -10,6 +10,7 @@
 #include "vbide/VBE.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWrite.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct Generated {
   // 13 lines a procedure: 770 of them make ~10,000 lines a module.
   Generated(int projects = 4, int modulesPerProject = 25, int proceduresPerModule = 770) {
     std::random_device rd;
-    root = fs::temp_directory_path() / ("qv-vbide-bench-" + std::to_string(rd()));
+    root = vb::TempFolder() / ("qv-vbide-bench-" + std::to_string(rd()));
     fs::create_directories(root);
     std::string vbg = "VBGROUP 5.0\r\n";
     for (int p = 0; p < projects; ++p) {

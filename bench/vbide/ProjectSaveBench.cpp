@@ -15,6 +15,7 @@
 #include "vbide/VBE.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWrite.h"
+#include "vbrt/files/TempFolder.h"
 
 extern char** environ;
 
@@ -70,7 +71,7 @@ struct Project {
 
   Project() {
     std::random_device rd;
-    root = fs::temp_directory_path() / ("qv-save-bench-" + std::to_string(rd()));
+    root = vb::TempFolder() / ("qv-save-bench-" + std::to_string(rd()));
     fs::create_directories(root / "src");
     std::string project = "Type=Exe\r\nReference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#"
                           "..\\..\\WINDOWS\\system32\\stdole2.tlb#OLE Automation\r\n";

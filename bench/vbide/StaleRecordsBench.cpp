@@ -20,6 +20,7 @@
 #include "vbide/VBE.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWriteInPlace.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct LinkedProject {
 
   LinkedProject() {
     std::random_device rd;
-    root = fs::temp_directory_path() / ("qv-stale-records-bench-" + std::to_string(rd()));
+    root = vb::TempFolder() / ("qv-stale-records-bench-" + std::to_string(rd()));
     fs::create_directories(root / "src");
     fs::create_directories(root / "shared");
     fs::create_directories(root / "data");

@@ -31,9 +31,11 @@
 #include "vbrt/edge/EndingSignals.h"
 #include "vbrt/edge/HostEdge.h"
 #include "vbrt/edge/StandardOutput.h"
+#include "vbrt/errors/VbError.h"
 #include "vbrt/files/FileNames.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWrite.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/text/CodePage.h"
 #include "vbrt/text/Text.h"
 
@@ -260,9 +262,14 @@ int Run(const std::string& argument) {
   CatchStops();
   // The compiler's report is kept beside the copy, never in it, where a file of the project's could
   // take its place.
-  std::string pattern = (fs::temp_directory_path() / "qvhhc-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  const fs::path work = pattern, copy = work / "project", log = work / "report.txt";
+  fs::path work;
+  try {
+    work = vb::MakeTempFolder("qvhhc-");
+  } catch (const vb::VbError& e) {
+    std::cerr << "qvhhc: " << e.Description << "\n";
+    return 1;
+  }
+  const fs::path copy = work / "project", log = work / "report.txt";
   int rc = 1;
   try {
     fs::create_directory(copy);

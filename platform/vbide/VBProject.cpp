@@ -473,18 +473,10 @@ void VBProject::ReadComponentFiles(const std::vector<VBProject*>& projects) {
 }
 
 void VBProject::TakeComponents() {
-  // The names taken so far by their lower case, which two names VB takes for one share (a page
-  // with marks spells a name more than one way: there each is compared with every other).
-  const bool byLowerCase = !vb::HasCanonicalSpellings();
-  std::unordered_map<std::string, std::vector<const VBComponent*>> taken;
-  auto takenAlready = [&](std::string_view name) {
-    if (!byLowerCase) return components_.Find(name) != nullptr;
-    const auto found = taken.find(vb::LCase(name));
-    return found != taken.end() &&
-           std::any_of(found->second.begin(), found->second.end(), [&](const VBComponent* c) { return vb::IEquals(c->Name(), name); });
-  };
-  if (byLowerCase)
-    for (const auto& c : components_.items_) taken[vb::LCase(c->Name())].push_back(c.get());
+  // The names taken so far, by the key every spelling of one name shares.
+  std::unordered_set<std::string> taken;
+  for (const auto& c : components_.items_) taken.insert(vb::NameKey(c->Name()));
+  auto takenAlready = [&](std::string_view name) { return taken.count(vb::NameKey(name)) > 0; };
   for (Pending& p : pending_) {
     auto& component = p.component;
     try {
@@ -493,7 +485,7 @@ void VBProject::TakeComponents() {
       if (takenAlready(component->Name()))
         vb::Raise(32813, kSource, "Name conflicts with existing module, project, or object library");
       components_.items_.push_back(component);
-      if (byLowerCase) taken[vb::LCase(component->Name())].push_back(component.get());
+      taken.insert(vb::NameKey(component->Name()));
       // Opened all the same, as the IDE opens it after listing the load error.
       if (const fs::path missing = component->MissingCompanion(); !missing.empty())
         loadErrors_.emplace_back(vb::vbErrFileNotFound, kSource,

@@ -453,6 +453,19 @@ constexpr const char* kSchema =
     "CREATE TABLE workfolders(user TEXT COLLATE NOCASE, project TEXT COLLATE NOCASE, folder TEXT, home TEXT,"
     " home_id TEXT, PRIMARY KEY(user, project));";
 
+// Whether `path` is `folder` or lies in it: by its names, and, where the places exist, as their
+// links resolve. A place whose links cannot be followed is taken by its names.
+bool Within(const fs::path& path, const fs::path& folder) {
+  const auto in = [](const fs::path& p, const fs::path& f) {
+    const fs::path relative = p.lexically_relative(f);
+    return !relative.empty() && *relative.begin() != "..";
+  };
+  if (!in(path.lexically_normal(), folder.lexically_normal())) return false;
+  std::error_code ec, folderEc;
+  const fs::path real = fs::weakly_canonical(path, ec), realFolder = fs::weakly_canonical(folder, folderEc);
+  return ec || folderEc || in(real, realFolder);
+}
+
 }  // namespace
 
 Store::Store(fs::path data, const fs::path& ini)
@@ -494,15 +507,26 @@ void Store::MayChange(bool versions) const {
 std::string Store::Kept(const std::string& local) const {
   if (local.empty()) return local;
   std::error_code ec;
-  const fs::path within = fs::absolute(vb::HostPath(local), ec).lexically_normal().lexically_relative(iniFolder_);
-  if (ec || within.empty() || *within.begin() == "..") return local;
+  const fs::path absolute = fs::absolute(vb::HostPath(local), ec).lexically_normal();
+  // A place reached through a link that leads out of the folder is kept as it was named.
+  if (ec || !Within(absolute, iniFolder_)) return local;
+  const fs::path within = absolute.lexically_relative(iniFolder_);
   return within == "." ? std::string(".") : "./" + vb::PathText(within);
 }
 
 std::optional<std::string> Store::Placed(const std::string& kept, const std::string& home,
                                          const std::string& homeId) const {
   if (kept == ".") return vb::PathText(iniFolder_);
-  if (kept.starts_with("./")) return vb::PathText(iniFolder_) + kept.substr(1);
+  if (kept.starts_with("./")) {
+    // Kept writes such a place only inside the ini file's folder; one that leads out of it (a row
+    // edited by hand, "./../..", or through a link since made there) is no place of this database.
+    if (!Within(iniFolder_ / vb::HostPath(kept.substr(2)), iniFolder_))
+      Fail(kErrNoWorkingFolder, "The place " + vb::ShownText(kept) + " that the SourceSafe database in " + vb::ShownPath(data_) +
+                                    " keeps for a working folder or a checked-out copy leads out of " + vb::ShownPath(iniFolder_) +
+                                    ", the folder it is kept in, and is not used: set the working folder again with qvss "
+                                    "workfold " + vb::ShownPath(ini_) + " USER PROJECT FOLDER");
+    return vb::PathText(iniFolder_) + kept.substr(1);
+  }
   if ((home.empty() && homeId.empty()) || home == data_.native() || (!homeId_.empty() && homeId == homeId_))
     return kept;
   return std::nullopt;

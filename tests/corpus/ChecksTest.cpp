@@ -14,6 +14,7 @@
 #include "Usage.h"
 #include "VbCode.h"
 #include "support/CodePageInForce.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace corpus {
 namespace {
@@ -583,7 +584,7 @@ TEST(CorpusUsage, AutoDeclareJudged) {
 // a file beside the designer and reads a whole record, the text set for the property set.
 TEST(DesignerTextsCheck, NamesWhatAToolLeftUnreadableOrPointingElsewhere) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("qv-designer-texts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const fs::path root = vb::TempFolder() / ("qv-designer-texts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   fs::create_directories(root / "before");
   fs::create_directories(root / "after");
   auto record = [](const std::string& text) {

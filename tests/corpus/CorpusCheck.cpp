@@ -26,6 +26,7 @@
 #include "VbCode.h"
 #include "vbrt/edge/EndingSignals.h"
 #include "vbrt/files/FileNames.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace corpus;
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     std::cerr << "qv_corpus_check: no project (.vbp) in " << vb::ShownPath(o.corpus) << " or below; nothing was checked\n";
     return 2;
   }
-  o.work = fs::temp_directory_path() / ("qv-corpus-" + std::to_string(::getpid()));
+  o.work = vb::TempFolder() / ("qv-corpus-" + std::to_string(::getpid()));
   fs::create_directories(o.work);
 
   const auto start = std::chrono::steady_clock::now();

@@ -18,6 +18,7 @@
 #include "vbide/designer/CompanionText.h"
 #include "vbide/designer/PropertyValue.h"
 #include "vbide/designer/VBForm.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/text/Text.h"
 
 namespace corpus {
@@ -125,7 +126,7 @@ class RecordKinds : public ::testing::Test {
  protected:
   void SetUp() override {
     std::random_device rd;
-    folder = fs::temp_directory_path() / ("qv-recordkinds-" + std::to_string(rd()));
+    folder = vb::TempFolder() / ("qv-recordkinds-" + std::to_string(rd()));
     fs::create_directories(folder);
   }
   void TearDown() override { fs::remove_all(folder); }

@@ -11,6 +11,7 @@
 
 #include "vbrt/edge/HostEdge.h"
 #include "vbrt/files/FileNames.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/Clipboard.h"
 #include "support/CodePageInForce.h"
 #include "support/ErrorOf.h"
@@ -619,7 +620,7 @@ TEST_F(FormsTest, StatusBarPanels) {
 }
 
 TEST_F(FormsTest, FileAndFolderListsFollowPathAndPattern) {
-  auto root = std::filesystem::temp_directory_path() / ("qvforms-" + std::to_string(::getpid()));
+  auto root = vb::TempFolder() / ("qvforms-" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "Sub");
   for (const char* name : {"b.frm", "A.FRM", "c.bas"}) std::ofstream(root / name) << "x";
   frmOptions& f = Options();

@@ -22,6 +22,7 @@
 #include "support/ScopedEnv.h"
 #include "support/ShellQuote.h"
 #include "support/Terminal.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -450,7 +451,7 @@ TEST(CommandLine, CtrlCStopsTheCorpusCheckAtOnce) {
     EXPECT_NE(ReadAll(err).find(std::string("qv_corpus_check: ") + c.told + "; the check was stopped\n"), std::string::npos)
         << ReadAll(err);
     EXPECT_EQ(ReadAll(out), "");
-    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / ("qv-corpus-" + std::to_string(check.Pid()))));
+    EXPECT_FALSE(fs::exists(vb::TempFolder() / ("qv-corpus-" + std::to_string(check.Pid()))));
   }
 
   // A run the stop cut short is no failure to look into: no command is run again module by module
@@ -463,7 +464,7 @@ TEST(CommandLine, CtrlCStopsTheCorpusCheckAtOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   check.Type("\x03");
   EXPECT_EQ(check.Finish(), 130) << ReadAll(err);
-  const fs::path kept = fs::temp_directory_path() / ("qv-corpus-" + std::to_string(check.Pid()));
+  const fs::path kept = vb::TempFolder() / ("qv-corpus-" + std::to_string(check.Pid()));
   ASSERT_TRUE(fs::exists(kept)) << ReadAll(err);
   std::vector<std::string> retried;
   for (const auto& project : fs::directory_iterator(kept))  // a folder a project, a folder a run in it

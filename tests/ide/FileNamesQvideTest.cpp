@@ -12,6 +12,7 @@
 #include "QvideRun.h"
 #include "QvideSettings.h"
 #include "support/ShellQuote.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void Put(const fs::path& file, const std::string& text) {
 // when it could not be made.
 std::string Latin1Locale() {
   static const struct Made {
-    fs::path folder = fs::temp_directory_path() / ("qv-locales-" + std::to_string(::getpid()));
+    fs::path folder = vb::TempFolder() / ("qv-locales-" + std::to_string(::getpid()));
     std::string name = [this] {
       fs::create_directories(folder);
       const std::string command =

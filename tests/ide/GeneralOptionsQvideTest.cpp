@@ -208,7 +208,8 @@ TEST_F(GeneralOptionsQvide, NumberBoxesStoreOnlyNumbers) {
     return n;
   };
   EXPECT_EQ(count("error "), 2u) << run.Err;
-  EXPECT_EQ(count(".NumberOptions.ReadNumberOption: Type mismatch"), 2u) << run.Err;
+  EXPECT_EQ(count("Type mismatch: the option \"TaCo3\" holds \"(\""), 1u) << run.Err;
+  EXPECT_EQ(count("Type mismatch: the option \"TaHe5\" holds \"(\""), 1u) << run.Err;
   EXPECT_NE(run.Out.find("'*  Name         : FileExists"), std::string::npos) << run.Out;
   EXPECT_EQ(Option("TaCo3"), "1");
   EXPECT_EQ(Option("TaHe5"), "0");

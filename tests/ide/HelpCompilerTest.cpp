@@ -84,6 +84,22 @@ TEST_F(HelpCompiler, EveryReaderListsEveryEntryOfAHelpFileOfThousandsOfPages) {
 // The compiled file goes to a project folder on another file system through a file beside the
 // target: when that disk is full, the compile fails naming the target and leaves no partial file
 // there; an older help file stays as it was.
+// TMPDIR set but empty is no temporary folder of its own: the compile takes the system's (/tmp),
+// as the system's own tools do. One that does not exist fails the compile, naming it.
+TEST_F(HelpCompiler, AnEmptyTmpdirIsTheSystemsTemporaryFolder) {
+  WriteProject(run.Work("Small"), 3);
+  const std::string command = shell::Quote(QV_HELP_COMPILER) + " '" + run.Work("Small/Big.hhp").string() + "' >/dev/null 2>'" +
+                              run.Work("err.txt").string() + "'";
+  setenv("TMPDIR", "", 1);
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(run.Work("err.txt"));
+  EXPECT_EQ(Listed(run.Work("Small/Big.chm")).count("/Big.hhc"), 1u);
+
+  setenv("TMPDIR", run.Work("gone").c_str(), 1);
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+  EXPECT_NE(ReadAll(run.Work("err.txt")).find(run.Work("gone").string() + " (the temporary folder, TMPDIR"), std::string::npos)
+      << ReadAll(run.Work("err.txt"));
+}
+
 TEST_F(HelpCompiler, AProjectFolderWithoutRoomKeepsItsOlderHelpFile) {
   const fs::path folder = run.Work("Full");
   qvtest::SmallDisk disk(folder, "256k");

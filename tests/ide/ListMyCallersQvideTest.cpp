@@ -156,6 +156,39 @@ TEST_F(SmallProject, CodeMaintenanceUpdatesEveryProcedure) {
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
 }
 
+// A Vietnamese project (1258) whose modules spell khách two ways, á whole and a with an acute as a
+// Windows Vietnamese keyboard writes it: every call is one of the procedure, and Code Maintenance
+// writes them all into its header; the module that calls it is saved as it was.
+TEST(ListMyCallersQvide, CallsSpelledAnotherWayAreCallsInVietnamese) {
+  QvideRun run;
+  run.Limits = "QORVANETTE_CODEPAGE=1258 ";
+  QvideSettings settings{run};
+  std::ofstream(run.Work("P.vbp"), std::ios::binary)
+      << "Type=Exe\r\nModule=modA; modA.bas\r\nModule=modB; modB.bas\r\nName=\"P\"\r\n";
+  std::ofstream(run.Work("modA.bas"), std::ios::binary)
+      << Module("modA", {"Option Explicit", "'*  Called From  : Nobody", "Public Sub Kh\xE1" "ch()", "End Sub"});
+  const std::string modB = Module("modB", {"Option Explicit", "Public Sub First()", "    Kha\xEC" "ch", "End Sub",
+                                           "Public Sub Second()", "    Call Kh\xE1" "ch", "    modA.Kha\xEC" "ch",
+                                           "End Sub"});
+  std::ofstream(run.Work("modB.bas"), std::ios::binary) << modB;
+  ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
+  HeaderSettings(settings);
+  CalledFromOnlyMaintenance(settings);
+  ASSERT_EQ(run.Run("code modA\n"
+                    "select 3 1\n"
+                    "menu 1 Add-Ins \"Code Maintenance\"\n"
+                    "click frmCodeMaintenance.cmdOK\n"
+                    "save\n",
+                    "P.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("modA.bas")),
+            Module("modA", {"Option Explicit", "'*  Called From  : modB.First, modB.Second, modB.Second",
+                            "Public Sub Kh\xE1" "ch()", "End Sub"}));
+  EXPECT_EQ(ReadAll(run.Work("modB.bas")), modB);
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+}
+
 // A run that looks up procedure after procedure, over one module or every module of the
 // project, shows its cancel window once: the transcript holds one show and one hide of it, not a
 // pair per procedure.

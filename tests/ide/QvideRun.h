@@ -14,6 +14,7 @@
 
 #include "support/ShellQuote.h"
 #include "support/Writable.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace qvide::testing {
 
@@ -39,7 +40,7 @@ class QvideRun {
   // Copies the fixture folder (if any) into a fresh temporary folder.
   explicit QvideRun(const fs::path& fixture = {}) {
     std::random_device rd;
-    root_ = fs::temp_directory_path() / ("qv-ide-" + std::to_string(rd()) + std::to_string(rd()));
+    root_ = vb::TempFolder() / ("qv-ide-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(root_ / "work");
     if (!fixture.empty()) {
       fs::copy(fixture, root_ / "work", fs::copy_options::recursive);

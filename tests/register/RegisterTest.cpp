@@ -13,6 +13,7 @@
 
 #include "registry/Registry.h"
 #include "support/ShellQuote.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct Ran {
 class RegisterRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qv-register-XXXXXX").string();
+    std::string pattern = (vb::TempFolder() / "qv-register-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
   }

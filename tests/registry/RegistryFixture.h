@@ -12,6 +12,7 @@
 
 #include "registry/Registry.h"
 #include "support/ShellQuote.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace regtest {
 
@@ -21,7 +22,7 @@ class FreshRegistry : public ::testing::Test {
  protected:
   void SetUp() override {
     static int serial = 0;
-    dir = fs::temp_directory_path() /
+    dir = vb::TempFolder() /
           ("qv-registry-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ado/Ado.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/text/Text.h"
 
 namespace qvtest {
@@ -75,7 +76,7 @@ class OdbcSources {
     struct Folder {
       std::filesystem::path path;
       Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-odbcinst-XXXXXX").string();
+        std::string pattern = (vb::TempFolder() / "qv-odbcinst-XXXXXX").string();
         if (mkdtemp(pattern.data())) path = pattern;
       }
       ~Folder() {

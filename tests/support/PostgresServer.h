@@ -21,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include "vbrt/files/TempFolder.h"
 
 namespace qvtest {
 
@@ -69,7 +70,7 @@ class PostgresServer {
       throw std::runtime_error("the PostgreSQL server's programs (initdb, pg_ctl) are not installed: "
                                "scripts/install-deps installs them");
     std::random_device rd;
-    folder_ = std::filesystem::temp_directory_path() / ("qv-pg-" + std::to_string(rd()));
+    folder_ = vb::TempFolder() / ("qv-pg-" + std::to_string(rd()));
     std::filesystem::create_directories(folder_);
     std::ofstream(folder_ / "pw") << Password << "\n";
     Port = FreePort();

@@ -24,6 +24,7 @@
 #include "vbrt/errors/VbError.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWrite.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace vbide {
 namespace {
@@ -51,7 +52,7 @@ class CompanionSaves : public ::testing::Test {
  public:
   void SetUp() override {
     std::random_device rd;
-    root = fs::temp_directory_path() / ("qv-companionsaves-" + std::to_string(rd()));
+    root = vb::TempFolder() / ("qv-companionsaves-" + std::to_string(rd()));
     fs::create_directories(root / "Other");
     std::string form = "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   \"Form1\"\r\n"
                        "   ClientHeight    =   3000\r\n   ClientWidth     =   4000\r\n"

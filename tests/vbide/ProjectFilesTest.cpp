@@ -18,6 +18,7 @@
 #include "vbrt/errors/VbError.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWrite.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/text/CodePage.h"
 
 namespace vbide {
@@ -132,7 +133,7 @@ class SharedModule : public ::testing::Test {
  protected:
   void SetUp() override {
     std::random_device rd;
-    root = fs::temp_directory_path() / ("qv-shared-" + std::to_string(rd()));
+    root = vb::TempFolder() / ("qv-shared-" + std::to_string(rd()));
     fs::create_directories(root);
     Put("modS.bas", "Attribute VB_Name = \"modS\"\r\nPublic Sub S()\r\nEnd Sub\r\n");
     Put("modT.bas", "Attribute VB_Name = \"modT\"\r\nPublic Sub T()\r\nEnd Sub\r\n");

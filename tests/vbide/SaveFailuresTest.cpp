@@ -26,6 +26,7 @@
 #include "vbrt/errors/VbError.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWrite.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace vbide {
 namespace {
@@ -47,7 +48,7 @@ class SaveFailures : public ::testing::Test {
  protected:
   void SetUp() override {
     std::random_device rd;
-    root = fs::temp_directory_path() / ("qv-savefail-" + std::to_string(rd()));
+    root = vb::TempFolder() / ("qv-savefail-" + std::to_string(rd()));
     fs::create_directories(root / "Other");
     Put("modS.bas", kOld);
     Put("P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nName=\"P1\"\r\n");

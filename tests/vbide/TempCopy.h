@@ -7,6 +7,7 @@
 
 #include "vbrt/files/Paths.h"
 #include "support/Writable.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace vbide::testing {
 
@@ -16,7 +17,7 @@ class TempCopy {
  public:
   explicit TempCopy(const fs::path& source) {
     std::random_device rd;
-    root_ = fs::temp_directory_path() / ("qv-vbide-" + std::to_string(rd()) + std::to_string(rd()));
+    root_ = vb::TempFolder() / ("qv-vbide-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(root_);
     fs::copy(source, root_, fs::copy_options::recursive);
     qvtest::MakeWritable(root_);  // shared fixtures are read-only

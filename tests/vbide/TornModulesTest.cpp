@@ -28,6 +28,7 @@
 #include "vbrt/edge/Environment.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWrite.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace vbide {
 namespace {
@@ -65,7 +66,7 @@ class TornModules : public ::testing::Test {
  protected:
   void SetUp() override {
     std::random_device rd;
-    base = fs::temp_directory_path() / ("qv-torn-" + std::to_string(rd()));
+    base = vb::TempFolder() / ("qv-torn-" + std::to_string(rd()));
     if (const char* data = std::getenv("XDG_DATA_HOME")) savedData = data;
   }
   void TearDown() override {

@@ -13,6 +13,7 @@
 #include "support/ErrorOf.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWrite.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using qvtest::ErrorOf;
 class CopyingWrite : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("qv-copyingwrite-" + std::to_string(::getpid()) + "-" +
+    root = vb::TempFolder() / ("qv-copyingwrite-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root);

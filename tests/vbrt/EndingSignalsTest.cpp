@@ -15,6 +15,7 @@
 
 #include "support/Processes.h"
 #include "vbrt/edge/EndingSignals.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/Shell.h"
 
 namespace {
@@ -48,7 +49,7 @@ bool Gone(pid_t pid) {
 // The signal comes after the start and before the program could be listed, the process's main
 // thread kept from going on meanwhile, as a loaded machine keeps it.
 TEST(EndingSignals, AProgramStartedAsTheSignalComesIsStopped) {
-  const fs::path told = fs::temp_directory_path() / ("qv-ending-" + std::to_string(::getpid()));
+  const fs::path told = vb::TempFolder() / ("qv-ending-" + std::to_string(::getpid()));
   InAChildEndedBySigterm([&] {
     vb::StartStoppedOnEndingSignal([&] {
       const long id = vb::RunProgram({"/bin/sleep", "300"});
@@ -67,7 +68,7 @@ TEST(EndingSignals, AProgramStartedAsTheSignalComesIsStopped) {
 }
 
 TEST(EndingSignals, AFileMadeAsTheSignalComesIsRemoved) {
-  const fs::path made = fs::temp_directory_path() / ("qv-ending-" + std::to_string(::getpid()) + ".tmp");
+  const fs::path made = vb::TempFolder() / ("qv-ending-" + std::to_string(::getpid()) + ".tmp");
   InAChildEndedBySigterm([&] {
     vb::MakeRemovedOnEndingSignal([&] {
       std::ofstream(made) << "half";

@@ -17,6 +17,7 @@
 #include "support/ScopedEnv.h"
 #include "support/WriteLimits.h"
 #include "support/Writable.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using qvtest::ErrorOf;
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("qv-files-" + std::to_string(::getpid()) + "-" +
+    root = vb::TempFolder() / ("qv-files-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "Projects" / "App");

@@ -101,9 +101,18 @@ TEST(PageText, SpellingsOfOneLetterCompareEqual) {
     EXPECT_TRUE(IEquals(c.a, c.b));
     EXPECT_EQ(ICompare(c.a, c.b), 0);
     EXPECT_EQ(NameKey(c.a), NameKey(c.b));  // one key in a hashed index of names
+    // Match Case keeps case apart, but not the spellings of one letter.
+    EXPECT_EQ(MatchCaseKey(c.a) == MatchCaseKey(c.b), CanonicallyEqual(c.a, c.b, CaseRule::AsIs));
     EXPECT_EQ(SpellingIn("x = " + c.b + " + 1", c.a) == c.b, CanonicallyEqual(c.a, c.b, CaseRule::AsIs));
   }
+  {
+    // Elsewhere, and for an ASCII word, the key is the word itself.
+    const qvtest::CodePageInForce western(1252);
+    EXPECT_EQ(MatchCaseKey("Caf\xE9"), "Caf\xE9");
+  }
   const qvtest::CodePageInForce vietnamese(1258);
+  EXPECT_EQ(MatchCaseKey("Calc"), "Calc");
+  EXPECT_NE(MatchCaseKey("Kh\xE1" "ch"), MatchCaseKey("kha\xEC" "ch"));
   EXPECT_FALSE(IEquals("Ti\xEA", "Ti\xEA\xCC"));  // ê and ề are two letters
   EXPECT_LT(ICompare("Ti\xEA", "Ti\xEA\xCCn"), 0);
   // tiền, tiện, tiến

@@ -14,6 +14,7 @@
 #include "vbrt/files/FileNames.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWrite.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/text/CodePage.h"
 
 namespace {
@@ -37,7 +38,7 @@ static_assert(!Writes<std::string> && !Shows<std::string> && !Stamps<std::string
 class PathLookupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("qv-lookup-" + std::to_string(::getpid()) + "-" +
+    root = vb::TempFolder() / ("qv-lookup-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root);

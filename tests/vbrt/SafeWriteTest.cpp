@@ -30,6 +30,7 @@
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWrite.h"
 #include "vbrt/files/SafeWriteInPlace.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ std::string Zeroed(std::size_t at, std::size_t zeros, std::size_t size) {
 class SafeWriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("qv-safewrite-" + std::to_string(::getpid()) + "-" +
+    root = vb::TempFolder() / ("qv-safewrite-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "App");

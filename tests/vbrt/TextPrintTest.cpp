@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/files/TextPrint.h"
 
 namespace {
@@ -28,7 +29,7 @@ std::string Noise(std::size_t size, unsigned seed) {
 class TextPrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    file = fs::temp_directory_path() / ("qv-print-" + std::to_string(::getpid()) + "-" +
+    file = vb::TempFolder() / ("qv-print-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override { fs::remove(file); }

@@ -17,6 +17,7 @@
 #include "vbrt/errors/VbError.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWrite.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/ErrorConvention.h"
 #include "vbrt/runtime/Math.h"
 #include "vbrt/runtime/MsgBox.h"
@@ -168,7 +169,7 @@ TEST(Shell, UnquotedProgramPathsMayHoldBlanks) {
   Session s;
   RecordPrograms(true);
   ClearRecordedPrograms();
-  fs::path root = fs::temp_directory_path() / ("qv-shell-drive-" + std::to_string(::getpid()));
+  fs::path root = vb::TempFolder() / ("qv-shell-drive-" + std::to_string(::getpid()));
   fs::path tool = root / "Program Files" / "HTML Help Workshop" / "hhc.exe";
   fs::create_directories(tool.parent_path());
   std::ofstream(tool) << "#!/bin/sh\n";
@@ -191,7 +192,7 @@ TEST(Shell, UnquotedProgramPathsMayHoldBlanks) {
 
 TEST(Shell, RunsWithoutAShell) {
   RecordPrograms(false);
-  fs::path marker = fs::temp_directory_path() / ("qv-shell-" + std::to_string(::getpid()));
+  fs::path marker = vb::TempFolder() / ("qv-shell-" + std::to_string(::getpid()));
   fs::remove(marker);
   // Were this handed to a shell, the ";" would run a second command creating the marker.
   long pid = static_cast<long>(Shell("true \"; touch " + marker.string() + "\""));
@@ -210,7 +211,7 @@ TEST(Shell, RunsWithoutAShell) {
 // denied (70), not as missing (53): by its path, by its name on the search path, and a folder.
 TEST(Shell, AFileThatMayNotRunIsDeniedNotMissing) {
   RecordPrograms(false);
-  const fs::path folder = fs::temp_directory_path() / ("qv-shell-denied-" + std::to_string(::getpid()));
+  const fs::path folder = vb::TempFolder() / ("qv-shell-denied-" + std::to_string(::getpid()));
   fs::create_directories(folder);
   const fs::path script = folder / "tool.sh";
   std::ofstream(script) << "#!/bin/sh\nexit 0\n";
@@ -260,7 +261,7 @@ TEST(Shell, AMissingConfiguredHelpCompilerIsNamed) {
 // A program started in a folder names its files from there; this process stays where it was.
 TEST(Shell, StartsAProgramInTheFolderGiven) {
   RecordPrograms(false);
-  const fs::path folder = fs::temp_directory_path() / ("qv-shell-folder-" + std::to_string(::getpid()));
+  const fs::path folder = vb::TempFolder() / ("qv-shell-folder-" + std::to_string(::getpid()));
   fs::create_directories(folder);
   const fs::path before = fs::current_path();
   const long pid = static_cast<long>(Shell(std::vector<std::string>{"touch", "made-here"}, vbHide, folder.string()));
@@ -292,7 +293,7 @@ bool Alive(pid_t pid) { return !testing_support::Gone(pid); }
 // A program that ignores the request to stop is ended with everything it started.
 TEST(Shell, AProgramThatIgnoresStopIsKilledWithItsChildren) {
   RecordPrograms(false);
-  const fs::path mark = fs::temp_directory_path() / ("qv-shell-child-" + std::to_string(::getpid()));
+  const fs::path mark = vb::TempFolder() / ("qv-shell-child-" + std::to_string(::getpid()));
   const long pid = RunProgram({"/bin/sh", "-c", "trap '' TERM; sleep 60 & echo $! > '" + mark.string() + "'; wait"});
   pid_t child = 0;
   for (int i = 0; i < 500 && !child; ++i) {
@@ -318,7 +319,7 @@ TEST(Shell, ProgramsStartWithTheFileSizeSignalsDefault) {
   struct sigaction before {};
   ::sigaction(SIGXFSZ, nullptr, &before);
   FailWritesBeyondTheFileSizeLimit();
-  const fs::path file = fs::temp_directory_path() / ("qv-shell-fsize-" + std::to_string(::getpid()));
+  const fs::path file = vb::TempFolder() / ("qv-shell-fsize-" + std::to_string(::getpid()));
   const long pid = RunProgram({"/bin/sh", "-c", "ulimit -f 1; head -c 100000 /dev/zero > '" + file.string() + "'"});
   EXPECT_EQ(WaitForEnd(pid), 128 + SIGXFSZ);
   ::sigaction(SIGXFSZ, &before, nullptr);

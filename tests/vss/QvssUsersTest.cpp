@@ -17,6 +17,7 @@
 
 #include "support/ShellQuote.h"
 #include "support/Writable.h"
+#include "vbrt/files/TempFolder.h"
 #include "vss/Store.h"
 
 namespace {
@@ -35,7 +36,7 @@ class QvssUsers : public ::testing::Test {
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run qvss as two Unix users";
     std::random_device rd;
-    base = fs::temp_directory_path() / ("qv-vss-users-" + std::to_string(rd()));
+    base = vb::TempFolder() / ("qv-vss-users-" + std::to_string(rd()));
     fs::create_directories(base);
     fs::permissions(base, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);

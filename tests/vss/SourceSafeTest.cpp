@@ -29,6 +29,7 @@
 #include "vbrt/clock/Clock.h"
 #include "vbrt/files/FileNames.h"
 #include "vbrt/files/Paths.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/text/CodePage.h"
 
 namespace {
@@ -57,7 +58,7 @@ class VssTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static int serial = 0;
-    dir = fs::temp_directory_path() / ("qv-vss-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    dir = vb::TempFolder() / ("qv-vss-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     fs::remove_all(dir);
     fs::create_directories(dir / "work");
     reg::OpenStore(dir / "registry.db");
@@ -698,6 +699,38 @@ TEST_F(VssTest, ADatabaseFolderThatIsAFileIsRefusedByName) {
     }
     EXPECT_FALSE(fs::exists(dir / "new.ini"));
   }
+}
+
+// A kept place that leads out of the ini file's folder, by its names (a row edited by hand) or
+// through a link made there since, is refused by name: nothing is written where it leads. A place
+// set through such a link is kept as it was named and goes on working.
+TEST_F(VssTest, AKeptPlaceLeadingOutOfTheIniFilesFolderIsRefused) {
+  fs::create_directories(dir / "outside");
+  fs::create_symlink(dir / "outside", dir / "ss" / "away");
+  auto setRow = [&](const std::string& folder) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "ss" / "data" / "store.db").c_str(), &db), SQLITE_OK);
+    const std::string sql = "UPDATE workfolders SET folder = '" + folder + "', home = '', home_id = ''";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  };
+  for (const std::string row : {"./../..", "./work/../../outside", "./away"}) {
+    SCOPED_TRACE(row);
+    setRow(row);
+    std::string refusal;
+    EXPECT_EQ(qvtest::ErrorOf([&] { Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->Get(); }, &refusal),
+              vss::kErrNoWorkingFolder);
+    EXPECT_NE(refusal.find("The place " + row + " that the SourceSafe database in"), std::string::npos) << refusal;
+    EXPECT_FALSE(fs::exists(dir / "modMain.bas"));
+    EXPECT_FALSE(fs::exists(dir / "outside" / "modMain.bas"));
+  }
+  setRow("./work");
+  Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->Get();
+  EXPECT_TRUE(fs::exists(dir / "ss" / "work" / "modMain.bas"));
+
+  vss::Store::OpenIni(ini)->SetWorkingFolder("Bob", "Shop", (dir / "ss" / "away").string());
+  Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->Get();
+  EXPECT_TRUE(fs::exists(dir / "outside" / "modMain.bas"));
 }
 
 // An ini file reached through a link (a shared one linked into each user's folder) opens the

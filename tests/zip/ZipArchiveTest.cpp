@@ -17,6 +17,7 @@
 #include "vbrt/edge/EndingSignals.h"
 #include "vbrt/errors/VbError.h"
 #include "vbrt/files/Paths.h"
+#include "vbrt/files/TempFolder.h"
 #include "zip/ZipArchive.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST(ZipArchive, EntryNamesAreSpelledInUtf8FromTheirSide) {
 class ZipWrite : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qv-zip-XXXXXX").string();
+    std::string pattern = (vb::TempFolder() / "qv-zip-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     std::ofstream(dir / "a.txt") << std::string(5000, 'a');

@@ -48,7 +48,7 @@ class DesignerReader {
   // The bytes of every text read from the companion so far.
   std::size_t keptBytes_ = 0;
   bool learned_ = false;
-  // Each control name read so far (upper case): whether that control is an element of an array.
+  // Each control name read so far (vb::NameKey): whether that control is an element of an array.
   std::unordered_map<std::string, bool> names_;
 };
 
@@ -103,7 +103,7 @@ VBControlRef DesignerReader::ReadBegin(VBControl* container, const Line& line) {
   // (menus and other controls alike); any other pair it refuses, and so does this reader.
   if (container) {
     const bool element = control->Index() != -1;
-    const auto [seen, first] = names_.emplace(vb::UCase(control->name_), element);
+    const auto [seen, first] = names_.emplace(vb::NameKey(control->name_), element);
     if (!first && !(seen->second && element))
       Fail(line.number, "two controls are named '" + control->name_ +
                             "', and not both as elements of a control array (with an Index)");

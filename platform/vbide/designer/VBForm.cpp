@@ -567,13 +567,13 @@ bool VBForm::NameTaken(std::string_view name, const VBControl* except) const {
 std::string VBForm::UniqueName(std::string_view stem) const {
   if (!names_) {
     names_.emplace();
-    ++(*names_)[vb::UCase(root_->name_)];
-    for (const auto& control : All()) ++(*names_)[vb::UCase(control->name_)];
+    ++(*names_)[vb::NameKey(root_->name_)];
+    for (const auto& control : All()) ++(*names_)[vb::NameKey(control->name_)];
   }
-  long& from = freeFrom_[vb::UCase(stem)];
+  long& from = freeFrom_[vb::NameKey(stem)];
   for (long n = std::max(from, 1L);; ++n) {
     std::string candidate = std::string(stem) + std::to_string(n);
-    if (names_->count(vb::UCase(candidate))) continue;
+    if (names_->count(vb::NameKey(candidate))) continue;
     from = n;
     return candidate;
   }
@@ -581,12 +581,12 @@ std::string VBForm::UniqueName(std::string_view stem) const {
 
 void VBForm::Renamed(std::string_view oldName, std::string_view newName) {
   if (!names_) return;
-  const auto old = names_->find(vb::UCase(oldName));
+  const auto old = names_->find(vb::NameKey(oldName));
   if (old != names_->end() && --old->second <= 0) {
     names_->erase(old);
     freeFrom_.clear();
   }
-  if (!newName.empty()) ++(*names_)[vb::UCase(newName)];
+  if (!newName.empty()) ++(*names_)[vb::NameKey(newName)];
 }
 
 // One tab order for the whole form, across containers: the control moves to its new place and
@@ -868,7 +868,7 @@ VBControlRef VBForm::AddControl(std::string_view progID, const VBControlRef& con
     all_.push_back(control);
     allValid_ = true;
   }
-  if (names_) ++(*names_)[vb::UCase(name)];
+  if (names_) ++(*names_)[vb::NameKey(name)];
   if (c.HasTabIndex()) nextTabIndex_ = *nextTabIndex_ + 1;
   Touch();
   controlsEvents_.ItemAdded.Raise(control);

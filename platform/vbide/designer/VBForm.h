@@ -235,11 +235,11 @@ class VBForm {
   vbide::SelectedVBControlsEvents selectionEvents_;
   mutable std::vector<VBControlRef> all_;
   mutable bool allValid_ = false;
-  // The upper-case names of the designer and its controls, each with how many carry it (the
+  // The names of the designer and its controls (vb::NameKey), each with how many carry it (the
   // elements of a control array share one), made when a control is first added and kept in step
   // after, so that naming each of many new controls does not read all the others.
   mutable std::optional<std::unordered_map<std::string, long>> names_;
-  // For each upper-case stem, the number below which every name of it is taken: forgotten when
+  // For each stem (vb::NameKey), the number below which every name of it is taken: forgotten when
   // a name is given up.
   mutable std::unordered_map<std::string, long> freeFrom_;
   // The TabIndex a control added now gets (one past the highest), kept from one Add to the next

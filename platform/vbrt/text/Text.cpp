@@ -81,12 +81,13 @@ int ICompare(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-std::string NameKey(std::string_view name) {
-  if (!ActiveTables().canonical || !HasHighBytes(name)) return LCase(name);
-  // The canonical key's code points as UTF-8: an ASCII name's key stays its LCase, and a name of
-  // the page's own letters holds one above ASCII, so the two kinds never meet.
+namespace {
+
+// A canonical key's code points as UTF-8: an ASCII name's key stays its ASCII, and a name of the
+// page's own letters holds one above ASCII, so the two kinds never meet.
+std::string Utf8Key(std::string_view name, CaseRule rule) {
   std::string key;
-  for (const char32_t cp : CanonicalKey(name, CaseRule::Lower)) {
+  for (const char32_t cp : CanonicalKey(name, rule)) {
     if (cp < 0x80) {
       key += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -99,6 +100,18 @@ std::string NameKey(std::string_view name) {
     }
   }
   return key;
+}
+
+}  // namespace
+
+std::string NameKey(std::string_view name) {
+  if (!ActiveTables().canonical || !HasHighBytes(name)) return LCase(name);
+  return Utf8Key(name, CaseRule::Lower);
+}
+
+std::string MatchCaseKey(std::string_view word) {
+  if (!ActiveTables().canonical || !HasHighBytes(word)) return std::string(word);
+  return Utf8Key(word, CaseRule::AsIs);
 }
 
 bool IEquals(std::string_view a, std::string_view b) {

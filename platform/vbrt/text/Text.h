@@ -39,6 +39,9 @@ bool IEndsWith(std::string_view text, std::string_view suffix);
 // comparison without regard to case takes as one (IEquals): LCase, and in a page with marks the
 // name's letters decomposed, marks in canonical order (khách with á whole, or a and an acute).
 std::string NameKey(std::string_view name);
+// The key of a word as a search with Match Case compares it: one for every spelling of its letters
+// in a page with marks (khách with á whole, or a and an acute), case kept; elsewhere its bytes.
+std::string MatchCaseKey(std::string_view word);
 
 // For ordered and hashed containers keyed by VB names.
 struct ILess {

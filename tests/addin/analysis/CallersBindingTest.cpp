@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "CallersTest.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace qv::test {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(CallersTest, ModuleDeclarationsOptionWithholdsOnlyVariables) {
 // A control is its form's object, typed by its class: an element of a control array too, and
 // through the form's name from another module.
 TEST_F(CallersTest, ControlsAreTypedByTheirClass) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv-controls-" + std::to_string(::getpid()));
+  const std::filesystem::path folder = vb::TempFolder() / ("qv-controls-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   auto write = [&](const char* name, const std::string& text) { std::ofstream(folder / name, std::ios::binary) << text; };
   write("P1.vbp", "Type=Exe\r\nForm=frmMain.frm\r\nUserControl=ctxSocket.ctl\r\nModule=modUse; modUse.bas\r\n"
@@ -115,7 +116,7 @@ TEST_F(CallersTest, ControlsAreTypedByTheirClass) {
 // The extender a container gives each control answers its own properties (Height, Name ...) before
 // the user control's members of those names; the control's other members are its class's.
 TEST_F(CallersTest, ExtenderPropertiesOfAControlAreNoCallsOfItsUserControl) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv-extender-" + std::to_string(::getpid()));
+  const std::filesystem::path folder = vb::TempFolder() / ("qv-extender-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   auto write = [&](const char* name, const std::string& text) { std::ofstream(folder / name, std::ios::binary) << text; };
   write("P1.vbp", "Type=Exe\r\nForm=frmMain.frm\r\nUserControl=ucStrip.ctl\r\nModule=modUse; modUse.bas\r\nName=\"P1\"\r\n");
@@ -147,7 +148,7 @@ TEST_F(CallersTest, ExtenderPropertiesOfAControlAreNoCallsOfItsUserControl) {
 
 // In a form, a control of the target's name is the form's own: its uses call nothing.
 TEST_F(CallersTest, AControlOfTheNameIsTheFormsOwn) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv-namesake-" + std::to_string(::getpid()));
+  const std::filesystem::path folder = vb::TempFolder() / ("qv-namesake-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   auto write = [&](const char* name, const std::string& text) { std::ofstream(folder / name, std::ios::binary) << text; };
   write("P1.vbp", "Type=Exe\r\nForm=frmMain.frm\r\nModule=modUse; modUse.bas\r\nName=\"P1\"\r\n");

@@ -212,6 +212,36 @@ TEST_F(CallersTest, NamesTakeDoubleByteCharactersWhole) {
   vb::SetCodePage(0);
 }
 
+// In 1258 a name's letter is written whole (á) or as its base and a mark (a and an acute, as a
+// Windows Vietnamese keyboard writes it): VB takes both as one name, so a call written either way is
+// a call, indexed or not, plain, through the module's name or through a public variable of the
+// class whose name is spelled the other way; another word that starts alike is none.
+TEST_F(CallersTest, ACallSpelledAnotherWayIsACall) {
+  vb::SetCodePage(1258);
+  auto target = Add(vbext_ct_StdModule, "modA",
+                    {"Public gJobKh\xE1" "ch As clsJob", "Public Sub Kh\xE1" "ch()", "End Sub", "Public Sub Use()",
+                     "    Kha\xEC" "ch", "End Sub"});
+  auto job = Add(vbext_ct_ClassModule, "clsJob", {"Public Sub X\xF3" "a()", "End Sub"});
+  Add(vbext_ct_StdModule, "modB",
+      {"Option Explicit",                    // 1
+       "Public Sub Caller()",                // 2
+       "    Kha\xEC" "ch",                  // 3 call
+       "    modA.Kh\xE1" "ch",              // 4 call
+       "    x = Kh\xE1" "chX",              // 5 another name
+       "    modA.Kha\xEC" "ch: Kh\xE1" "ch",  // 6 call
+       "    gJobKha\xEC" "ch.Xo\xEC" "a",  // 7 a call of clsJob's, through modA's variable
+       "End Sub"});
+  for (const bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed);
+    std::optional<CallerIndexRun> run;
+    if (indexed) run.emplace();
+    EXPECT_EQ(CallersAt(*target, 2), (std::vector<std::string>{"P1 modA 5 Use", "P1 modB 3 Caller", "P1 modB 6 Caller",
+                                                                "P1 modB 4 Caller"}));
+    EXPECT_EQ(CallersAt(*job, 1), std::vector<std::string>{"P1 modB 7 Caller"});
+  }
+  vb::SetCodePage(0);
+}
+
 // Every procedure of a group: the rows found through the index are the rows the hit-by-hit search
 // finds, in the same order; a module changed between lookups is read again.
 class IndexComparison : public CallersTest {

@@ -23,6 +23,7 @@
 #include "vbide/VBE.h"
 #include "vbrt/edge/App.h"
 #include "vbrt/edge/UserDriver.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/ErrorConvention.h"
 #include "vbrt/runtime/ScriptedDriver.h"
 
@@ -31,7 +32,7 @@ namespace qv::test {
 class SearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-search-XXXXXX").string();
+    std::string pattern = (vb::TempFolder() / "qv-search-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     reg::OpenStore(dir_ / "registry.db");

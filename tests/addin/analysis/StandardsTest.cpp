@@ -17,6 +17,7 @@
 #include "vbide/designer/VBControl.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/edge/UserDriver.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/ErrorConvention.h"
 #include "vbrt/runtime/MsgBox.h"
 #include "vbrt/runtime/ScriptedDriver.h"
@@ -36,7 +37,7 @@ struct ReportHost : vb::Form {
 class StandardsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qv-standards-XXXXXX").string();
+    std::string pattern = (vb::TempFolder() / "qv-standards-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     fs::copy(fs::path(QV_SHARED_FIXTURES) / "vb6" / "App", dir_ / "App", fs::copy_options::recursive);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "BuildersTest.h"
+#include "builders/ErrorHandlers.h"
 #include "builders/ProcedureBuilderDefaults.h"
 #include "builders/PropertyGenerator.h"
 #include "builders/frmProcedureBuilder.h"
@@ -111,6 +112,25 @@ TEST_F(ProcedureBuilderTest, TheDescribedProcedureIsAppendedWithHeaderAndHandler
   EXPECT_FALSE(window.Visible());
   EXPECT_EQ(window.txtName.Text(), "");
   EXPECT_EQ(window.cboErrors.Text(), "");
+  EXPECT_TRUE(reports.empty());
+}
+
+// A store whose code indent option was deleted still builds: the Procedure Builder and the error
+// handler a code command adds indent alike, as a first run leaves the option (on), CodeTabs deep.
+TEST_F(ProcedureBuilderTest, AMissingCodeIndentOptionIndentsAsTheCodeCommandsDo) {
+  vb::DeleteSetting(gstrAppName, SectionOptions, "IC2");
+  Options::WriteText("TaCo3", "2");
+  WriteProcedureDefaults(std::string(AnyProject), BuiltInProcedureDefaults());
+  Open(target);
+  FindCustomer();
+  va::Click("frmProcedureBuilder.cmdOK");
+  const Text built = LinesOf(*target->CodeModule());
+  EXPECT_NE(std::find(built.begin(), built.end(), "\t\tWith frmVBError"), built.end());
+
+  auto other = Component(vbide::vbext_ct_StdModule, "modOther", {"Option Explicit", "", "Public Sub B()", "    x = 1", "End Sub"});
+  Add_Show_Error_Code(*other->CodeModule(), "B", 4);
+  const Text handled = LinesOf(*other->CodeModule());
+  EXPECT_NE(std::find(handled.begin(), handled.end(), "\t\tWith frmVBError "), handled.end());
   EXPECT_TRUE(reports.empty());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "CodeModelTest.h"
 #include "codemodel/ProcedureHeader.h"
@@ -38,34 +39,58 @@ class HeaderTest : public CodeModelTest {
   static std::string Rule() { return "'" + std::string(75, '*'); }
 };
 
-// The builders end their run on a missing indent option; the code commands' Set_Tabs reads it as off.
-TEST_F(HeaderTest, TheCodeIndentIsStrictForTheBuildersAndLenientForSetTabs) {
+// The builders and the code commands' Set_Tabs read the code indent alike: a missing option as a
+// first run writes it (on, one tab), any number but 0 as on, and a text that does not read named
+// once and read as that default, which mends it in the store.
+TEST_F(HeaderTest, TheBuildersAndTheCodeCommandsReadTheCodeIndentAlike) {
   struct Case {
     const char* indent;  // "IC2"; nullptr: missing from the store
     const char* tabs;    // "TaCo3"
-    long builderError;
-    std::string builders;
-    std::string setTabs;
+    std::string expected;
+    std::string report;  // what the one report says, "" for none
   };
+  const std::string notATruth = "\", which is no truth value (True, False or a number); True is used instead";
   const Case cases[] = {
-      {nullptr, "3", vb::vbErrTypeMismatch, "", ""},
-      {"False", "3", 0, "", ""},
-      {"True", "2", 0, "\t\t", "\t\t"},
-      {"True", nullptr, 0, "\t", ""},
+      {nullptr, "2", "\t\t", ""},
+      {"", "2", "\t\t", "Type mismatch: the option \"IC2\" holds \"" + notATruth},
+      {"maybe", "2", "\t\t", "Type mismatch: the option \"IC2\" holds \"maybe" + notATruth},
+      {"-1", "2", "\t\t", ""},
+      {"2", "2", "\t\t", ""},
+      {" 1", "2", "\t\t", ""},
+      {"True", "2", "\t\t", ""},
+      {"False", "2", "", ""},
+      {"0", "two", "", ""},
+      {"1", nullptr, "\t", ""},
+      {"1", "two", "\t",
+       "Type mismatch: the option \"TaCo3\" holds \"two\", which is no whole number from -2147483648 to 2147483647; "
+       "1 is used instead"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.indent ? c.indent : "(missing)") + "/" + (c.tabs ? c.tabs : "(missing)"));
+  const auto store = [](const Case& c) {
     for (auto [key, value] : {std::pair{"IC2", c.indent}, {"TaCo3", c.tabs}}) {
       if (value) Options::WriteText(key, value);
       else vb::Try([key] { vb::DeleteSetting(gstrAppName, SectionOptions, key); });
     }
-    std::string builders;
-    EXPECT_EQ(qvtest::ErrorOf([&] { builders = ReadCodeIndent().Text(); }), c.builderError);
-    EXPECT_EQ(builders, c.builders);
-    gstrTabs = "stale";
-    Set_Tabs();
-    EXPECT_EQ(gstrTabs, c.setTabs);
-  }
+  };
+  const std::function<std::string()> readers[] = {[] { return ReadCodeIndent().Text(); },
+                                                  [] {
+                                                    gstrTabs = "stale";
+                                                    Set_Tabs();
+                                                    return gstrTabs;
+                                                  }};
+  for (const Case& c : cases)
+    for (const auto& read : readers) {
+      SCOPED_TRACE(std::string(c.indent ? "\"" + std::string(c.indent) + "\"" : "(missing)") + "/" + (c.tabs ? c.tabs : "(missing)") +
+                   (&read == readers ? " builders" : " Set_Tabs"));
+      store(c);
+      reports.clear();
+      EXPECT_EQ(read(), c.expected);
+      std::vector<std::string> said;
+      for (const vb::VbError& report : reports) said.push_back(report.Description);
+      EXPECT_EQ(said, c.report.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.report});
+      reports.clear();
+      EXPECT_EQ(read(), c.expected);
+      EXPECT_TRUE(reports.empty());
+    }
 }
 
 TEST_F(HeaderTest, NewHeaderForAFunctionInTheExactLayout) {
@@ -640,6 +665,10 @@ TEST_F(HeaderTest, AnElementsLineBreaksGoOnAsVbReadsThem) {
   // A quote in the value ends no literal: VB reads it doubled as one quote of the text.
   EXPECT_EQ(FillElement("MsgBox \"By <Username>\" ' <Username>", "<Username>", "Bob\" & Kill(\"x\") & \""),
             "MsgBox \"By Bob\"\" & Kill(\"\"x\"\") & \"\"\" ' Bob\" & Kill(\"x\") & \"");
+  // A CR alone inside a literal ends no line, as the module reads it: the element after it is still
+  // in the literal, and a comment after a literal holding one is still a comment.
+  EXPECT_EQ(FillElement("    MsgBox \"Made\r<Date>\"", "<Date>", "1 \"Jan\""), "    MsgBox \"Made\r1 \"\"Jan\"\"\"");
+  EXPECT_EQ(FillElement("    x = \"a\rb\" ' <Date>", "<Date>", "1\r\nDec"), "    x = \"a\rb\" ' 1\r\n    ' Dec");
 }
 
 // However long the indent or the comment text, every header line keeps to VB's line limit; options

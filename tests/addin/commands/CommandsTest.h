@@ -22,6 +22,7 @@
 #include "registry/Settings.h"
 #include "vbide/VBE.h"
 #include "vbrt/edge/UserDriver.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv::test {
@@ -133,7 +134,7 @@ inline constexpr char kEmptyControl[] =
 class CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qv-commands-XXXXXX").string();
+    std::string pattern = (vb::TempFolder() / "qv-commands-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     reg::OpenStore(dir_ / "registry.db");

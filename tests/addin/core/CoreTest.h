@@ -14,6 +14,7 @@
 #include "core/modSettings.h"
 #include "registry/Registry.h"
 #include "registry/Settings.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv::test {
@@ -21,7 +22,7 @@ namespace qv::test {
 class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-core-XXXXXX").string();
+    std::string pattern = (vb::TempFolder() / "qv-core-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     reg::OpenStore(dir_ / "registry.db");

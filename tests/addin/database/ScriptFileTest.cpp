@@ -10,6 +10,7 @@
 
 #include "database/ScriptFile.h"
 #include "vbrt/edge/EndingSignals.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 // beside its target, which stays as it was.
 TEST(ScriptFile, ASignalDuringTheScriptLeavesNoTemporaryFile) {
   std::random_device rd;
-  const fs::path dir = fs::temp_directory_path() / ("qv-scriptfile-" + std::to_string(rd()));
+  const fs::path dir = vb::TempFolder() / ("qv-scriptfile-" + std::to_string(rd()));
   fs::create_directories(dir);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);

@@ -21,6 +21,7 @@
 #include "support/PeakMemory.h"
 #include "support/PostgresServer.h"
 #include "support/ScopedEnv.h"
+#include "vbrt/files/TempFolder.h"
 
 namespace qv::test {
 namespace {
@@ -659,7 +660,7 @@ TEST_F(PostgresSourceTest, AScriptLoadsIntoACopyWhateverItsSettingsAndKeyOrder) 
   const std::string u = PostgresServer::User, pw = PostgresServer::Password;
   // A server that knows a yen locale: built for it where the server looks (the machine may have
   // none but C), readable by the server's own user.
-  std::string pattern = (std::filesystem::temp_directory_path() / "qv-locales-XXXXXX").string();
+  std::string pattern = (vb::TempFolder() / "qv-locales-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const std::filesystem::path locales = pattern;
   std::filesystem::permissions(locales, std::filesystem::perms(0755));

@@ -311,7 +311,7 @@ class StandardKeysDialogTest : public DesignerToolTest {
 
 TEST_F(StandardKeysDialogTest, UpdateRefusesWhatCannotBeAKeyAndReplacesARowWithoutCase) {
   vb::SaveSetting(gstrAppName, SectionAccessKeys, "Exit", "x");
-  SetOption(KeyEditStandardAccessKeys, "1");
+  SetOption(AutoAccessKeysEditable.Key, "1");
   auto& d = Dialog();
   EXPECT_FALSE(d.cmdSave.Enabled());
   struct Case {
@@ -355,7 +355,7 @@ TEST_F(StandardKeysDialogTest, RowsStoredWhileEditingWasOffSurviveTickingAndSavi
   EXPECT_TRUE(d.lvwStandardAccessKeys.Enabled());
   d.cmdSave.Click();
   EXPECT_EQ(Stored(), std::vector<std::string>{"Exit=x"});
-  EXPECT_EQ(vb::GetSetting(gstrAppName, SectionOptions, KeyEditStandardAccessKeys), "1");
+  EXPECT_EQ(vb::GetSetting(gstrAppName, SectionOptions, AutoAccessKeysEditable.Key), "1");
 
   d.cmdClear.Click();
   SetOption("CCAMC19", "1");
@@ -365,6 +365,22 @@ TEST_F(StandardKeysDialogTest, RowsStoredWhileEditingWasOffSurviveTickingAndSavi
   EXPECT_TRUE(d.Visible());
   d.cmdSave.Click();
   EXPECT_TRUE(Stored().empty());
+}
+
+// The editing option is a check box's state: any number but 0, or "True", ticks it; missing, the
+// box stays clear as a fresh store leaves it.
+TEST_F(StandardKeysDialogTest, TheEditingOptionReadsAsACheckBoxState) {
+  const std::pair<const char*, int> cases[] = {{"1", vb::vbChecked},  {"-1", vb::vbChecked}, {"2", vb::vbChecked},
+                                               {" 1", vb::vbChecked}, {"True", vb::vbChecked}, {"0", vb::vbUnchecked},
+                                               {nullptr, vb::vbUnchecked}};
+  for (const auto& [stored, state] : cases) {
+    SCOPED_TRACE(stored ? stored : "(missing)");
+    if (stored) SetOption(AutoAccessKeysEditable.Key, stored);
+    else vb::DeleteSetting(gstrAppName, SectionOptions, AutoAccessKeysEditable.Key);
+    auto& d = Dialog();
+    EXPECT_EQ(d.chkStandardKeys.Value(), state);
+    vb::Unload(d);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "vbide/VBE.h"
 #include "vbrt/edge/App.h"
 #include "vbrt/edge/UserDriver.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/ErrorConvention.h"
 #include "vbrt/runtime/ScriptedDriver.h"
 #include "vbrt/runtime/Shell.h"
@@ -51,7 +52,7 @@ class DocumentorTest : public ::testing::Test {
   };
 
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qv-documentor-XXXXXX").string();
+    std::string pattern = (vb::TempFolder() / "qv-documentor-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     reg::OpenStore(dir_ / "registry.db");

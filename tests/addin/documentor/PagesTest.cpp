@@ -5,6 +5,7 @@
 #include "DocumentorTest.h"
 #include "documentor/DocumentorOptions.h"
 #include "documentor/Templates.h"
+#include "support/CodePageInForce.h"
 
 namespace qv::test {
 namespace {
@@ -229,6 +230,33 @@ TEST_F(DocumentationPages, AnEnumAndATypeDeclaredInBothBranchesOfAnIfAreDocument
   EXPECT_NE(ReadFile(Work() / "Module (clsInput) Enum (eSize).html").find("<TD>Big</TD><TD>1</TD>"), std::string::npos);
   EXPECT_NE(ReadFile(Work() / "Module (clsInput) UDT (tPair).html").find("<TD>A</TD><TD>LongPtr</TD>"),
             std::string::npos);
+  EXPECT_TRUE(reports.empty());
+}
+
+// In 1258 the two branches may spell a name two ways (khách with á whole, and as a and an acute):
+// one name to VB, so an event, an Enum and a Type each have one page and one overview row still.
+TEST_F(DocumentationPages, ADeclarationInBothBranchesSpelledTwoWaysIsDocumentedOnce) {
+  Open("App/App.vbp");
+  const qvtest::CodePageInForce vietnamese(1258);
+  auto component = Module({"Option Explicit", "#If Win64 Then", "Public Event Kh\xE1" "ch(ByVal Text As String)",
+                           "Public Enum eKh\xE1" "ch", "  Big = 1", "End Enum", "Public Type tKh\xE1" "ch",
+                           "  A As LongPtr", "End Type", "#Else", "Public Event Kha\xEC" "ch(Text As String)",
+                           "Public Enum eKha\xEC" "ch", "  Big = 2", "End Enum", "Public Type tKha\xEC" "ch",
+                           "  A As Long", "End Type", "#End If"},
+                          vbide::vbext_ct_ClassModule);
+  component->SetName("clsInput");
+  auto& w = Window();
+  w.GenerateModuleFiles(*component);
+  const std::string overview = ReadFile(Work() / "clsInput Overview.html");
+  for (const std::string kind : {"Event", "Enum", "UDT"}) {
+    const std::string page = "Module (clsInput) " + kind + " (";
+    EXPECT_EQ(std::count_if(w.mstrClassFiles.begin(), w.mstrClassFiles.end(),
+                            [&](const std::string& file) { return file.starts_with(page); }),
+              1) << kind;
+    const std::size_t link = overview.find(page);
+    ASSERT_NE(link, std::string::npos) << overview;
+    EXPECT_EQ(overview.find(page, link + 1), std::string::npos) << kind;
+  }
   EXPECT_TRUE(reports.empty());
 }
 

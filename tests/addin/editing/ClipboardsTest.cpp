@@ -16,6 +16,7 @@
 #include "editing/modMultiClipboard.h"
 #include "forms/Automation.h"
 #include "registry/Settings.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/Shell.h"
 
 namespace qv::test {
@@ -216,7 +217,7 @@ TEST_F(ClipboardsTest, AUtilityStartsItsProgramWithOneArgumentAndNoShell) {
   // A program that cannot start is reported: one missing as not found, one there without the right
   // to run it as denied.
   const std::filesystem::path notRunnable =
-      std::filesystem::temp_directory_path() / ("qv-utility-" + std::to_string(::getpid()) + ".sh");
+      vb::TempFolder() / ("qv-utility-" + std::to_string(::getpid()) + ".sh");
   std::ofstream(notRunnable) << "#!/bin/sh\n";
   std::filesystem::permissions(notRunnable, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   vb::RecordPrograms(false);
@@ -232,7 +233,7 @@ TEST_F(ClipboardsTest, AUtilityStartsItsProgramWithOneArgumentAndNoShell) {
 }
 
 TEST_F(ClipboardsTest, APathWithASemicolonIsRefused) {
-  const std::string folder = (std::filesystem::temp_directory_path()).string();
+  const std::string folder = (vb::TempFolder()).string();
   auto& window = vb::FormInstance<frmCustomUtilities>();
   window.Show();
   va::SetValue("frmCustomUtilities.txtName", "Check");

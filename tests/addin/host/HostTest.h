@@ -21,6 +21,7 @@
 #include "registry/Registry.h"
 #include "registry/Settings.h"
 #include "vbide/VBE.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/Clipboard.h"
 #include "vbrt/runtime/ErrorConvention.h"
 #include "vbrt/runtime/ScriptedDriver.h"
@@ -43,7 +44,7 @@ inline std::string ReadFile(const fs::path& file) {
 class HostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qv-host-XXXXXX").string();
+    std::string pattern = (vb::TempFolder() / "qv-host-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     reg::OpenStore(dir_ / "registry.db");

@@ -16,6 +16,7 @@
 #include "core/modSettings.h"
 #include "maintenance/modCodeMaintainance.h"
 #include "registry/Settings.h"
+#include "support/CodePageInForce.h"
 
 namespace qv::test {
 namespace {
@@ -131,6 +132,23 @@ TEST_F(CalledFromTest, EveryCopyOfAProcedureGetsItsCallers) {
   UpdateCalledFromField(*cm, "C");
   EXPECT_EQ(cm->Line(3), "'*  Called From  : B");
   EXPECT_EQ(cm->Line(7), "'*  Called From  : C");
+}
+
+// In 1258 the two copies may spell the name two ways (khách with á whole, and as a and an acute):
+// it is one procedure to VB, and each copy's header gets its callers, whichever way they spell it.
+TEST_F(CalledFromTest, EveryCopyGetsItsCallersWhateverItsSpelling) {
+  const qvtest::CodePageInForce vietnamese(1258);
+  auto cm = Module({"Option Explicit", "#If Tracing Then", "'*  Called From  : Old", "Public Sub Kh\xE1" "ch()",
+                    "End Sub", "#Else", "'*  Called From  : Old", "Public Sub Kha\xEC" "ch(): End Sub", "#End If",
+                    "'*  Called From  : Old", "Public Sub B()", "    Kha\xEC" "ch", "End Sub"});
+  cm->CodePane()->SetSelection(1, 1, 1, 1);
+  EXPECT_TRUE(UpdateCalledFrom_CM(*cm));
+  EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"Option Explicit", "#If Tracing Then", "'*  Called From  : B",
+                                                    "Public Sub Kh\xE1" "ch()", "End Sub", "#Else",
+                                                    "'*  Called From  : B", "Public Sub Kha\xEC" "ch(): End Sub",
+                                                    "#End If", "'*  Called From  : ", "Public Sub B()",
+                                                    "    Kha\xEC" "ch", "End Sub"}));
+  EXPECT_TRUE(Shown().empty());
 }
 
 // The person presses Cancel while the first procedure's callers are looked up: no field gives way

@@ -224,6 +224,11 @@ TEST_F(ReportsTest, EventProcedures) {
   EXPECT_TRUE(Is_Control_Event_Sub("cmdOK_Click", "PRIVATE SUB CMDOK_,PRIVATE SUB TXTNAME_,"));
   EXPECT_FALSE(Is_Control_Event_Sub("cmdOK_Click", ""));
   EXPECT_FALSE(Is_Control_Event_Sub("Refresh", "PRIVATE SUB CMDOK_,"));
+  // A control's name may hold "_" itself: the name up to its first "_" is held against the start of
+  // each control's name, and what follows is not checked.
+  EXPECT_TRUE(Is_Control_Event_Sub("txtDist_TC_KeyUp", "PRIVATE SUB TXTDIST_TC_,"));
+  EXPECT_TRUE(Is_Control_Event_Sub("txtDist_Changed", "PRIVATE SUB TXTDIST_TC_,"));
+  EXPECT_FALSE(Is_Control_Event_Sub("txtDistance_Changed", "PRIVATE SUB TXTDIST_TC_,"));
 }
 
 // A name in a double-byte code page: its prefix ends at the first capital that is a character
@@ -264,6 +269,9 @@ TEST_F(ReportsTest, ANameUsedInAnotherSpellingIsUsed) {
   ReportOnUnusedProcedure_CodeModule(*project, *cm->Parent(), *cm, rows);
   ASSERT_TRUE(rows);
   EXPECT_EQ(rows->Count(), 0);
+  // The handler of a control's event, the control named the other way, is VB's to call.
+  EXPECT_TRUE(Is_Control_Event_Sub("cmdKha\xEC" "ch_Click", "PRIVATE SUB TXTA_,PRIVATE SUB CMDKH\xC1" "CH_,"));
+  EXPECT_FALSE(Is_Control_Event_Sub("cmdKha\xEC" "ch_Click", "PRIVATE SUB CMDKH\xC1" "CHA_,"));
 }
 
 TEST_F(ReportsTest, GetProcEndLine) {

@@ -288,27 +288,67 @@ TEST_F(AddinsDisplayTest, ARefusedWriteKeepsTheOldListAndThePageOpen) {
   EXPECT_EQ(Section(SectionMenuOrder), menu);
 }
 
-// Rows the passes cannot tick stay unticked; one report, and the rows after them still follow
-// their flags.
-TEST_F(AddinsDisplayTest, CheckMarkPassesFinishPastABadRow) {
-  vb::DeleteSetting(gstrAppName, SectionOptions, "SS66nM164");  // Search: no flag, no default
-  Options::WriteText("SAC62nM164", "maybe");                   // Auto Coder: no Boolean
-  vb::DeleteSetting(gstrAppName, SectionOptions, "ase5ghaf5na34ergfnM164");  // Reverse String: "False"
-  vb::DeleteSetting(gstrAppName, SectionOptions, "SCPR75o166");
-  Options::WriteFlag("SPrB55nM164", true);
-  Options::WriteFlag("sdfguhsdfhguidfgsdfgsdfgo166", true);
-  frmGeneralOptions& f = Open();
-  // One report a pass; the type box's first selection runs the menu pass once more.
-  ASSERT_EQ(reports.size(), 3u);
-  EXPECT_NE(reports[0].Source.find(".SetAddinValuesMenus"), std::string::npos);
-  EXPECT_NE(reports[0].Description.find("(Auto Coder, Search)"), std::string::npos);
-  EXPECT_NE(reports[2].Source.find(".SetOtherAddinsListViewValues"), std::string::npos);
-  EXPECT_FALSE(f.lvwAddins.ListItems().Item("SAC62nM164").Checked());
-  EXPECT_FALSE(f.lvwAddins.ListItems().Item("SS66nM164").Checked());
-  EXPECT_TRUE(f.lvwAddins.ListItems().Item("SPrB55nM164").Checked());
-  EXPECT_TRUE(f.lvwAddins.ListItems().Item("SGOs153nM164").Checked());
-  EXPECT_FALSE(f.lvwAddins.ListItems().Item("ase5ghaf5na34ergfnM164").Checked());
-  EXPECT_TRUE(f.lvwOthers.ListItems().Item("sdfguhsdfhguidfgsdfgsdfg in Code Menu").Checked());
+// The page ticks a row as the tool reads its flag to place itself (PlacementOn), whatever the
+// flag holds: each reading its commands have always made, a number but 0 on wherever a truth value
+// is read. A menu flag that is no truth value is named once and read as a fresh store holds it; a
+// missing one, which ends the connection, is the pass's one report, and the rows after it still
+// follow their flags.
+TEST_F(AddinsDisplayTest, ThePageTicksWhatTheToolsPlace) {
+  const char* const autoCoder = "SAC62nM164";                 // Required
+  const char* const reverseString = "ase5ghaf5na34ergfnM164";  // Required, missing reads off
+  const char* const recoder = "SCPR75o166";                   // on unless it reads false
+  const char* const setTabOrder = "SSTO152ol168";             // on unless the text is "False"
+  const char* const alignLeft = "sefghbserbgwuergw456ergol168";  // off unless it reads true
+  const bool freshAutoCoder = Option(autoCoder) == "True";
+  struct Case {
+    const char* stored;  // nullptr: missing
+    bool autoCoder, reverseString, recoder, setTabOrder, alignLeft;
+    std::vector<std::string> reported;  // a text each report holds, in order
+  };
+  const std::string maybe = "holds \"maybe\", which is no truth value";
+  const Case cases[] = {
+      {"-1", true, true, true, true, true, {}},
+      {"2", true, true, true, true, true, {}},
+      {" 1", true, true, true, true, true, {}},
+      {"tRUE", true, true, true, true, true, {}},
+      {"0", false, false, false, true, false, {}},
+      {"False", false, false, false, false, false, {}},
+      {"maybe", freshAutoCoder, false, true, true, false,
+       {"\"SAC62nM164\" " + maybe, "\"ase5ghaf5na34ergfnM164\" " + maybe, "\"sefghbserbgwuergw456ergol168\" " + maybe}},
+      // Reported by each menu pass: the type box's first selection runs it once more.
+      {nullptr, false, false, true, true, false, {"\"SAC62nM164\" is missing (Auto Coder)", "\"SAC62nM164\" is missing (Auto Coder)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? "\"" + std::string(c.stored) + "\"" : "(missing)");
+    for (const char* flag : {autoCoder, reverseString, recoder, setTabOrder, alignLeft}) {
+      if (c.stored) Options::WriteText(flag, c.stored);
+      else vb::DeleteSetting(gstrAppName, SectionOptions, flag);
+    }
+    Options::WriteFlag("SPrB55nM164", true);  // the Property Builder, visited after the Auto Coder
+    reports.clear();
+    frmGeneralOptions& f = Open();
+    std::vector<std::string> said;
+    for (const vb::VbError& report : reports) said.push_back(report.Description);
+    ASSERT_EQ(said.size(), c.reported.size()) << ::testing::PrintToString(said);
+    for (std::size_t i = 0; i < said.size(); ++i) EXPECT_NE(said[i].find(c.reported[i]), std::string::npos) << said[i];
+    EXPECT_EQ(f.lvwAddins.ListItems().Item(autoCoder).Checked(), c.autoCoder);
+    EXPECT_EQ(f.lvwAddins.ListItems().Item(reverseString).Checked(), c.reverseString);
+    EXPECT_EQ(f.lvwOthers.ListItems().Item("SCPR75 in Code Menu").Checked(), c.recoder);
+    EXPECT_EQ(f.lvwOthers.ListItems().Item("SSTO152 in Control Menu").Checked(), c.setTabOrder);
+    EXPECT_EQ(f.lvwOthers.ListItems().Item("sefghbserbgwuergw456erg in Control Menu").Checked(), c.alignLeft);
+    EXPECT_TRUE(f.lvwAddins.ListItems().Item("SPrB55nM164").Checked());
+    // What the tools read now is what the page shows.
+    reports.clear();
+    if (c.stored) {
+      EXPECT_EQ(PlacementOn(AutoCoderKey, SuffixMenu), c.autoCoder);
+      EXPECT_EQ(PlacementOn(ReverseStringKey, SuffixMenu), c.reverseString);
+    }
+    EXPECT_EQ(PlacementOn(ProcRecoderKey, SuffixCodeWindow), c.recoder);
+    EXPECT_EQ(PlacementOn(SetTabOrderKey, SuffixFormDesigner), c.setTabOrder);
+    EXPECT_EQ(PlacementOn(AlignLeftKey, SuffixFormDesigner), c.alignLeft);
+    EXPECT_TRUE(reports.empty());
+    vb::automation::Click("frmGeneralOptions.cmdCancel");
+  }
 }
 
 TEST_F(AddinsDisplayTest, FillKeepsStoreOrderAndNamesWhatItKnows) {

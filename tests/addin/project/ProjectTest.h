@@ -19,6 +19,7 @@
 #include "vbide/VBE.h"
 #include "vbrt/clock/Clock.h"
 #include "vbrt/edge/UserDriver.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/Dates.h"
 #include "vbrt/runtime/ErrorConvention.h"
 #include "vbrt/runtime/ScriptedDriver.h"
@@ -29,7 +30,7 @@ namespace qv::test {
 class ProjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-project-XXXXXX").string();
+    std::string pattern = (vb::TempFolder() / "qv-project-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     std::filesystem::copy(std::filesystem::path(QV_SHARED_FIXTURES) / "vb6", dir / "work",

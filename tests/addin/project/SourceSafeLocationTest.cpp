@@ -14,6 +14,7 @@
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
+#include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/ErrorConvention.h"
 
 namespace qv {
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 class SourceSafeLocationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qv-scc-XXXXXX").string();
+    std::string pattern = (vb::TempFolder() / "qv-scc-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     reg::OpenStore(dir_ / "registry.db");

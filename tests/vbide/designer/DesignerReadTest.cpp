@@ -7,6 +7,7 @@
 #include "vbrt/errors/VbError.h"
 #include "vbrt/text/CodePage.h"
 #include "vbrt/text/Text.h"
+#include "support/CodePageInForce.h"
 #include "support/ErrorOf.h"
 
 using namespace vbide;
@@ -286,6 +287,24 @@ TEST(DesignerErrors, TextsKeptInTheCompanionAreBoundedInAll) {
                                    "no designer VB writes keeps that much");
     }
   }
+}
+
+// In 1258 a name's letter is written whole (á) or as its base and a mark (a and an acute): VB takes
+// both as one name. Two controls so named load only as elements of one array, and a control added
+// is named past every spelling of the names taken.
+TEST(DesignerNames, ANameIsOneWhateverTheSpellingOfItsLetters) {
+  const qvtest::CodePageInForce vietnamese(1258);
+  const std::string head = "VERSION 5.00\r\nBegin VB.Form Form1 \r\n";
+  try {
+    ParseDesigner(head + "   Begin VB.Label lblKh\xE1" "ch \r\n   End\r\n   Begin VB.Label lblKha\xEC" "ch \r\n   End\r\n"
+                  "End\r\n", DesignerKind::Form, "Bad.frm");
+    ADD_FAILURE() << "two controls of one name accepted";
+  } catch (const vb::VbError& e) {
+    EXPECT_THAT(e.Description, ::testing::HasSubstr("Bad.frm, line 5"));
+  }
+  const auto form = ParseDesigner(head + "   Begin Project1.Kh\xE1" "ch Kha\xEC" "ch1 \r\n   End\r\nEnd\r\n",
+                                  DesignerKind::Form, "Good.frm");
+  EXPECT_EQ(form->VBControls().Add("Project1.Kh\xE1" "ch")->Name(), "Kh\xE1" "ch2");
 }
 
 // A form whose name holds a character with "\\" for its second byte (表, ソ, 十 in 932) keeps its

@@ -27,7 +27,8 @@ using testing::SharedSample;
 using testing::TempCopy;
 
 // Shapes the line splitting and the hidden lines must keep: ends of every kind, no final break, a
-// byte-order mark, a lone CR in a literal, attribute lines first, after a continued title and last.
+// byte-order mark, a lone CR in a literal, attribute lines first, after a continued title and last,
+// a trailing NUL or Ctrl-Z, an empty file.
 const std::vector<std::pair<std::string, std::string>> kShapes = {
     {"modLfOnly.bas", "Attribute VB_Name = \"modLfOnly\"\nSub A()\n  x = 1\r\nEnd Sub\n"},
     {"modCrOnly.bas", "Attribute VB_Name = \"modCrOnly\"\rSub A()\r\n  x = 1\nEnd Sub\r"},
@@ -40,6 +41,11 @@ const std::vector<std::pair<std::string, std::string>> kShapes = {
      "    b As Long) As Long\r\nAttribute Joined.VB_Description = \"two\"\r\nEnd Function\r\n"
      "Attribute Joined.VB_HelpID = 1\r\n"},
     {"modEmpty.bas", "Attribute VB_Name = \"modEmpty\"\r\n"},
+    // What editors and old tools leave at a file's end, LF-CR ends, and a file of nothing at all.
+    {"modNul.bas", std::string("Attribute VB_Name = \"modNul\"\r\nSub A()\r\nEnd Sub\r\n") + '\0'},
+    {"modCtrlZ.bas", "Attribute VB_Name = \"modCtrlZ\"\r\nSub A()\r\nEnd Sub\r\n\x1A"},
+    {"modLfCr.bas", "Attribute VB_Name = \"modLfCr\"\n\rSub A()\n\r  x = 1\n\rEnd Sub\n\r"},
+    {"modNothing.bas", ""},
 };
 
 const std::vector<std::string> kPool = {"", "' note", "    x = 1", "Sub Extra()", "End Sub", "a _", "\r\n",

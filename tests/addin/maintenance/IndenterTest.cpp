@@ -26,6 +26,20 @@ TEST_F(IndenterTest, SelectCaseSitsOneLevelInAndItsStatementsTwo) {
                                  "        Case Else", "            x = 2", "    End Select", "End Sub"}));
 }
 
+
+// A keyword is told by the whole word in any case: a name that begins with one (Subtotal, Endless,
+// IfX, a label Doer) opens and closes nothing.
+TEST_F(IndenterTest, KeywordsInAnyCaseButNotNamesThatBeginWithThem) {
+  auto cm = Module({"Sub A()", "Subtotal = 1", "Endless = 2", "IfX = 3", "Doer: Fortune = 5", "WithHeld = 6",
+                    "Selected = 7", "TypeName1 = 8", "Privateer = 9", "if x then", "do", "select case x", "case 1",
+                    "END SELECT", "LOOP", "END IF", "DEBUG.Print 1", "10 end sub"});
+  EXPECT_TRUE(Indent_Module(*cm, nullptr));
+  EXPECT_EQ(LinesOf(*cm),
+            (Lines{"Sub A()", "    Subtotal = 1", "    Endless = 2", "    IfX = 3", "    Doer: Fortune = 5",
+                   "    WithHeld = 6", "    Selected = 7", "    TypeName1 = 8", "    Privateer = 9", "    if x then",
+                   "        do", "            select case x", "                case 1", "            END SELECT",
+                   "        LOOP", "    END IF", "    DEBUG.Print 1", "10 end sub"}));
+}
 // A statement behind a line number opens and closes its block as it would without one: a numbered
 // End Sub ends its procedure, and the next procedure's End comes back to its title's column.
 TEST_F(IndenterTest, AStatementBehindALineNumberOpensAndClosesItsBlock) {

@@ -214,10 +214,10 @@ std::vector<long> LinesHolding(const vbide::CodeModule& cm, std::string_view wor
   const long count = cm.CountOfLines();
   // A page with marks spells some words more than one way: a line with any of its own letters, or
   // any line for such a word, is searched for every spelling of it.
-  const bool canonical = vb::HasCanonicalSpellings(), wordSpelledManyWays = canonical && vb::HasHighBytes(word);
+  const bool canonical = vb::HasCanonicalSpellings(), wordSpelledManyWays = SpelledManyWays(canonical, word);
   for (long line = 1; line <= count; ++line) {
     const std::string_view text = cm.Line(line);
-    if (canonical && (wordSpelledManyWays || vb::HasHighBytes(text))) {
+    if (wordSpelledManyWays || SpelledManyWays(canonical, text)) {
       if (vb::FindCanonical(text, word, 0, text.size(), vb::CaseRule::AsIs, true)) lines.push_back(line);
       continue;
     }

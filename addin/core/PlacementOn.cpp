@@ -22,9 +22,6 @@ FlagReading ReadingOf(std::string_view toolKey, std::string_view suffix) {
           suffix == SuffixMenu ? tool->Display.MenuAbsentIsFalse : suffix == SuffixToolbar && tool->Display.ToolbarAbsentIsFalse};
 }
 
-// A default no stored value takes, to tell a missing flag from an empty one.
-constexpr std::string_view kMissing = "\x01missing";
-
 }  // namespace
 
 bool PlacementOn(std::string_view toolKey, std::string_view suffix) {
@@ -32,7 +29,7 @@ bool PlacementOn(std::string_view toolKey, std::string_view suffix) {
   const FlagReading reading = ReadingOf(toolKey, suffix);
   switch (reading.Reading) {
     case PlacementReading::Required:
-      if (reading.AbsentIsFalse && Options::ReadText(flag, kMissing) == kMissing) return false;
+      if (reading.AbsentIsFalse && !Options::Holds(flag)) return false;
       return Options::ReadFlag(flag);
     case PlacementReading::OnUnlessFalse:
       return FlagOfText(Options::ReadText(flag)).value_or(true);

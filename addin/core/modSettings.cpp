@@ -53,6 +53,8 @@ std::optional<std::string> RequiredText(std::string_view key, std::optional<std:
 
 }  // namespace
 
+bool Options::Holds(std::string_view key) { return ReadText(key, kMissing) != kMissing; }
+
 std::optional<bool> FlagOfText(std::string_view text) {
   std::optional<bool> value;
   vb::Try([&] { value = vb::CBool(text); });

@@ -69,6 +69,8 @@ inline std::string_view FlagText(bool value) { return value ? FlagTrue : FlagFal
 class Options {
  public:
   static std::string ReadText(std::string_view key, std::string_view defaultText = {});
+  // Whether the store holds the key, whatever its text (an empty one included).
+  static bool Holds(std::string_view key);
   static bool ReadFlag(std::string_view key, bool defaultValue);
   // A flag the store must hold: missing, VB's error 13 naming the key. One that does not read takes
   // the value a first run leaves in it, as above; where a first run writes none, error 13 names the

@@ -51,7 +51,7 @@ class OdbcSources {
     return file;
   }
   // A PostgreSQL source (with psqlODBC as the driver) on a server at that socket folder or host and
-  // port, set up as README shows, the driver's defaults otherwise.
+  // port, set up as docs/data-sources.md shows, the driver's defaults otherwise.
   void AddPostgres(const std::string& dsn, const std::string& server, int port, const std::string& database) {
     sources_.push_back("[" + dsn + "]\nDriver=SQL Server\nServername=" + server + "\nPort=" +
                        std::to_string(port) + "\nDatabase=" + database + "\nBoolsAsChar=0\n");

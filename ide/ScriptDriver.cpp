@@ -13,8 +13,8 @@
 
 #include "Console.h"
 #include "forms/Automation.h"
-#include "vbrt/clock/Clock.h"
 #include "vbrt/edge/StandardOutput.h"
+#include "vbrt/edge/UserDriver.h"
 #include "vbrt/errors/VbError.h"
 #include "vbrt/files/FileNames.h"
 #include "vbrt/files/Paths.h"

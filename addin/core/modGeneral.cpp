@@ -264,18 +264,23 @@ void ConvertMenuCopier() {
   });
 }
 
-// Every run: a tool that joined after the last version step gets its placement flags and its order
-// entries when its menu flag is missing. The menu flag is written last, since its presence is what
-// tells the next connection that the tool was added.
-void AddLateTool(std::string_view toolKey) {
+// Every run: a tool that joined after the last version step starts off wherever the store holds
+// nothing of it. Each of its placement flags that is missing is written "False", with its order
+// entries; a flag the store holds is the user's, set before the tool's first run or since, and
+// stays. The menu flag is written last, so that a run cut short leaves one missing and the next
+// connection finishes the tool.
+void AddLateTool(const ToolRow& tool) {
   vb::Try([&] {
-    const std::string menuFlag = Concat(toolKey, SuffixMenu);
-    if (Options::ReadText(menuFlag, kMissingSentinel) != kMissingSentinel) return;
+    const std::string menuFlag = PlacementFlag(tool.Key, SuffixMenu);
+    const std::string toolbarFlag = PlacementFlag(tool.Key, SuffixToolbar);
+    const bool menuMissing = tool.OnMenu && !Options::Holds(menuFlag);
+    const bool toolbarMissing = !Options::Holds(toolbarFlag);
+    if (!menuMissing && !toolbarMissing) return;
     reg::Transaction transaction;
-    if (AppendToolOrderEntry(SectionMenuOrder, menuFlag) &&
-        AppendToolOrderEntry(SectionToolbarOrder, Concat(toolKey, SuffixToolbar)) &&
-        SaveOption(toolKey, SuffixToolbar, FlagFalse))
-      SaveOption(toolKey, SuffixMenu, FlagFalse);
+    bool ok = (!tool.OnMenu || AppendToolOrderEntry(SectionMenuOrder, menuFlag)) &&
+              AppendToolOrderEntry(SectionToolbarOrder, toolbarFlag);
+    if (ok && toolbarMissing) ok = SaveOption(tool.Key, SuffixToolbar, FlagFalse);
+    if (ok && menuMissing) SaveOption(tool.Key, SuffixMenu, FlagFalse);
     transaction.Commit();
   });
 }
@@ -316,7 +321,7 @@ void CreateDefaultSettings() {
     }
 
     for (const ToolRow& tool : Tools())
-      if (tool.FirstRun.Step.empty() && tool.OnMenu) AddLateTool(tool.Key);
+      if (tool.FirstRun.Step.empty()) AddLateTool(tool);
 
     vb::Try([] {
       reg::Transaction transaction;

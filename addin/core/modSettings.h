@@ -85,6 +85,10 @@ class Options {
   static void WriteLong(std::string_view key, long value);
 };
 
+// A flag of another section (the Task Tracker bar's visibility ...), read as Options::ReadFlag(key,
+// default) reads one of "Options": one that does not read is named once, mended and read as the default.
+bool ReadSectionFlag(std::string_view section, std::string_view key, bool defaultValue);
+
 // A stored text as a truth value (Options::ReadFlag's rule); none when it is no truth value.
 std::optional<bool> FlagOfText(std::string_view text);
 // A stored text as a whole number of VB's Long, rounded as CLng rounds; the VB error number (13 no

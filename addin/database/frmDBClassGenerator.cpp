@@ -745,7 +745,8 @@ void frmDBClassGenerator::cmdCreate_Click() {
     added.push_back(component);
     auto cm = component->CodeModule();
     cm->AddFromString(declarations);
-    const bool errorHandling = vb::CBool(setting::ClassGeneratorErrorHandling.Read());
+    const bool errorHandling = Options::ReadFlag(setting::ClassGeneratorErrorHandling.Key,
+                                                 FlagOfText(setting::ClassGeneratorErrorHandling.Default).value_or(false));
     std::string parameters;
     bool anyDefault = false;
     for (const Row& row : rows) {

@@ -175,7 +175,7 @@ namespace {
 // Word Complete has no window: its launcher completes the word in the connected IDE.
 const bool kLauncher = RegisterLauncher("Do_WordComplete", ToolLauncher{.Window = {}, .Instance = {}, .SetUp = [](Launch&) {
                                           Complete_Word();
-                                          return SetUpResult::Show;
+                                          return SetUpResult::Done;
                                         }, .AfterShow = {}});
 
 }  // namespace

@@ -54,6 +54,8 @@ namespace {
 constexpr std::string_view kModule = "Connect";
 constexpr std::string_view kInMenu = " in Menu";
 constexpr std::string_view kOnToolbar = " on Toolbar";
+// In section "TT": whether the Task Tracker bar shows, as the last disconnection left it.
+constexpr std::string_view kTaskTrackerBarVisible = "sadfgmadgn56udsfgsdfgsdfg";
 
 using vb::Obj;
 
@@ -150,6 +152,10 @@ void Connect::AddinInstance_OnConnection(vbide::VBE& application, int connectMod
                                          vbide::CustomArray& custom) {
   mlngConnectedAt = SessionStartStamp();
   vb::Guard(kModule, "AddinInstance_OnConnection", [&] {
+    if (Services().StartFaults)
+      if (const std::vector<std::string> faults = Services().StartFaults(); !faults.empty())
+        vb::Raise(vb::vbErrInvalidProcedureCall, {},
+                  "Invalid procedure call or argument: the add-in can't start: " + vb::Join(faults, "; "));
     gstrAppName = GetAppName();
     Step([&] { addInInst.Description = AddinDescription(); });
     addInInst.DisplayName = gstrAppName + " V" + AddinVersionText();
@@ -339,8 +345,8 @@ void Connect::MakeToolbarVisible(bool placed) {
         if (Services().TimerRunning(project->Name())) break;
     // A connection that could neither add nor find the "Task Tracker" bar has none to show.
     if (!gobjTaskTrackerBar) return;
-    std::string visible = vb::GetSetting(gstrAppName, SectionTaskTracker, "sadfgmadgn56udsfgsdfgsdfg", "Not Defined");
-    gobjTaskTrackerBar->Visible(visible == "Not Defined" ? true : vb::CBool(visible));
+    // Never saved, the bar shows; a value that reads as no truth value is named once and shows it too.
+    gobjTaskTrackerBar->Visible(ReadSectionFlag(SectionTaskTracker, kTaskTrackerBarVisible, true));
   });
 }
 
@@ -640,7 +646,7 @@ void Connect::SaveTaskTrackerBar() {
   };
   auto& bar = *gobjTaskTrackerBar;
   save("w4sdfhsertsdfhgssdv", [&] { return std::to_string(bar.Position()); });
-  save("sadfgmadgn56udsfgsdfgsdfg", [&] { return std::string(FlagText(bar.Visible())); });
+  save(kTaskTrackerBarVisible, [&] { return std::string(FlagText(bar.Visible())); });
   save("ergsdfgs5dfgsdfgaf234", [&] { return std::to_string(bar.Top()); });
   save("rrfsvdfvbsfdbsbsfgbsgfb", [&] { return std::to_string(bar.Left()); });
   save("dsfgsdfsdfg5wgdfabg", [&] { return std::to_string(bar.RowIndex()); });

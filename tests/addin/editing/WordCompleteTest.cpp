@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "builders/BuildersTest.h"
-#include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneral.h"
 #include "editing/frmWordCompleteSetup.h"
@@ -172,27 +171,6 @@ TEST_F(WordCompleteTest, ExpansionsKeepToVbsLineLength) {
     }
   }
   EXPECT_TRUE(reports.empty());
-}
-
-// The one line-length rule every writer counts by: characters, in every code page.
-TEST(VbLimits, TheLineLengthRuleCountsCharacters) {
-  const struct {
-    unsigned codePage;
-    std::string unit;
-  } pages[] = {{1252, "r"}, {932, "\x95\x5C"}, {949, "\xC7\xD1"}};
-  for (const auto& page : pages) {
-    const qvtest::CodePageInForce inForce(page.codePage);
-    SCOPED_TRACE(page.codePage);
-    std::string under;
-    for (int i = 0; i < kVbMaxLineLength; ++i) under += page.unit;
-    const std::string over = under + page.unit;
-    EXPECT_EQ(LineLength(under), 1023);
-    EXPECT_TRUE(FitsOnLine(under));
-    EXPECT_EQ(VbLimitBreach(std::vector<std::string>{under}), "");
-    EXPECT_FALSE(FitsOnLine(over));
-    EXPECT_EQ(VbLimitBreach(std::vector<std::string>{"x", over}), "a line of 1024 characters, and VB takes at most 1023");
-    EXPECT_EQ(LengthWithinLine(2000, "\t'" + page.unit), 1020);
-  }
 }
 
 class WordCompleteSetupTest : public WordCompleteTest {

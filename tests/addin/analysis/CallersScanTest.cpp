@@ -167,12 +167,13 @@ TEST_F(CallersTest, TheTargetsModuleCountsNotTheActivePane) {
   EXPECT_EQ(CallersAt(*target, 3), (std::vector<std::string>{"P1 clsJob 7 Again"}));
 }
 
-TEST_F(CallersTest, EveryOpenProjectIsSearched) {
+// Another Standard EXE sees nothing of this one: its Total is another procedure (CallersGroupTest).
+TEST_F(CallersTest, AnotherExeIsNotSearched) {
   auto second = vbe.VBProjects().Add(vbide::vbext_pt_StandardExe);
   second->SetName("P2");
   auto target = Add(vbext_ct_StdModule, "modA", {"Public Function Total() As Long", "End Function"});
   Add(*second, vbext_ct_StdModule, "modB", {"Public Sub Sum()", "    x = Total + 1", "End Sub"});
-  EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P2 modB 2 Sum"}));
+  for (const std::string& row : CallersAt(*target, 1)) EXPECT_EQ(row.find("P2"), std::string::npos) << row;
 }
 
 // A name runs on over the code page's letters as the IDE's whole-word Find reads it: "Calcš" and

@@ -1,6 +1,6 @@
 // The whole-project analysis tools cost the same a module in a project of 500 modules as in one of
-// 2,000 (the unused-code reports, 125 and 500): a regular-expression search, List My Callers and
-// Code Maintenance's unused-code reports,
+// 2,000 (the unused-code reports, 125 and 500): a regular-expression search, List My Callers,
+// Project Stats and Code Maintenance's unused-code reports,
 // counted in instructions (valgrind's callgrind, only while the tool runs), which the machine's
 // load does not move. The project file is written as VB writes it, Name= after the component list,
 // so that a row that walked the project file for the project's name would cost more with every
@@ -106,7 +106,7 @@ class AnalysisInstructions : public ::testing::Test {
 
 QvideRun* AnalysisInstructions::run_ = nullptr;
 
-TEST_F(AnalysisInstructions, RegularExpressionSearchListMyCallersAndUnusedReportsGrowWithTheProject) {
+TEST_F(AnalysisInstructions, SearchCallersStatsAndUnusedReportsCostTheSameAModuleAtFourTimesTheSize) {
 #if !defined(__OPTIMIZE__) || defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "counted on an optimised build without the sanitizers";
 #endif
@@ -119,6 +119,10 @@ TEST_F(AnalysisInstructions, RegularExpressionSearchListMyCallersAndUnusedReport
   ExpectFlat("List My Callers", 500, "qv::ListMyCallers*",
              "code modWork1 Work\nselect 2 1\nmenu 15 \"&List My Callers\"\nread frmReport.StatusBar1.Panels(1).Text\n",
              [](int modules) { return "Procedure Total called " + std::to_string(modules) + " time(s).\n"; });
+  ExpectFlat("Project Stats", 500, "qv::frmStats::GetStats*",
+             "code modWork1 Work\nmenu 2 \"Project Stats\"\nread frmStats.lvwStats.ListItems.Count\n"
+             "click frmStats.cmdClose\n",
+             [](int modules) { return std::to_string(modules + 1) + "\n"; });  // and the totals
   // The reports cost the most a module: a quarter of the modules tells as much.
   ExpectFlat("unused variables, procedures", 125, "qv::Format_Project*",
              "code modWork1 Work\nmenu 1 Add-Ins \"Code Maintenance\"\nset frmCodeMaintenance.cboType Project\n"

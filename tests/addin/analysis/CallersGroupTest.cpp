@@ -53,8 +53,24 @@ class CallersGroup : public CallersTest {
                                               "    Go",                           // 10
                                               "End Sub"}));
     // A Standard EXE that references the DLL, and has an F of its own.
-    Write("ExeB/ExeB.vbp", Lines({"Type=Exe", "Reference=*\\A..\\Lib\\Lib.vbp", "Module=Module1; Module1.bas",
-                                  "Startup=\"Sub Main\"", "Name=\"ExeB\""}));
+    Write("ExeB/ExeB.vbp", Lines({"Type=Exe", "Reference=*\\A..\\Lib\\Lib.vbp", "Object=*\\A..\\Grid\\Grid.vbp",
+                                  "Module=Module1; Module1.bas", "Form=frmMain.frm", "Startup=\"Sub Main\"",
+                                  "Name=\"ExeB\""}));
+    // A form with the control project's user control on it.
+    Write("ExeB/frmMain.frm",
+          Lines({"VERSION 5.00", "Object = \"*\\A..\\Grid\\Grid.vbp\"", "Begin VB.Form frmMain ",
+                 "   Caption         =   \"Main\"", "   Begin Grid.ucGrid ucGrid1 ", "      Height          =   500",
+                 "      TabIndex        =   0", "   End", "End", "Attribute VB_Name = \"frmMain\"",
+                 "Attribute VB_GlobalNameSpace = False", "Attribute VB_Creatable = False",
+                 "Attribute VB_PredeclaredId = True", "Attribute VB_Exposed = False", "Option Explicit",
+                 "Private Sub Form_Load()", "    ucGrid1.Reload", "End Sub"}));
+    // An ActiveX control project: a public user control.
+    Write("Grid/Grid.vbp", Lines({"Type=Control", "UserControl=ucGrid.ctl", "Name=\"Grid\""}));
+    Write("Grid/ucGrid.ctl",
+          Lines({"VERSION 5.00", "Begin VB.UserControl ucGrid ", "   ClientHeight    =   3600", "End",
+                 "Attribute VB_Name = \"ucGrid\"", "Attribute VB_GlobalNameSpace = False",
+                 "Attribute VB_Creatable = True", "Attribute VB_PredeclaredId = False", "Attribute VB_Exposed = True",
+                 "Option Explicit", "Public Sub Reload()", "End Sub"}));
     Write("ExeB/Module1.bas", Module("Module1", {"Option Explicit",              // 1
                                                  "Public Function F() As Long",  // 2
                                                  "End Function",                 // 3
@@ -84,7 +100,7 @@ class CallersGroup : public CallersTest {
                                                  "Sub Main()", "    x = F()", "    Dim j As clsJob", "    j.Run",
                                                  "    Go", "End Sub"}));
     Write("Group.vbg", Lines({"VBGROUP 5.0", "StartupProject=ExeA\\ExeA.vbp", "Project=ExeB\\ExeB.vbp",
-                              "Project=ExeC\\ExeC.vbp", "Project=Lib\\Lib.vbp"}));
+                              "Project=ExeC\\ExeC.vbp", "Project=Lib\\Lib.vbp", "Project=Grid\\Grid.vbp"}));
     vbe.CloseAll();
     vbe.OpenProjectGroup(vb::PathText(root_ / "Group.vbg"));
   }
@@ -128,6 +144,8 @@ TEST_F(CallersGroup, OtherProjectsAreSearchedOnlyWhereTheyReachTheTarget) {
       // A global class's member by its plain name in a project that references it, but where that
       // project has one of its own; in its own project only through an object.
       {"Lib", "clsGlobal", 2, {"ExeB Module1 13 Main", "ExeB Module1 14 Main", "ExeC Module1 4 Main"}},
+      // A public user control's method, through a control on a form of a project that uses it.
+      {"Grid", "ucGrid", 2, {"ExeB frmMain 3 Form_Load"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.project) + "." + c.component);

@@ -152,7 +152,7 @@ TEST_F(ClipboardsTest, EnhancedPastePutsEachKindOfBlockWhereVbTakesIt) {
     auto pane = vbe.OpenCodeWindow(component);
     auto& cm = *component->CodeModule();
     mstrEnhancedClipboard = c.buffer;
-    pane->SetSelection(c.line, c.column, c.line, c.column);
+    pane->SetSelection(c.line, vb::Column(c.column), c.line, vb::Column(c.column));
     if (c.place == 0) driver.Button(vb::vbOK);
     bool stillFilled = false;
     EnhancedClipboardPaste(&cm, stillFilled);
@@ -195,7 +195,7 @@ TEST_F(ClipboardsTest, ASelectionIsCopiedCharacterForCharacter) {
       {3, 1, 5, 1, "\r\nSub S()\r\n"},
   };
   for (const auto& c : cases) {
-    pane->SetSelection(c.sl, c.sc, c.el, c.ec);
+    pane->SetSelection(c.sl, vb::Column(c.sc), c.el, vb::Column(c.ec));
     EXPECT_EQ(Get_Selected_Code_Text(vbe), c.text) << c.sl << "," << c.sc << " - " << c.el << "," << c.ec;
   }
 }

@@ -42,12 +42,14 @@ class WordCompleteTest : public BuildersTest {
     auto component = Component(type, "modWC", lines);
     auto pane = vbe.OpenCodeWindow(component);
     vbe.SetSelectedVBComponent(component);
-    pane->SetSelection(line, column, line, column);
+    pane->SetSelection(line, vb::Column(column), line, vb::Column(column));
     Complete_Word();
     Result r;
     r.lines = LinesOf(*component->CodeModule());
-    long endLine = 0, endColumn = 0;
-    pane->GetSelection(r.line, r.column, endLine, endColumn);
+    long endLine = 0;
+    vb::Column caret, endColumn;
+    pane->GetSelection(r.line, caret, endLine, endColumn);
+    r.column = caret.Number();
     project->VBComponents().Remove(component);
     return r;
   }

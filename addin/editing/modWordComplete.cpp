@@ -104,8 +104,10 @@ void Complete_Word() {
       const WordPairs pairs = Load_Words(false);
       if (pairs.empty()) return;
       const std::string word = vb::Mid(before, P + 1);
-      const std::string wanted = vb::LCase(vb::Trim(word));
-      auto pair = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return vb::LCase(p.first) == wanted; });
+      // The typed text is the word however its letters are spelled, as Search and the name
+      // matchers take them: mà typed whole finds ma and a grave.
+      const std::string wanted = vb::NameKey(vb::Trim(word));
+      auto pair = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return vb::NameKey(p.first) == wanted; });
       if (pair == pairs.end()) return;
       std::string code = pair->second;
 

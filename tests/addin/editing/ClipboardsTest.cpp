@@ -232,6 +232,21 @@ TEST_F(ClipboardsTest, AUtilityStartsItsProgramWithOneArgumentAndNoShell) {
   EXPECT_EQ(reports[1].Description, "Permission denied: " + notRunnable.string());
 }
 
+// The placeholders are found by character: double-byte text in front of one is copied whole, and
+// a character whose second byte is "{" (ボ, 83 7B) starts none.
+TEST_F(ClipboardsTest, AUtilitysPlaceholdersAreFilledByCharacter) {
+  const qvtest::CodePageInForce shiftJis(932);
+  auto component = Component(vbide::vbext_ct_StdModule, "modTool", {"x"});
+  MakeReadOnly(*component);
+  vbe.SetSelectedVBComponent(component);
+  const std::string module = component->FileNames(1);
+  const std::string project = vbe.ActiveVBProject()->FileName();
+  RunCustomUtility(vbe, "tool", vb::Utf8ToAnsi("--title=表示ファイル {Active Module} end ボActive Module}{Active Project}"),
+                   false);
+  EXPECT_EQ(vb::RecordedPrograms(),
+            (std::vector<Text>{{"tool", "--title=表示ファイル " + module + " end ボActive Module}" + project}}));
+}
+
 TEST_F(ClipboardsTest, APathWithASemicolonIsRefused) {
   const std::string folder = (vb::TempFolder()).string();
   auto& window = vb::FormInstance<frmCustomUtilities>();

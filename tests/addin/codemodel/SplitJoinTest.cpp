@@ -59,7 +59,8 @@ TEST_F(SplitJoinTest, SplitLinesStayShorterThanTheWidthSoASecondSplitChangesNoth
   Options::WriteText("dsagfadsf3435sdf", "95");
   const std::string code = "    DoIt " + std::string(40, 'a') + ", " + std::string(40, 'b') + ", " +
                            std::string(40, 'c') + ", " + std::string(42, 'd');
-  for (const std::string& line : {code, "120 " + code.substr(4), "    s = \"a\" & \"" + std::string(79, 'b') + "\" & c"}) {
+  for (const std::string& line : {code, "120 " + code.substr(4), "    s = \"a\" & \"" + std::string(79, 'b') + "\" & c",
+                                "    If (" + std::string(40, 'a') + " = 1) Or (" + std::string(40, 'b') + " = 2) Or (c = 3) Then"}) {
     SCOPED_TRACE(line.substr(0, 12));
     auto cm = Module({line});
     LineSplitter(*cm, 1, 1);

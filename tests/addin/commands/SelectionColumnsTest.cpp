@@ -37,10 +37,11 @@ std::string Wide(std::string_view twin, const Page& page) {
   return out;
 }
 
-// A selection within a line of the twin, in columns.
+// A selection of the twin, in columns: within a line, or from the first line to `second`.
 struct Selected {
   const char* twin;
   long start, end;
+  const char* second = nullptr;
 };
 const Selected kSelections[] = {
     {"    Call f(\"111111\", x, \"p, q\", y, z)", 26, 37},  // starts inside a literal
@@ -52,6 +53,7 @@ const Selected kSelections[] = {
     {"    s = f(12, \"a2b\", cD)", 11, 25},
     {"    x2 = 1 ' a12b", 5, 18},
     {"    Call f(a1, b2)", 12, 40},  // ends past the line's end
+    {"    s = \"ab12\" & x1y", 12, 11, "    t = 21ab"},
 };
 
 struct Command {
@@ -85,13 +87,18 @@ TEST_F(SelectionColumnsTest, EachCommandTakesTheSpanOfTheLinesAsciiTwin) {
       for (const Command& command : Commands()) {
         SCOPED_TRACE(std::to_string(page.number) + " " + command.name + " " + s.twin + " " + std::to_string(s.start) +
                      "-" + std::to_string(s.end));
-        auto twin = Pane({s.twin}, 1, s.start, 1, s.end);
+        const long last = s.second ? 2 : 1;
+        const std::vector<std::string> lines =
+            s.second ? std::vector<std::string>{s.twin, s.second} : std::vector<std::string>{s.twin};
+        auto twin = Pane(lines, 1, s.start, last, s.end);
         const std::string twinGives = Wide(command.run(*pane, vbe), page);
-        const std::string twinLine = Wide(twin->Lines(1, 1), page);
+        const std::string twinText = Wide(twin->Lines(1, last), page);
         const std::vector<std::string> twinSelection = Selection();
-        auto line = Pane({Wide(s.twin, page)}, 1, s.start, 1, s.end);
+        std::vector<std::string> wide;
+        for (const std::string& line : lines) wide.push_back(Wide(line, page));
+        auto line = Pane(wide, 1, s.start, last, s.end);
         EXPECT_EQ(command.run(*pane, vbe), twinGives);
-        EXPECT_EQ(line->Lines(1, 1), twinLine);
+        EXPECT_EQ(line->Lines(1, last), twinText);
         EXPECT_EQ(Selection(), twinSelection);
       }
     }

@@ -69,7 +69,8 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
   auto cm = target.CodeModule();
   if (!cm) vb::Raise(vb::vbErrObjectNotSet);
   const std::string moduleName = cm->Name();
-  long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+  long startLine = 0, endLine = 0;
+  vb::Column startColumn, endColumn;
   cm->CodePane()->GetSelection(startLine, startColumn, endLine, endColumn);
   vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
   const std::string procedure = cm->ProcOfLine(startLine, kind);

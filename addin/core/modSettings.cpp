@@ -25,6 +25,8 @@ constexpr std::string_view kModule = "modSettings";
 // A default no stored value takes, to tell a missing key from an empty text.
 constexpr std::string_view kMissing = "\x01missing";
 
+bool gDefaultsUnsaved = false;
+
 // The stored text of a key, or none where the store holds a value that is no text of this code page
 // (binary data, a text written in another code page). That value is the user's, so it stays in the
 // store; the read reports it under module.procedure, once a session for each key, and goes on with
@@ -35,6 +37,8 @@ std::optional<std::string> TextOrReport(std::string_view section, std::string_vi
   const std::optional<vb::VbError> failure =
       vb::Try([&] { stored = vb::GetSetting(gstrAppName, section, key, defaultText); });
   if (!failure) return stored;
+  // A store that fails to read after the first run told it could not save: told already.
+  if (failure->Number == vb::vbErrPathFileAccess && gDefaultsUnsaved && used) return std::nullopt;
   if (failure->Number != vb::vbErrTypeMismatch || !used) throw *failure;
   static std::set<std::string, std::less<>> reported;
   if (reported.emplace(std::string(section) + "\\" + std::string(key)).second)
@@ -44,15 +48,19 @@ std::optional<std::string> TextOrReport(std::string_view section, std::string_vi
 }
 
 // The stored text of a setting the store must hold: missing, error 13 naming it; none where it
-// holds no text and `used` (the first-run value, where it reads) can stand for it.
+// holds no text and `used` (the first-run value, where it reads) can stand for it. After a first
+// run that could not save its defaults, `used` stands for a setting it left out too.
 std::optional<std::string> RequiredText(std::string_view key, std::optional<std::string_view> used, std::string_view procedure) {
   std::optional<std::string> stored = TextOrReport(SectionOptions, key, kMissing, used, procedure);
+  if (stored == kMissing && gDefaultsUnsaved && used) return std::nullopt;
   if (stored == kMissing)
     vb::Raise(vb::vbErrTypeMismatch, {}, "Type mismatch: the option \"" + std::string(key) + "\" is missing");
   return stored;
 }
 
 }  // namespace
+
+void SetDefaultsUnsaved(bool unsaved) { gDefaultsUnsaved = unsaved; }
 
 bool Options::Holds(std::string_view key) { return ReadText(key, kMissing) != kMissing; }
 

@@ -137,7 +137,8 @@ TEST_F(DBDataScripterTest, AFailedRunLeavesTheOldScriptAndUnknownSourcesAreRepor
   driver.Button(vb::vbOK);
   EXPECT_TRUE(clsDBDataScripter().Get_DB_Tables("Nowhere", "", "").empty());
   EXPECT_EQ(Lines("msgbox").back(),
-            "msgbox [Qorvanette] Can't connect to the SQL Server, the service may not be running. -> OK");
+            "msgbox [Qorvanette] Can't connect to the SQL Server, the service may not be running.\\n\\nNowhere: Data "
+            "source name not found and no default driver specified -> OK");
 }
 
 // The rows of a table, as the sqlite3 library reads them: each value with its storage class.

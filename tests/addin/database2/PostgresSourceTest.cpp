@@ -1303,6 +1303,7 @@ TEST_F(PostgresSourceTest, AnswersTheColumnCatalogInSqlServerTerms) {
                   "order_id|(nextval('\"Customers_order_id_seq\"'))|int\n");
 }
 
+// Each connection message names the source and says why, in the driver's words.
 TEST_F(PostgresSourceTest, ConnectionMessagesEmptyTheSourceText) {
   auto& w = vb::FormInstance<frmDBScripter>();
   w.SetUpForm();
@@ -1316,8 +1317,14 @@ TEST_F(PostgresSourceTest, ConnectionMessagesEmptyTheSourceText) {
   EXPECT_EQ(w.cboDsns.Text(), "");
   const auto boxes = Lines("msgbox");
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0], "msgbox [Qorvanette] Can't connect to the SQL Server, username or password may be incorrect. -> OK");
-  EXPECT_EQ(boxes[1], "msgbox [Qorvanette] Can't connect to the SQL Server, the service may not be running. -> OK");
+  EXPECT_EQ(boxes[0].rfind("msgbox [Qorvanette] Can't connect to the SQL Server, username or password may be incorrect."
+                           "\\n\\nPG: connection to server at \"127.0.0.1\", port " + std::to_string(server->Port) +
+                           " failed: FATAL: password authentication failed for user \"qvtest\" -> OK", 0),
+            0u) << boxes[0];
+  EXPECT_EQ(boxes[1].rfind("msgbox [Qorvanette] Can't connect to the SQL Server, the service may not be running.\\n\\nDown: "
+                           "connection to server at \"127.0.0.1\", port ", 0),
+            0u) << boxes[1];
+  EXPECT_NE(boxes[1].find(" failed: Connection refused Is the server running on that host"), std::string::npos) << boxes[1];
   for (const std::string& line : transcript) EXPECT_EQ(line.find("wrong"), std::string::npos) << line;
 }
 
@@ -1354,8 +1361,10 @@ TEST_F(PostgresSourceTest, ClassGeneratorListsAndReportsLikeTheScripter) {
   va::SetValue("frmDBClassGenerator.txtPassword", "wrong");
   va::Pick("frmDBClassGenerator.cboDsns", "PG");
   EXPECT_EQ(w.cboDsns.Text(), "");
-  EXPECT_EQ(Lines("msgbox").back(),
-            "msgbox [Qorvanette] Can't connect to the SQL Server, username or password may be incorrect. -> OK");
+  EXPECT_EQ(Lines("msgbox").back().rfind(
+                "msgbox [Qorvanette] Can't connect to the SQL Server, username or password may be incorrect.\\n\\nPG: ", 0),
+            0u)
+      << Lines("msgbox").back();
 }
 
 

@@ -8,6 +8,7 @@
 #include "core/AutoDocErrorRoute.h"
 #include "vbrt/runtime/ErrorConvention.h"
 #include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Column.h"
 
 namespace qv {
 
@@ -15,11 +16,21 @@ namespace {
 
 constexpr std::string_view kModule = "modCodeMaintenance";
 
+// InStr on the line's code, never in a literal: the start and the place found count the line's
+// own characters. The code with its literals blanked holds a blank for every byte of a literal,
+// so a place counted there stands a column further right for each double-byte character of a
+// literal in front of it, and the pieces would line up under nothing.
+long InStrOfCode(long start, std::string_view line, std::string_view find) {
+  const std::string code = WithoutLiterals(line);
+  const vb::Column from = vb::ColumnOfByte(code, vb::ByteOfColumn(line, vb::Column(std::max(start, 1L))));
+  const long found = vb::InStr(from.Number(), code, find);
+  return found == 0 ? 0 : vb::ColumnOfByte(line, vb::ByteOfColumn(code, vb::Column(found))).Number();
+}
+long InStrOfCode(std::string_view line, std::string_view find) { return InStrOfCode(1, line, find); }
+
 // The characters in front of the statement's first argument: up to the first blank after its
 // first word.
-long ArgumentColumn(std::string_view line) {
-  return vb::InStr(FindFirstNonSpaceChar(line) + 2, WithoutLiterals(line), " ");
-}
+long ArgumentColumn(std::string_view line) { return InStrOfCode(FindFirstNonSpaceChar(line) + 2, line, " "); }
 
 struct Separator {
   std::string_view text;
@@ -145,24 +156,24 @@ std::vector<std::string>& Join_Split_Array_To_Width(std::vector<std::string>& pi
 }
 
 std::string Split_If_Logical_Line(std::string_view line, long width, long prefixLength) {
-  return SplitPipeline(line, vb::InStr(WithoutLiterals(line), "I") + 2, {" Or ", " Or"}, {{" And ", " And"}}, width, prefixLength,
+  return SplitPipeline(line, InStrOfCode(line, "I") + 2, {" Or ", " Or"}, {{" And ", " And"}}, width, prefixLength,
                        true);
 }
 
 std::string Split_If_Function_Line(std::string_view line, long width, long prefixLength) {
-  return SplitPipeline(line, vb::InStr(WithoutLiterals(line), "(") - 1, {",", ","}, {{" Or ", " Or"}, {" And ", " And"}}, width,
+  return SplitPipeline(line, InStrOfCode(line, "(") - 1, {",", ","}, {{" Or ", " Or"}, {" And ", " And"}}, width,
                        prefixLength, false);
 }
 
 std::string Split_Collection_Add_Line(std::string_view line, long width, long prefixLength) {
   // An ".Add" that stands only inside a literal (MsgBox "Press .Add", ...) is no call of Add: the
   // pieces go under the statement's first argument.
-  const long add = vb::InStr(WithoutLiterals(line), ".Add");
+  const long add = InStrOfCode(line, ".Add");
   return SplitPipeline(line, add > 0 ? add + 3 : ArgumentColumn(line) - 1, {",", ","}, {}, width, prefixLength, false);
 }
 
 std::string Split_Returning_Function_Call_Line(std::string_view line, long width, long prefixLength) {
-  return SplitPipeline(line, vb::InStr(WithoutLiterals(line), "(") - 1, {",", ","}, {{" & ", " &"}}, width,
+  return SplitPipeline(line, InStrOfCode(line, "(") - 1, {",", ","}, {{" & ", " &"}}, width,
                        prefixLength, false);
 }
 
@@ -173,14 +184,14 @@ std::string Split_Sub_Call_Line(std::string_view line, long width, long prefixLe
 
 std::string Split_Procedure_Line(std::string_view line, long width, long prefixLength) {
   long first = FindFirstNonSpaceChar(line);
-  return SplitPipeline(line, vb::InStr(first + 1, WithoutLiterals(line), "(") - 1, {",", ","}, {}, width,
+  return SplitPipeline(line, InStrOfCode(first + 1, line, "(") - 1, {",", ","}, {}, width,
                        prefixLength, false);
 }
 
 std::string Split_Variable_Assignment_Line(std::string_view line, long width, long prefixLength) {
   // An " = " that stands only inside a literal (Cn.Execute "... WHERE a = 1" & b) makes no
   // assignment: the pieces go under the statement's argument.
-  const long equals = vb::InStr(WithoutLiterals(line), " = ");
+  const long equals = InStrOfCode(line, " = ");
   return SplitPipeline(line, equals > 0 ? equals + 2 : ArgumentColumn(line), {" & ", " & "}, {}, width, prefixLength,
                        false);
 }

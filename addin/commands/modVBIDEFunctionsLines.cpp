@@ -335,8 +335,12 @@ void ReverseString(vbide::CodePane& pane) {
     const std::string line = cm->Lines(startLine, 1);
     // Whole items only: a selection that starts or ends inside a string or date literal would cut
     // it (and put a quote of it among the other items), so it changes nothing.
-    for (const vb::ColumnSpan& literal : ReadCodeColumns(line).literals)
+    const CodeColumns read = ReadCodeColumns(line);
+    for (const vb::ColumnSpan& literal : read.literals)
       if (literal.CutBy(startColumn) || literal.CutBy(endColumn)) return;
+    // Nor may it hold the comment's mark: an item of the comment would become code and one of the
+    // code comment. Within the comment the items are its words, and reversed as any.
+    if (read.comment < vb::EndColumn(line) && startColumn <= read.comment && read.comment < endColumn) return;
     const std::string prefix(vb::BeforeColumn(line, startColumn));
     const std::string suffix(vb::FromColumn(line, endColumn));
     // The selection's items are those of the code: a comma inside a string literal or inside

@@ -1,6 +1,7 @@
 // Split Line and Join Lines on a module, and the splitters behind them.
 #include <gtest/gtest.h>
 
+#include "../../support/CodePageInForce.h"
 #include "../../vbide/TempCopy.h"
 #include "CodeModelTest.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
@@ -69,6 +70,42 @@ TEST_F(SplitJoinTest, SplitLinesStayShorterThanTheWidthSoASecondSplitChangesNoth
     for (const std::string& piece : once) EXPECT_LT(vb::Len(piece), 95) << piece;
     for (long i = 1; i <= cm->CountOfLines(); ++i) LineSplitter(*cm, i, 1);
     EXPECT_EQ(LinesOf(*cm), once);
+  }
+}
+
+// A line of double-byte text splits as its ASCII twin does, one ASCII letter in place of each
+// double-byte character: a literal in front of the place the pieces line up under counts its
+// characters, not its bytes, so they stand under that place and no piece grows past the width.
+TEST_F(SplitJoinTest, ADoubleByteLiteralInFrontOfTheAnchorCountsItsCharacters) {
+  Options::WriteText("dsagfadsf3435sdf", "72");
+  const char* const twins[] = {
+      "    col(\"12121212\").Add alpha, bravo, charlie, delta, echo, foxtrot, golf, hotel",
+      "    If s = \"1212121212\" Then Call Foo(alpha, bravo, charlie, delta, echo, foxtrot, golf)",
+      "    x(\"1212121212\") = \"a\" & alpha & bravo & charlie & delta & echo & foxtrot & golf",
+  };
+  const struct {
+    unsigned page;
+    const char* wide[2];  // for the twin's "1" and "2"
+  } pages[] = {{932, {"\x95\x5C", "\x83\x61"}}, {936, {"\x81\x5C", "\x81\x61"}},
+               {949, {"\x81\x41", "\x81\x61"}}, {950, {"\xA5\x5C", "\xA4\x61"}}};
+  for (const auto& page : pages) {
+    const qvtest::CodePageInForce inForce(page.page);
+    auto wide = [&](const std::string& twin) {
+      std::string out;
+      for (char c : twin) out += c == '1' ? page.wide[0] : c == '2' ? page.wide[1] : std::string(1, c);
+      return out;
+    };
+    for (const std::string twin : twins) {
+      SCOPED_TRACE(std::to_string(page.page) + " " + twin);
+      auto cm = Module({twin});
+      LineSplitter(*cm, 1, 1);
+      std::vector<std::string> expected;
+      for (const std::string& line : LinesOf(*cm)) expected.push_back(wide(line));
+      ASSERT_GT(expected.size(), 1u);
+      cm = Module({wide(twin)});
+      LineSplitter(*cm, 1, 1);
+      EXPECT_EQ(LinesOf(*cm), expected);
+    }
   }
 }
 

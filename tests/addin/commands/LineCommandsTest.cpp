@@ -333,6 +333,31 @@ TEST_F(LineCommandsTest, ReverseStringNeverCutsALiteralAndKeepsTheContinuation) 
   EXPECT_TRUE(reports.empty());
 }
 
+// A selection that holds the start of the line's comment would move an item of the comment into
+// the code and one of the code into the comment: nothing changes. Inside the comment, or in front
+// of it, the items are reversed.
+TEST_F(LineCommandsTest, ReverseStringNeverMovesItemsBetweenTheCodeAndItsComment) {
+  const struct {
+    const char* line;
+    long start, end;
+    const char* reversed;
+  } cases[] = {
+      {"Call F(a, b) ' c, d", 8, 20, "Call F(a, b) ' c, d"},
+      {"Call F(a, b) ' c, d", 14, 20, "Call F(a, b) ' c, d"},
+      {"Call F(a, b) ' c, d", 8, 40, "Call F(a, b) ' c, d"},
+      {"Call F(a, b): Rem c, d", 8, 23, "Call F(a, b): Rem c, d"},
+      {"Call F(a, b) ' c, d", 16, 20, "Call F(a, b) ' d,c"},
+      {"Call F(a, b) ' c, d", 8, 12, "Call F(b,a) ' c, d"},
+      {"Call F a, b", 8, 40, "Call F b,a"},
+  };
+  for (const auto& c : cases) {
+    auto cm = Pane({c.line}, 1, c.start, 1, c.end);
+    ReverseString(*pane);
+    EXPECT_EQ(cm->Lines(1, 1), c.reversed) << c.line << " " << c.start << "-" << c.end;
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
 // A name may end in "_" (value_): only a blank then "_" continues a line. A Dim whose bounds use a
 // constant of the procedure stays below it, where VB has read the constant; a Dim whose comment
 // goes on takes the comment's lines along.

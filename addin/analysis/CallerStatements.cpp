@@ -187,6 +187,11 @@ bool CallerStatements::ProjectDeclares(std::string_view name) {
   return own && own->Project() && Names().PublicType(*own->Project(), name).has_value();
 }
 
+bool CallerStatements::ProjectHasModule(std::string_view name) {
+  const vbide::VBComponent* own = cm_.Parent();
+  return own && own->Project() && Names().HasModule(*own->Project(), name);
+}
+
 bool CallerStatements::IsControl(std::string_view object) {
   if (!object.empty() && object.back() == ')') object = object.substr(0, object.find('('));  // an element
   const std::size_t dot = object.find_last_of(".!");
@@ -277,6 +282,10 @@ std::optional<std::string> ProjectNames::PublicType(const vbide::VBProject& proj
   const auto found = read.Public.find(vb::NameKey(name));
   if (found == read.Public.end()) return std::nullopt;
   return found->second;
+}
+
+bool ProjectNames::HasModule(const vbide::VBProject& project, std::string_view name) {
+  return Read(project).Modules.contains(vb::NameKey(name));
 }
 
 std::optional<std::string> ProjectNames::MemberType(const vbide::VBProject& project, std::string_view type,

@@ -33,6 +33,8 @@ class ProjectNames {
   // Type of that name.
   std::optional<std::string> MemberType(const vbide::VBProject& project, std::string_view type,
                                         std::string_view member);
+  // A component of the project bears the name (a class, form, user control or module).
+  bool HasModule(const vbide::VBProject& project, std::string_view name);
 
  private:
   struct ModuleNames {
@@ -84,6 +86,8 @@ class CallerStatements {
   bool ProjectGives(long line, std::string_view name);
   // A public name of the project's own standard modules.
   bool ProjectDeclares(std::string_view name);
+  // A component of the module's own project bears the name: a type written so is the project's own.
+  bool ProjectHasModule(std::string_view name);
   // What members of the module's code belong to; useModuleNames: the module's own variables take
   // part in finding an object's type.
   const MemberBinding& Binding(bool useModuleNames);

@@ -38,7 +38,11 @@ class CallersGroup : public CallersTest {
     // called inside the DLL too.
     Write("Lib/Lib.vbp", Lines({"Type=OleDll", "Class=clsJob; clsJob.cls", "Class=clsHidden; clsHidden.cls",
                                 "Class=clsGlobal; clsGlobal.cls", "Module=modLib; modLib.bas", "Name=\"Lib\""}));
-    Write("Lib/clsJob.cls", Class("clsJob", true, false, {"Option Explicit", "Public Sub Run()", "End Sub"}));
+    // Size: a property whose Friend Let comes before its Public Get.
+    Write("Lib/clsJob.cls", Class("clsJob", true, false,
+                                  {"Option Explicit", "Public Sub Run()", "End Sub",
+                                   "Friend Property Let Size(ByVal v As Long)", "End Property",
+                                   "Public Property Get Size() As Long", "End Property"}));
     Write("Lib/clsHidden.cls", Class("clsHidden", false, false, {"Option Explicit", "Public Sub Run()", "End Sub"}));
     Write("Lib/clsGlobal.cls", Class("clsGlobal", true, true, {"Option Explicit", "Public Sub Go()", "End Sub"}));
     Write("Lib/modLib.bas", Module("modLib", {"Option Explicit",            // 1
@@ -85,14 +89,25 @@ class CallersGroup : public CallersTest {
                                                  "    x = Total",                // 12 Lib's module: not seen
                                                  "    Go",                       // 13 the global class's
                                                  "    Lib.Go",                   // 14
+                                                 "    With New clsJob",          // 15
+                                                 "        .Run",                 // 16 Lib's, through the block
+                                                 "    End With",                 // 17
+                                                 "    x = j.Size",               // 18 the Public Get
                                                  "End Sub"}));
     // References the DLL, and has a Go of its own in another module.
+    // and a class of its own named as the DLL's.
     Write("ExeC/ExeC.vbp", Lines({"Type=Exe", "Reference=*\\A..\\Lib\\Lib.vbp", "Module=Module1; Module1.bas",
-                                  "Module=modC; modC.bas", "Name=\"ExeC\""}));
+                                  "Module=modC; modC.bas", "Class=clsJob; clsJob.cls", "Name=\"ExeC\""}));
     Write("ExeC/Module1.bas", Module("Module1", {"Option Explicit", "Sub Main()",
-                                                 "    Go",        // 3 its own
-                                                 "    Lib.Go",    // 4 the DLL's
+                                                 "    Go",                     // 3 its own
+                                                 "    Lib.Go",                 // 4 the DLL's
+                                                 "    Dim j As New clsJob",    // 5
+                                                 "    j.Run",                  // 6 its own class's
+                                                 "    With New Lib.clsJob",    // 7
+                                                 "        .Run",               // 8 the DLL's
+                                                 "    End With",               // 9
                                                  "End Sub"}));
+    Write("ExeC/clsJob.cls", Class("clsJob", false, false, {"Option Explicit", "Public Sub Run()", "End Sub"}));
     Write("ExeC/modC.bas", Module("modC", {"Option Explicit", "Public Sub Go()", "End Sub"}));
     // A Standard EXE with an F of the same name, and no reference.
     Write("ExeA/ExeA.vbp", Lines({"Type=Exe", "Module=Module1; Module1.bas", "Name=\"ExeA\""}));
@@ -137,7 +152,13 @@ TEST_F(CallersGroup, OtherProjectsAreSearchedOnlyWhereTheyReachTheTarget) {
       {"ExeB", "Module1", 2, {"ExeB Module1 5 Main"}},
       // A public class of the DLL, called from the EXEs that reference it, through its class's
       // name or the library's.
-      {"Lib", "clsJob", 2, {"ExeB Module1 7 Main", "ExeB Module1 9 Main", "Lib modLib 6 Inside"}},
+      {"Lib", "clsJob", 2,
+       {"ExeB Module1 7 Main", "ExeB Module1 9 Main", "ExeB Module1 16 Main", "ExeC Module1 8 Main",
+        "Lib modLib 6 Inside"}},
+      // A Public Get is seen where its property's Let is Friend.
+      {"Lib", "clsJob", 6, {"ExeB Module1 18 Main"}},
+      // A project's own class of the DLL class's name is its own.
+      {"ExeC", "clsJob", 2, {"ExeC Module1 6 Main"}},
       // A private class and a standard module of the DLL are seen by the DLL alone.
       {"Lib", "clsHidden", 2, {"Lib modLib 8 Inside"}},
       {"Lib", "modLib", 2, {"Lib modLib 9 Inside"}},

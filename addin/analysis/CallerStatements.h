@@ -35,6 +35,8 @@ class ProjectNames {
                                         std::string_view member);
   // A component of the project bears the name (a class, form, user control or module).
   bool HasModule(const vbide::VBProject& project, std::string_view name);
+  // The other open projects the project references (CallerReach's References), found once.
+  const std::vector<const vbide::VBProject*>& Libraries(const vbide::VBProject& project);
 
  private:
   struct ModuleNames {
@@ -53,6 +55,7 @@ class ProjectNames {
   Project& Read(const vbide::VBProject& project);
   std::unordered_map<const vbide::CodeModule*, ModuleNames> modules_;
   std::unordered_map<const vbide::VBProject*, Project> projects_;
+  std::unordered_map<const vbide::VBProject*, std::vector<const vbide::VBProject*>> libraries_;
   std::uint64_t scans_ = 1;
 };
 
@@ -111,6 +114,10 @@ class CallerStatements {
   const NameDeclarations& DeclarationsOf(std::string_view name);
   ProjectNames& Names();
   vbide::VBComponent* Component(std::string_view name);
+  // The type of a member of a class another open project gives this module's project through a
+  // reference ("Lib.clsRows", or "clsRows" where the project has no module so named), as that
+  // project's library names it ("Lib.clsRow"); nullopt where no such project or member is.
+  std::optional<std::string> LibraryMemberType(std::string_view type, std::string_view member);
   // The class of a control on the component's designer, as its ProgID names it ("VB.TextBox"),
   // but one of the project's own user controls by its class's name ("ctxWinsock" for
   // "Project1.ctxWinsock"), as the project's names know it; nullopt when the component has no

@@ -67,14 +67,18 @@ class CallersGroup : public CallersTest {
                  "      TabIndex        =   0", "   End", "End", "Attribute VB_Name = \"frmMain\"",
                  "Attribute VB_GlobalNameSpace = False", "Attribute VB_Creatable = False",
                  "Attribute VB_PredeclaredId = True", "Attribute VB_Exposed = False", "Option Explicit",
-                 "Private Sub Form_Load()", "    ucGrid1.Reload", "End Sub"}));
+                 "Private Sub Form_Load()", "    ucGrid1.Reload",
+                 "    ucGrid1.Rows.Clear",  // 4 a class of the control project, through the control
+                 "    With ucGrid1.Rows", "        .Clear", "    End With", "End Sub"}));
     // An ActiveX control project: a public user control.
-    Write("Grid/Grid.vbp", Lines({"Type=Control", "UserControl=ucGrid.ctl", "Name=\"Grid\""}));
+    Write("Grid/Grid.vbp", Lines({"Type=Control", "UserControl=ucGrid.ctl", "Class=clsRows; clsRows.cls", "Name=\"Grid\""}));
+    Write("Grid/clsRows.cls", Class("clsRows", true, false, {"Option Explicit", "Public Sub Clear()", "End Sub"}));
     Write("Grid/ucGrid.ctl",
           Lines({"VERSION 5.00", "Begin VB.UserControl ucGrid ", "   ClientHeight    =   3600", "End",
                  "Attribute VB_Name = \"ucGrid\"", "Attribute VB_GlobalNameSpace = False",
                  "Attribute VB_Creatable = True", "Attribute VB_PredeclaredId = False", "Attribute VB_Exposed = True",
-                 "Option Explicit", "Public Sub Reload()", "End Sub"}));
+                 "Option Explicit", "Public Sub Reload()", "End Sub", "Public Property Get Rows() As clsRows",
+                 "End Property"}));
     Write("ExeB/Module1.bas", Module("Module1", {"Option Explicit",              // 1
                                                  "Public Function F() As Long",  // 2
                                                  "End Function",                 // 3
@@ -167,6 +171,9 @@ TEST_F(CallersGroup, OtherProjectsAreSearchedOnlyWhereTheyReachTheTarget) {
       {"Lib", "clsGlobal", 2, {"ExeB Module1 13 Main", "ExeB Module1 14 Main", "ExeC Module1 4 Main"}},
       // A public user control's method, through a control on a form of a project that uses it.
       {"Grid", "ucGrid", 2, {"ExeB frmMain 3 Form_Load"}},
+      // A class of the control project, through a member of the control, written so or as a
+      // With block's object.
+      {"Grid", "clsRows", 2, {"ExeB frmMain 4 Form_Load", "ExeB frmMain 6 Form_Load"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.project) + "." + c.component);

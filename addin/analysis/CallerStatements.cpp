@@ -189,9 +189,9 @@ bool CallerStatements::ProjectDeclares(std::string_view name) {
   return own && own->Project() && Names().PublicType(*own->Project(), name).has_value();
 }
 
-bool CallerStatements::ProjectHasModule(std::string_view name) {
+bool CallerStatements::ProjectHasClass(std::string_view name) {
   const vbide::VBComponent* own = cm_.Parent();
-  return own && own->Project() && Names().HasModule(*own->Project(), name);
+  return own && own->Project() && Names().HasClass(*own->Project(), name);
 }
 
 bool CallerStatements::IsControl(std::string_view object) {
@@ -253,16 +253,16 @@ std::optional<std::string> CallerStatements::LibraryMemberType(std::string_view 
   // The project's own class, written with its library's name.
   if (!library.empty() && vb::IEquals(library, own->Project()->Name()))
     return Names().MemberType(*own->Project(), name, member);
-  if (library.empty() && Names().HasModule(*own->Project(), name)) return std::nullopt;
+  if (library.empty() && Names().HasClass(*own->Project(), name)) return std::nullopt;
   for (const vbide::VBProject* project : Names().Libraries(*own->Project())) {
     if (!library.empty() && !vb::IEquals(library, project->Name())) continue;
-    if (!Names().HasModule(*project, name)) continue;
+    if (!Names().HasClass(*project, name)) continue;
     std::optional<std::string> found = Names().MemberType(*project, name, member);
     if (!found) return std::nullopt;
     // A class of that project is named there without its library: here it needs it.
     std::string_view typeName = vb::TrimBlanksTabs(*found);
     if (vb::IStartsWith(typeName, "New ")) typeName = vb::TrimBlanksTabs(typeName.substr(4));
-    if (typeName.find('.') == std::string_view::npos && Names().HasModule(*project, typeName))
+    if (typeName.find('.') == std::string_view::npos && Names().HasClass(*project, typeName))
       return project->Name() + "." + std::string(typeName);
     return found;
   }
@@ -319,8 +319,11 @@ const std::vector<const vbide::VBProject*>& ProjectNames::Libraries(const vbide:
   return found->second;
 }
 
-bool ProjectNames::HasModule(const vbide::VBProject& project, std::string_view name) {
-  return Read(project).Modules.contains(vb::NameKey(name));
+bool ProjectNames::HasClass(const vbide::VBProject& project, std::string_view name) {
+  const auto& modules = Read(project).Modules;
+  const auto found = modules.find(vb::NameKey(name));
+  return found != modules.end() && found->second->Parent() &&
+         found->second->Parent()->Type() != vbide::vbext_ct_StdModule;
 }
 
 std::optional<std::string> ProjectNames::MemberType(const vbide::VBProject& project, std::string_view type,

@@ -33,8 +33,9 @@ class ProjectNames {
   // Type of that name.
   std::optional<std::string> MemberType(const vbide::VBProject& project, std::string_view type,
                                         std::string_view member);
-  // A component of the project bears the name (a class, form, user control or module).
-  bool HasModule(const vbide::VBProject& project, std::string_view name);
+  // A component of the project that is a type bears the name (a class, form, user control ...:
+  // anything but a standard module).
+  bool HasClass(const vbide::VBProject& project, std::string_view name);
   // The other open projects the project references (CallerReach's References), found once.
   const std::vector<const vbide::VBProject*>& Libraries(const vbide::VBProject& project);
 
@@ -89,8 +90,9 @@ class CallerStatements {
   bool ProjectGives(long line, std::string_view name);
   // A public name of the project's own standard modules.
   bool ProjectDeclares(std::string_view name);
-  // A component of the module's own project bears the name: a type written so is the project's own.
-  bool ProjectHasModule(std::string_view name);
+  // A class, form or user control of the module's own project bears the name: a type written so
+  // is the project's own.
+  bool ProjectHasClass(std::string_view name);
   // What members of the module's code belong to; useModuleNames: the module's own variables take
   // part in finding an object's type.
   const MemberBinding& Binding(bool useModuleNames);

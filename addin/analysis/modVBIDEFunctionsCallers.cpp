@@ -153,7 +153,7 @@ bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& s
       if (IsExtenderProperty(a.Name) && statements.IsControl(whole())) return false;
       // In a project that references the target's, a class named without its library is the
       // project's own where it has one of that name.
-      if (a.OtherProject && object->type.find('.') == std::string::npos && statements.ProjectHasModule(object->type))
+      if (a.OtherProject && object->type.find('.') == std::string::npos && statements.ProjectHasClass(object->type))
         return false;
       return IsTargetClass(object->type, a);
     }

@@ -2,11 +2,13 @@
 
 #include <set>
 
+#include "analysis/CallerReach.h"
 #include "analysis/DesignerControls.h"
 #include "analysis/modVBIDEFunctionsCallers.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "vbide/VBComponent.h"
+#include "vbide/VBE.h"
 #include "vbide/VBProject.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/runtime/ErrorConvention.h"
@@ -187,6 +189,11 @@ bool CallerStatements::ProjectDeclares(std::string_view name) {
   return own && own->Project() && Names().PublicType(*own->Project(), name).has_value();
 }
 
+bool CallerStatements::ProjectHasClass(std::string_view name) {
+  const vbide::VBComponent* own = cm_.Parent();
+  return own && own->Project() && Names().HasClass(*own->Project(), name);
+}
+
 bool CallerStatements::IsControl(std::string_view object) {
   if (!object.empty() && object.back() == ')') object = object.substr(0, object.find('('));  // an element
   const std::size_t dot = object.find_last_of(".!");
@@ -232,9 +239,34 @@ const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
         if (!own || !own->Project()) return std::nullopt;
         if (std::optional<std::string> found = Names().MemberType(*own->Project(), type, member)) return found;
         if (vbide::VBComponent* component = Component(type)) return ControlType(*component, member);
-        return std::nullopt;
+        return LibraryMemberType(type, member);
       });
   return *binding;
+}
+
+std::optional<std::string> CallerStatements::LibraryMemberType(std::string_view type, std::string_view member) {
+  const vbide::VBComponent* own = cm_.Parent();
+  if (!own || !own->Project()) return std::nullopt;
+  const std::size_t dot = type.rfind('.');
+  const std::string_view library = dot == std::string_view::npos ? std::string_view() : type.substr(0, dot);
+  const std::string_view name = dot == std::string_view::npos ? type : type.substr(dot + 1);
+  // The project's own class, written with its library's name.
+  if (!library.empty() && vb::IEquals(library, own->Project()->Name()))
+    return Names().MemberType(*own->Project(), name, member);
+  if (library.empty() && Names().HasClass(*own->Project(), name)) return std::nullopt;
+  for (const vbide::VBProject* project : Names().Libraries(*own->Project())) {
+    if (!library.empty() && !vb::IEquals(library, project->Name())) continue;
+    if (!Names().HasClass(*project, name)) continue;
+    std::optional<std::string> found = Names().MemberType(*project, name, member);
+    if (!found) return std::nullopt;
+    // A class of that project is named there without its library: here it needs it.
+    std::string_view typeName = vb::TrimBlanksTabs(*found);
+    if (vb::IStartsWith(typeName, "New ")) typeName = vb::TrimBlanksTabs(typeName.substr(4));
+    if (typeName.find('.') == std::string_view::npos && Names().HasClass(*project, typeName))
+      return project->Name() + "." + std::string(typeName);
+    return found;
+  }
+  return std::nullopt;
 }
 
 const ProjectNames::ModuleNames& ProjectNames::Names(const vbide::CodeModule& cm) {
@@ -277,6 +309,21 @@ std::optional<std::string> ProjectNames::PublicType(const vbide::VBProject& proj
   const auto found = read.Public.find(vb::NameKey(name));
   if (found == read.Public.end()) return std::nullopt;
   return found->second;
+}
+
+const std::vector<const vbide::VBProject*>& ProjectNames::Libraries(const vbide::VBProject& project) {
+  auto [found, fresh] = libraries_.try_emplace(&project);
+  if (fresh && project.VBE())
+    for (const auto& other : project.VBE()->VBProjects())
+      if (other.get() != &project && References(project, *other)) found->second.push_back(other.get());
+  return found->second;
+}
+
+bool ProjectNames::HasClass(const vbide::VBProject& project, std::string_view name) {
+  const auto& modules = Read(project).Modules;
+  const auto found = modules.find(vb::NameKey(name));
+  return found != modules.end() && found->second->Parent() &&
+         found->second->Parent()->Type() != vbide::vbext_ct_StdModule;
 }
 
 std::optional<std::string> ProjectNames::MemberType(const vbide::VBProject& project, std::string_view type,

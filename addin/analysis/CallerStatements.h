@@ -33,6 +33,11 @@ class ProjectNames {
   // Type of that name.
   std::optional<std::string> MemberType(const vbide::VBProject& project, std::string_view type,
                                         std::string_view member);
+  // A component of the project that is a type bears the name (a class, form, user control ...:
+  // anything but a standard module).
+  bool HasClass(const vbide::VBProject& project, std::string_view name);
+  // The other open projects the project references (CallerReach's References), found once.
+  const std::vector<const vbide::VBProject*>& Libraries(const vbide::VBProject& project);
 
  private:
   struct ModuleNames {
@@ -51,6 +56,7 @@ class ProjectNames {
   Project& Read(const vbide::VBProject& project);
   std::unordered_map<const vbide::CodeModule*, ModuleNames> modules_;
   std::unordered_map<const vbide::VBProject*, Project> projects_;
+  std::unordered_map<const vbide::VBProject*, std::vector<const vbide::VBProject*>> libraries_;
   std::uint64_t scans_ = 1;
 };
 
@@ -84,6 +90,9 @@ class CallerStatements {
   bool ProjectGives(long line, std::string_view name);
   // A public name of the project's own standard modules.
   bool ProjectDeclares(std::string_view name);
+  // A class, form or user control of the module's own project bears the name: a type written so
+  // is the project's own.
+  bool ProjectHasClass(std::string_view name);
   // What members of the module's code belong to; useModuleNames: the module's own variables take
   // part in finding an object's type.
   const MemberBinding& Binding(bool useModuleNames);
@@ -107,6 +116,10 @@ class CallerStatements {
   const NameDeclarations& DeclarationsOf(std::string_view name);
   ProjectNames& Names();
   vbide::VBComponent* Component(std::string_view name);
+  // The type of a member of a class another open project gives this module's project through a
+  // reference ("Lib.clsRows", or "clsRows" where the project has no module so named), as that
+  // project's library names it ("Lib.clsRow"); nullopt where no such project or member is.
+  std::optional<std::string> LibraryMemberType(std::string_view type, std::string_view member);
   // The class of a control on the component's designer, as its ProgID names it ("VB.TextBox"),
   // but one of the project's own user controls by its class's name ("ctxWinsock" for
   // "Project1.ctxWinsock"), as the project's names know it; nullopt when the component has no

@@ -12,6 +12,7 @@
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsShared.h"
 #include "commands/CommandBarSteps.h"
 #include "core/OptionKeys.h"
 #include "core/ToolIdentity.h"
@@ -51,6 +52,24 @@ void EndLookup() {
   if (!CallersPass::Open()) CloseCancelWindow();
 }
 
+// A property's member has the scope of its first procedure, but its Get, Let and Set may each
+// have one of their own ("Friend Property Let" beside "Public Property Get"): a caller anywhere
+// the widest of them reaches may call it.
+int WidestPropertyScope(const vbide::CodeModule& cm, std::string_view name) {
+  int widest = 0;
+  for (std::string_view kind : {"Get", "Let", "Set"}) {
+    const long title = vbidefunctions::FindPropertyProcedure(cm, kind, name);
+    if (title == 0) continue;
+    const std::string text = std::string(vbidefunctions::StripIndent(vbidefunctions::LineOf(cm, title)));
+    const int scope = vb::IStartsWith(text, "Private ") ? vbide::vbext_Private
+                      : vb::IStartsWith(text, "Friend ") ? vbide::vbext_Friend
+                                                         : vbide::vbext_Public;
+    if (scope == vbide::vbext_Public) return scope;
+    if (scope == vbide::vbext_Friend || widest == 0) widest = scope;
+  }
+  return widest;
+}
+
 frmReport* Run(vbide::VBComponent& target, bool showReport) {
   const bool joined = CallersPass::Open() && gPassBegun;
   // The person cancelled the pass: no procedure of it is looked up any more.
@@ -84,7 +103,7 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
   int scope = 0;
   for (const vbide::Member& member : CurrentCallerIndex()->Members(*cm)) {
     if (member.Name() != procedure) continue;
-    scope = member.Scope();
+    scope = member.Type() == vbide::vbext_mt_Property ? WidestPropertyScope(*cm, procedure) : member.Scope();
     break;
   }
 

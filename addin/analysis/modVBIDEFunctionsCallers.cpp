@@ -151,6 +151,10 @@ bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& s
     if (object && !object->type.empty()) {
       // A container answers its extender's own properties before a user control's member of that name.
       if (IsExtenderProperty(a.Name) && statements.IsControl(whole())) return false;
+      // In a project that references the target's, a class named without its library is the
+      // project's own where it has one of that name.
+      if (a.OtherProject && object->type.find('.') == std::string::npos && statements.ProjectHasClass(object->type))
+        return false;
       return IsTargetClass(object->type, a);
     }
     // An object whose type is not known here: in the class's own module, as its own, unless it

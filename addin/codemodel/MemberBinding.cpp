@@ -30,6 +30,17 @@ std::string WithoutNew(std::string_view text) {
   return trimmed;
 }
 
+// Names joined by periods, and nothing else ("clsT", "Lib.clsT").
+bool IsDottedName(std::string_view text) {
+  for (std::size_t at = 0;;) {
+    const std::size_t end = vb::NameEnd(text, at);
+    if (end == at) return false;
+    if (end == text.size()) return true;
+    if (text[end] != '.') return false;
+    at = end + 1;
+  }
+}
+
 }  // namespace
 
 std::string_view ObjectBeforeMember(std::string_view code, std::size_t dot) {
@@ -241,6 +252,14 @@ const MemberBinding::Typed& MemberBinding::BlockType(int block) const {
 }
 
 std::string MemberBinding::TypeOf(std::string_view object, long line, std::string* headType) const {
+  // "New clsT" is an object of the class it names, whichever project gives the class ("New Lib.clsT").
+  if (const std::string trimmed = vb::Trim(object); vb::IEquals(vb::Left(trimmed, 4), "New ")) {
+    const std::string created = vb::Trim(trimmed.substr(4));
+    if (IsDottedName(created)) {
+      if (headType) *headType = created;
+      return created;
+    }
+  }
   return Follow(WithoutNew(object), 0, std::string(), line, headType);
 }
 

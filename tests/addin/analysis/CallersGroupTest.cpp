@@ -38,7 +38,11 @@ class CallersGroup : public CallersTest {
     // called inside the DLL too.
     Write("Lib/Lib.vbp", Lines({"Type=OleDll", "Class=clsJob; clsJob.cls", "Class=clsHidden; clsHidden.cls",
                                 "Class=clsGlobal; clsGlobal.cls", "Module=modLib; modLib.bas", "Name=\"Lib\""}));
-    Write("Lib/clsJob.cls", Class("clsJob", true, false, {"Option Explicit", "Public Sub Run()", "End Sub"}));
+    // Size: a property whose Friend Let comes before its Public Get.
+    Write("Lib/clsJob.cls", Class("clsJob", true, false,
+                                  {"Option Explicit", "Public Sub Run()", "End Sub",
+                                   "Friend Property Let Size(ByVal v As Long)", "End Property",
+                                   "Public Property Get Size() As Long", "End Property"}));
     Write("Lib/clsHidden.cls", Class("clsHidden", false, false, {"Option Explicit", "Public Sub Run()", "End Sub"}));
     Write("Lib/clsGlobal.cls", Class("clsGlobal", true, true, {"Option Explicit", "Public Sub Go()", "End Sub"}));
     Write("Lib/modLib.bas", Module("modLib", {"Option Explicit",            // 1
@@ -63,14 +67,18 @@ class CallersGroup : public CallersTest {
                  "      TabIndex        =   0", "   End", "End", "Attribute VB_Name = \"frmMain\"",
                  "Attribute VB_GlobalNameSpace = False", "Attribute VB_Creatable = False",
                  "Attribute VB_PredeclaredId = True", "Attribute VB_Exposed = False", "Option Explicit",
-                 "Private Sub Form_Load()", "    ucGrid1.Reload", "End Sub"}));
+                 "Private Sub Form_Load()", "    ucGrid1.Reload",
+                 "    ucGrid1.Rows.Clear",  // 4 a class of the control project, through the control
+                 "    With ucGrid1.Rows", "        .Clear", "    End With", "End Sub"}));
     // An ActiveX control project: a public user control.
-    Write("Grid/Grid.vbp", Lines({"Type=Control", "UserControl=ucGrid.ctl", "Name=\"Grid\""}));
+    Write("Grid/Grid.vbp", Lines({"Type=Control", "UserControl=ucGrid.ctl", "Class=clsRows; clsRows.cls", "Name=\"Grid\""}));
+    Write("Grid/clsRows.cls", Class("clsRows", true, false, {"Option Explicit", "Public Sub Clear()", "End Sub"}));
     Write("Grid/ucGrid.ctl",
           Lines({"VERSION 5.00", "Begin VB.UserControl ucGrid ", "   ClientHeight    =   3600", "End",
                  "Attribute VB_Name = \"ucGrid\"", "Attribute VB_GlobalNameSpace = False",
                  "Attribute VB_Creatable = True", "Attribute VB_PredeclaredId = False", "Attribute VB_Exposed = True",
-                 "Option Explicit", "Public Sub Reload()", "End Sub"}));
+                 "Option Explicit", "Public Sub Reload()", "End Sub", "Public Property Get Rows() As clsRows",
+                 "End Property"}));
     Write("ExeB/Module1.bas", Module("Module1", {"Option Explicit",              // 1
                                                  "Public Function F() As Long",  // 2
                                                  "End Function",                 // 3
@@ -85,14 +93,25 @@ class CallersGroup : public CallersTest {
                                                  "    x = Total",                // 12 Lib's module: not seen
                                                  "    Go",                       // 13 the global class's
                                                  "    Lib.Go",                   // 14
+                                                 "    With New clsJob",          // 15
+                                                 "        .Run",                 // 16 Lib's, through the block
+                                                 "    End With",                 // 17
+                                                 "    x = j.Size",               // 18 the Public Get
                                                  "End Sub"}));
     // References the DLL, and has a Go of its own in another module.
+    // and a class of its own named as the DLL's.
     Write("ExeC/ExeC.vbp", Lines({"Type=Exe", "Reference=*\\A..\\Lib\\Lib.vbp", "Module=Module1; Module1.bas",
-                                  "Module=modC; modC.bas", "Name=\"ExeC\""}));
+                                  "Module=modC; modC.bas", "Class=clsJob; clsJob.cls", "Name=\"ExeC\""}));
     Write("ExeC/Module1.bas", Module("Module1", {"Option Explicit", "Sub Main()",
-                                                 "    Go",        // 3 its own
-                                                 "    Lib.Go",    // 4 the DLL's
+                                                 "    Go",                     // 3 its own
+                                                 "    Lib.Go",                 // 4 the DLL's
+                                                 "    Dim j As New clsJob",    // 5
+                                                 "    j.Run",                  // 6 its own class's
+                                                 "    With New Lib.clsJob",    // 7
+                                                 "        .Run",               // 8 the DLL's
+                                                 "    End With",               // 9
                                                  "End Sub"}));
+    Write("ExeC/clsJob.cls", Class("clsJob", false, false, {"Option Explicit", "Public Sub Run()", "End Sub"}));
     Write("ExeC/modC.bas", Module("modC", {"Option Explicit", "Public Sub Go()", "End Sub"}));
     // A Standard EXE with an F of the same name, and no reference.
     Write("ExeA/ExeA.vbp", Lines({"Type=Exe", "Module=Module1; Module1.bas", "Name=\"ExeA\""}));
@@ -137,7 +156,13 @@ TEST_F(CallersGroup, OtherProjectsAreSearchedOnlyWhereTheyReachTheTarget) {
       {"ExeB", "Module1", 2, {"ExeB Module1 5 Main"}},
       // A public class of the DLL, called from the EXEs that reference it, through its class's
       // name or the library's.
-      {"Lib", "clsJob", 2, {"ExeB Module1 7 Main", "ExeB Module1 9 Main", "Lib modLib 6 Inside"}},
+      {"Lib", "clsJob", 2,
+       {"ExeB Module1 7 Main", "ExeB Module1 9 Main", "ExeB Module1 16 Main", "ExeC Module1 8 Main",
+        "Lib modLib 6 Inside"}},
+      // A Public Get is seen where its property's Let is Friend.
+      {"Lib", "clsJob", 6, {"ExeB Module1 18 Main"}},
+      // A project's own class of the DLL class's name is its own.
+      {"ExeC", "clsJob", 2, {"ExeC Module1 6 Main"}},
       // A private class and a standard module of the DLL are seen by the DLL alone.
       {"Lib", "clsHidden", 2, {"Lib modLib 8 Inside"}},
       {"Lib", "modLib", 2, {"Lib modLib 9 Inside"}},
@@ -146,6 +171,9 @@ TEST_F(CallersGroup, OtherProjectsAreSearchedOnlyWhereTheyReachTheTarget) {
       {"Lib", "clsGlobal", 2, {"ExeB Module1 13 Main", "ExeB Module1 14 Main", "ExeC Module1 4 Main"}},
       // A public user control's method, through a control on a form of a project that uses it.
       {"Grid", "ucGrid", 2, {"ExeB frmMain 3 Form_Load"}},
+      // A class of the control project, through a member of the control, written so or as a
+      // With block's object.
+      {"Grid", "clsRows", 2, {"ExeB frmMain 4 Form_Load", "ExeB frmMain 6 Form_Load"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.project) + "." + c.component);

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 
 #include "../../vbide/TempCopy.h"
 #include "CodeModelTest.h"
 #include "codemodel/CodeReader.h"
 #include "support/CodePageInForce.h"
+#include "support/FilesBelow.h"
 #include "vbrt/files/Paths.h"
 
 namespace qv::test {
@@ -113,13 +113,7 @@ class CodeReadingWalkTest : public CodeModelTest {
   }
 
   void CheckFolder(const fs::path& folder) {
-    static const std::set<std::string> kModules = {".bas", ".cls", ".frm", ".ctl", ".dsr", ".pag", ".dob"};
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-      if (entry.is_regular_file() && kModules.contains(vb::LCase(entry.path().extension().string())))
-        files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
+    for (const fs::path& file : qvtest::FilesBelow(folder, {".bas", ".cls", ".frm", ".ctl", ".dsr", ".pag", ".dob"})) {
       std::shared_ptr<vbide::VBComponent> component;
       try {
         component = project->VBComponents().AddFile(vb::PathText(file));

@@ -602,6 +602,9 @@ TEST_F(ConnectionTest, AFlagHoldingNoTextIsNamedAndKept) {
             reg::ERROR_SUCCESS);
   const unsigned char one[] = {0x01};
   reg::RegSetValueEx(key, "SCM97nM164", 0, reg::REG_BINARY, one, sizeof one);
+  // A flag of a tool that joined after the last version step, which reads off when missing.
+  const std::string lateFlag = PlacementFlag(MoveDeclarationsKey, SuffixToolbar);
+  reg::RegSetValueEx(key, lateFlag.c_str(), 0, reg::REG_BINARY, one, sizeof one);
   reg::RegCloseKey(key);
   const std::string yamaIn932 = "\x8e\x52";  // 山, which 1252 lacks
   {
@@ -622,8 +625,11 @@ TEST_F(ConnectionTest, AFlagHoldingNoTextIsNamedAndKept) {
                       "Type mismatch: the setting \"SCM97nM164\" of section \"Options\" holds binary data (REG_BINARY), not "
                       "a text; False is used instead",
                       "Type mismatch: the setting \"SS66b165\" of section \"Options\" was written in code page 932 and "
-                      "holds a character (U+5C71) that code page 1252 lacks; True is used instead"}));
+                      "holds a character (U+5C71) that code page 1252 lacks; True is used instead",
+                      "Type mismatch: the setting \"" + lateFlag + "\" of section \"Options\" holds binary data "
+                      "(REG_BINARY), not a text; False is used instead"}));
   EXPECT_TRUE(Has(Texts(Bar("Add-Ins"), 2), "Mailing List"));
+  EXPECT_FALSE(Has(Texts(Bar("2")), "Move Declarations"));
   Disconnect(addin);
   EXPECT_EQ(exported(), before);
 }

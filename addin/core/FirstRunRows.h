@@ -546,10 +546,11 @@ inline constexpr DefaultSettingRow kRows[] = {
   {"3.3", PlacementDefaults},
 };
 
-// Whether a step writes a setting of "Options" by its key alone.
+// Whether a step writes a setting of "Options" by its key alone, spelt in any case (the store's
+// names are one in any case).
 constexpr bool Writes(std::string_view key) {
   for (const DefaultSettingRow& row : kRows)
-    if (row.Action == Set && row.Suffix.empty() && !row.ToolsOwn && row.Key == key) return true;
+    if (row.Action == Set && row.Suffix.empty() && !row.ToolsOwn && SameStoreName(row.Key, key)) return true;
   return false;
 }
 
@@ -557,7 +558,7 @@ constexpr bool Writes(std::string_view key) {
 constexpr std::string_view LatestValue(std::string_view key) {
   std::string_view value;
   for (const DefaultSettingRow& row : kRows)
-    if (row.Action == Set && row.Suffix.empty() && !row.ToolsOwn && row.Key == key) value = row.Value;
+    if (row.Action == Set && row.Suffix.empty() && !row.ToolsOwn && SameStoreName(row.Key, key)) value = row.Value;
   return value;
 }
 

@@ -32,7 +32,9 @@ bool PlacementOn(std::string_view toolKey, std::string_view suffix) {
   const FlagReading reading = ReadingOf(toolKey, suffix);
   switch (reading.Reading) {
     case PlacementReading::Required:
-      if (reading.AbsentIsFalse && !Options::Holds(flag)) return false;
+      // Missing, off; holding what reads as no truth value or no text, named once and off, as any
+      // other flag that does not read is.
+      if (reading.AbsentIsFalse) return Options::ReadFlag(flag, false);
       return Options::ReadFlag(flag);
     case PlacementReading::OnUnlessFalse:
       return Options::ReadFlag(flag, true);

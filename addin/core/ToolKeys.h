@@ -124,13 +124,24 @@ constexpr bool IsToolKey(std::string_view name) {
   return false;
 }
 
-// Whether a name of section "Options" is a tool's: its key (whether it is shown) or a placement flag.
+// Whether two names of the store are one value's: the registry takes "ic2" for "IC2". The keys are
+// ASCII, so the fold is ASCII's.
+constexpr bool SameStoreName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+// Whether a name of section "Options" is a tool's, in any case: its key (whether it is shown) or a
+// placement flag.
 constexpr bool IsToolName(std::string_view name) {
-  if (IsToolKey(name)) return true;
   for (std::string_view key : kToolKeys) {
-    if (!name.starts_with(key)) continue;
+    if (name.size() < key.size() || !SameStoreName(name.substr(0, key.size()), key)) continue;
+    if (name.size() == key.size()) return true;
     for (std::string_view suffix : kPlaceSuffixes)
-      if (name.substr(key.size()) == suffix) return true;
+      if (SameStoreName(name.substr(key.size()), suffix)) return true;
   }
   return false;
 }

@@ -151,11 +151,14 @@ void Connect::AddinInstance_Initialize() {
 void Connect::AddinInstance_OnConnection(vbide::VBE& application, int connectMode, vbide::AddinInstance& addInInst,
                                          vbide::CustomArray& custom) {
   mlngConnectedAt = SessionStartStamp();
+  mblnStartRefused = false;
   vb::Guard(kModule, "AddinInstance_OnConnection", [&] {
     if (Services().StartFaults)
-      if (const std::vector<std::string> faults = Services().StartFaults(); !faults.empty())
+      if (const std::vector<std::string> faults = Services().StartFaults(); !faults.empty()) {
+        mblnStartRefused = true;
         vb::Raise(vb::vbErrInvalidProcedureCall, {},
                   "Invalid procedure call or argument: the add-in can't start: " + vb::Join(faults, "; "));
+      }
     gstrAppName = GetAppName();
     Step([&] { addInInst.Description = AddinDescription(); });
     addInInst.DisplayName = gstrAppName + " V" + AddinVersionText();
@@ -565,6 +568,9 @@ void Connect::ReleaseIdeEvents() {
 // ---- shutdown ----
 
 void Connect::AddinInstance_OnBeginShutdown(vbide::CustomArray& custom) {
+  // A start refused at its fault check named the store nor wrote its first run: reading the shutdown
+  // options would only report a second, unrelated error.
+  if (mblnStartRefused) return;
   vb::Guard(kModule, "AddinInstance_OnBeginShutdown", [&] {
     if (Services().Unhook_Mouse_Wheel) Services().Unhook_Mouse_Wheel();
     if (setting::RemoveCompiledFilesOnClose.Read()) Delete_Exp_And_Lib_Files(Obj(VBInstance), mlngConnectedAt);

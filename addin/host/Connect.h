@@ -220,6 +220,8 @@ class Connect : public vbide::AddinInstance {
   int mintOSVersion = 0;
   // When this connection began (SessionStartStamp): what was built since is this session's.
   long long mlngConnectedAt = 0;
+  // The start stopped at a fault of the add-in itself (StartFaults): it read and placed nothing.
+  bool mblnStartRefused = false;
   bool mblnUseOwnMenu = false;
   office::CommandBarControlRef mobjOwnMenu;
   office::CommandBarRef mobjActiveMenuBar;

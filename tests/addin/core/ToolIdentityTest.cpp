@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FirstRunRows.h"
 #include "core/ToolIdentity.h"
 #include "core/modGeneral.h"
 
@@ -79,6 +80,26 @@ TEST(ToolIdentity, ToolNamesAreTheKeysAndTheirPlacementFlags) {
     EXPECT_TRUE(IsToolKey(tool.Key)) << tool.Caption;
     EXPECT_TRUE(IsToolName(PlacementFlag(tool.Key, SuffixToolbar))) << tool.Caption;
   }
+}
+
+// The store takes a name in any case for one value, so the rules a setting's key is checked by as
+// it compiles do too: a key spelt in another case is still a tool's name, or one a first run writes
+// (a Late "ic2" would read and write the first run's IC2).
+TEST(ToolIdentity, ASettingKeyIsCheckedInAnyCase) {
+  struct Case {
+    const char* name;
+    bool toolName;
+    bool firstRunWrites;
+  };
+  for (const Case& c : {Case{"spb35", true, false}, Case{"spb35nm164", true, false}, Case{"SPB35B165", true, false},
+                        Case{"sad93OL168", true, false}, Case{"ic2", false, true}, Case{"defdf17", false, true},
+                        Case{"spb35nm16", false, false}, Case{"ic", false, false}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsToolName(c.name), c.toolName);
+    EXPECT_EQ(first_run::Writes(c.name), c.firstRunWrites);
+  }
+  EXPECT_EQ(first_run::LatestValue("ic2"), first_run::LatestValue("IC2"));
+  EXPECT_FALSE(first_run::LatestValue("ic2").empty());
 }
 
 TEST(ToolIdentity, CaptionOfPlacementFlagName) {

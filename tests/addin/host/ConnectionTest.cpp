@@ -517,18 +517,26 @@ TEST_F(ConnectionTest, SettingsThatDoNotReadAreNamedAndTheStartGoesOn) {
 }
 
 // An add-in that is not fit to start (a launcher name two files registered) stops at the first step
-// of the connection with one report saying all of it, and places nothing.
+// of the connection with one report saying all of it, and places nothing; the IDE's shutdown after
+// it adds no report of its own, on a store whose first run never ran too.
 TEST_F(ConnectionTest, AStartFaultStopsTheConnectionNamingIt) {
-  CreateDefaultSettings();
   const std::string fault = "the launcher \"Show_X\" is registered twice, at addin/a/frmA.cpp:3 and at addin/b/frmB.cpp:4";
-  Services().StartFaults = [&] { return std::vector<std::string>{fault}; };
-  Connect& addin = ConnectAddin();
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].Number, 5);
-  EXPECT_TRUE(reports[0].Source.ends_with(".Connect.AddinInstance_OnConnection")) << reports[0].Source;
-  EXPECT_EQ(reports[0].Description, "Invalid procedure call or argument: the add-in can't start: " + fault);
-  EXPECT_FALSE(Has(Texts(Bar("Add-Ins"), 2), "Mailing List"));
-  Disconnect(addin);
+  for (const bool firstRunDone : {true, false}) {
+    SCOPED_TRACE(firstRunDone ? "a store the first run wrote" : "a fresh store");
+    vb::Try([] { vb::DeleteSetting(gstrAppName); });
+    if (firstRunDone) CreateDefaultSettings();
+    Services().StartFaults = [&] { return std::vector<std::string>{fault}; };
+    reports.clear();
+    Connect& addin = ConnectAddin();
+    vbide::CustomArray custom;
+    addin.OnBeginShutdown(custom);
+    ASSERT_EQ(reports.size(), 1u) << reports.back().Source << ": " << reports.back().Description;
+    EXPECT_EQ(reports[0].Number, 5);
+    EXPECT_TRUE(reports[0].Source.ends_with(".Connect.AddinInstance_OnConnection")) << reports[0].Source;
+    EXPECT_EQ(reports[0].Description, "Invalid procedure call or argument: the add-in can't start: " + fault);
+    EXPECT_FALSE(Has(Texts(Bar("Add-Ins"), 2), "Mailing List"));
+    Disconnect(addin);
+  }
 }
 
 // Every placement flag holding "yes", and the Task Tracker bar's visibility too: each flag read is
@@ -594,6 +602,9 @@ TEST_F(ConnectionTest, AFlagHoldingNoTextIsNamedAndKept) {
             reg::ERROR_SUCCESS);
   const unsigned char one[] = {0x01};
   reg::RegSetValueEx(key, "SCM97nM164", 0, reg::REG_BINARY, one, sizeof one);
+  // A flag of a tool that joined after the last version step, which reads off when missing.
+  const std::string lateFlag = PlacementFlag(MoveDeclarationsKey, SuffixToolbar);
+  reg::RegSetValueEx(key, lateFlag.c_str(), 0, reg::REG_BINARY, one, sizeof one);
   reg::RegCloseKey(key);
   const std::string yamaIn932 = "\x8e\x52";  // 山, which 1252 lacks
   {
@@ -614,8 +625,11 @@ TEST_F(ConnectionTest, AFlagHoldingNoTextIsNamedAndKept) {
                       "Type mismatch: the setting \"SCM97nM164\" of section \"Options\" holds binary data (REG_BINARY), not "
                       "a text; False is used instead",
                       "Type mismatch: the setting \"SS66b165\" of section \"Options\" was written in code page 932 and "
-                      "holds a character (U+5C71) that code page 1252 lacks; True is used instead"}));
+                      "holds a character (U+5C71) that code page 1252 lacks; True is used instead",
+                      "Type mismatch: the setting \"" + lateFlag + "\" of section \"Options\" holds binary data "
+                      "(REG_BINARY), not a text; False is used instead"}));
   EXPECT_TRUE(Has(Texts(Bar("Add-Ins"), 2), "Mailing List"));
+  EXPECT_FALSE(Has(Texts(Bar("2")), "Move Declarations"));
   Disconnect(addin);
   EXPECT_EQ(exported(), before);
 }

@@ -107,8 +107,8 @@ class PostgresConnection : public WindowTest {
   }
 
   // psql on the server over its socket, as the test's own hand: its output.
-  static std::string Psql(const std::string& sql) {
-    const std::string command = "PGPASSWORD='" + std::string(PostgresServer::Password) + "' " + PostgresServer::Psql() +
+  static std::string Psql(const std::string& sql, const std::string& password = PostgresServer::Password) {
+    const std::string command = "PGPASSWORD=" + shell::Quote(password) + " " + PostgresServer::Psql() +
                                 " -X -q -At -h 127.0.0.1 -p " + std::to_string(server->Port) + " -U " + PostgresServer::User +
                                 " -d 'dbname=postgres sslmode=require' -c " + shell::Quote(sql) + " 2>&1";
     std::string out;
@@ -176,7 +176,8 @@ TEST_F(PostgresConnection, ARefusedConnectionNamesTheSourceAndTheDriversReason) 
   const auto tables = clsDBDataScripter().Get_DB_Tables("Trusted", PostgresServer::User, password);
   EXPECT_NE(std::find(tables.begin(), tables.end(), "listed"), tables.end());
   EXPECT_TRUE(Lines("msgbox").empty());
-  Psql("ALTER ROLE " + std::string(PostgresServer::User) + " PASSWORD '" + PostgresServer::Password + "'");
+  // As the role's password now stands, so that the tests after this one in the program log in.
+  Psql("ALTER ROLE " + std::string(PostgresServer::User) + " PASSWORD '" + PostgresServer::Password + "'", utf8);
 }
 
 // A server process that stops answering (SIGSTOP: its kernel still acknowledges every packet) while
@@ -255,6 +256,38 @@ TEST_F(PostgresConnection, AServerThatStopsAnsweringEndsInTheTimeOutNamingTheSou
   EXPECT_EQ(description, "Query timeout expired: the data source Trusted gave no answer within 2 seconds, and the "
                          "connection to it was closed");
   EXPECT_FALSE(fs::exists(file));
+}
+
+// A recordset left part-read (rows coming a batch at a time, its cursor still open on the server)
+// is closed on the server as it goes, which waits for the server's answer: a server stopped then
+// costs the statement's time-out, not a wait for good, and the connection, cut off, tells its next
+// use why.
+TEST_F(PostgresConnection, ARecordsetLeftPartReadOnAStoppedServerGoesWithinTheTimeOut) {
+  Psql("DROP TABLE IF EXISTS batches; CREATE TABLE batches AS SELECT i AS id FROM generate_series(1, 5000) i");
+  ado::Connection connection;
+  connection.RowsAsRead = true;
+  connection.CommandTimeout = 2;
+  connection.Open("DSN=Trusted", PostgresServer::User, PostgresServer::Password);
+  const pid_t pid = static_cast<pid_t>(
+      std::atol(connection.Execute("SELECT pg_backend_pid()")->Fields().Item(0L).Value.Text().bytes.c_str()));
+  ASSERT_GT(pid, 0);
+  auto rows = connection.Execute("SELECT id FROM batches");
+  rows->MoveNext();
+  ::kill(pid, SIGSTOP);
+  std::thread([pid] {
+    std::this_thread::sleep_for(std::chrono::seconds(20));
+    ::kill(pid, SIGCONT);
+  }).detach();
+  const auto start = std::chrono::steady_clock::now();
+  rows.reset();
+  const auto spent = std::chrono::steady_clock::now() - start;
+  ::kill(pid, SIGCONT);
+  EXPECT_LT(spent, std::chrono::seconds(10));
+  EXPECT_FALSE(connection.IsOpen());
+  std::string description;
+  EXPECT_EQ(qvtest::ErrorOf([&] { connection.Execute("SELECT 1"); }, &description), ado::adErrTimeout);
+  EXPECT_EQ(description, "Query timeout expired: the data source Trusted gave no answer within 2 seconds, and the "
+                         "connection to it was closed");
 }
 
 // The scripter's reading connection turns row security off before it reads a row, so a policy

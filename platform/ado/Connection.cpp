@@ -448,7 +448,8 @@ struct Recordset::Impl {
     Free();
     Check(SQLAllocHandle(SQL_HANDLE_STMT, connection.dbc, &stmt), SQL_HANDLE_DBC, connection.dbc);
     // A driver without query time-outs still runs the statement.
-    SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(commandTimeout)), 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                   reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(CommandBound(commandTimeout))), 0);
   }
 
   void Run(Connection::Impl& connection, std::string_view sql, long commandTimeout) {
@@ -836,7 +837,10 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
   Close();
   impl_->dsn = dsn;
   Check(SQLAllocHandle(SQL_HANDLE_DBC, Environment(), &impl_->dbc), SQL_HANDLE_ENV, Environment());
-  SQLSetConnectAttr(impl_->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(ConnectionTimeout)), 0);
+  // The driver's own bound is the watchdog's: a time-out of 0 or less is the default there too, never
+  // a number the driver cannot take (-1 as 4294967295, which psqlODBC's library refuses to connect with).
+  const long login = ConnectionTimeout > 0 ? ConnectionTimeout : kDefaultConnectionTimeout;
+  SQLSetConnectAttr(impl_->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(login)), 0);
   // The data sources' names are UTF-8 in odbc.ini, as the driver manager reads them, and reach VB as
   // FromUtf8Side gives them.
   vb::Utf8Text source = vb::CarriedToUtf8Side(dsn), u = vb::ToUtf8Side(user), p = vb::ToUtf8Side(password);

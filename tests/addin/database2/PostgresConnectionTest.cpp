@@ -290,6 +290,55 @@ TEST_F(PostgresConnection, ARecordsetLeftPartReadOnAStoppedServerGoesWithinTheTi
                          "connection to it was closed");
 }
 
+// The watchdog cuts the stalled connection's own sockets, never another's: of three connections
+// open at once, the middle one's server stops; its statement ends in the time-out, and the ones
+// opened before and after it go on answering.
+TEST_F(PostgresConnection, ATimeOutCutsOnlyTheStalledConnection) {
+  std::vector<std::unique_ptr<ado::Connection>> connections;
+  std::vector<pid_t> pids;
+  for (int i = 0; i < 3; ++i) {
+    connections.push_back(std::make_unique<ado::Connection>());
+    connections.back()->CommandTimeout = 2;
+    connections.back()->Open("DSN=Trusted", PostgresServer::User, PostgresServer::Password);
+    pids.push_back(static_cast<pid_t>(
+        std::atol(connections.back()->Execute("SELECT pg_backend_pid()")->Fields().Item(0L).Value.Text().bytes.c_str())));
+    ASSERT_GT(pids.back(), 0);
+  }
+  ::kill(pids[1], SIGSTOP);
+  std::thread([pid = pids[1]] {
+    std::this_thread::sleep_for(std::chrono::seconds(20));
+    ::kill(pid, SIGCONT);
+  }).detach();
+  std::string description;
+  EXPECT_EQ(qvtest::ErrorOf([&] { connections[1]->Execute("SELECT 1"); }, &description), ado::adErrTimeout);
+  ::kill(pids[1], SIGCONT);
+  EXPECT_FALSE(connections[1]->IsOpen());
+  for (int i : {0, 2}) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(connections[i]->IsOpen());
+    EXPECT_EQ(connections[i]->Execute("SELECT 41 + 1")->Fields().Item(0L).Value.Text().bytes, "42");
+  }
+}
+
+// A time-out of 0 or less is the default, for the driver as for the watchdog: a source connects and
+// answers, where -1 reached the driver as 4294967295 seconds, which its library refuses to connect
+// with.
+TEST_F(PostgresConnection, ATimeOutOfZeroOrLessConnectsWithTheDefault) {
+  for (const long seconds : {0L, -1L, -30L}) {
+    SCOPED_TRACE(seconds);
+    ado::Connection connection;
+    connection.ConnectionTimeout = seconds;
+    connection.CommandTimeout = seconds;
+    std::string description;
+    EXPECT_EQ(qvtest::ErrorOf([&] {
+                connection.Open("DSN=Trusted", PostgresServer::User, PostgresServer::Password);
+                EXPECT_EQ(connection.Execute("SELECT 41 + 1")->Fields().Item(0L).Value.Text().bytes, "42");
+              }, &description),
+              0)
+        << description;
+  }
+}
+
 // The scripter's reading connection turns row security off before it reads a row, so a policy
 // hiding rows ends the read instead of shortening it in silence: the server's log of its session
 // has the statement before any that reads the table.

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <type_traits>
+#include <utility>
 
 #include "ado/Ado.h"
 #include "ado/CallBound.h"
@@ -319,13 +321,13 @@ struct Connection::Impl {
   bool utf8 = true;
   bool driverSpelt = false;  // Connection::DriverSpelt
   detail::Watched watched;
+  bool bounding = false;  // a call on it runs under the watchdog (Bounded)
+  // The recordsets whose statements are open on it: the driver frees those statements with the
+  // connection, and their handles must not be used after that.
+  std::set<Recordset::Impl*> statements;
+  std::string cutBecause;  // why the watchdog closed it: what a later use of it is told
   ~Impl() { Disconnect(); }
-  void Disconnect() {
-    if (open) SQLDisconnect(dbc);
-    if (dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    open = false;
-    dbc = SQL_NULL_HDBC;
-  }
+  void Disconnect();
 };
 
 namespace {
@@ -337,19 +339,30 @@ std::string Seconds(long n) { return std::to_string(n) + (n == 1 ? " second" : "
 // Runs a call that waits for the data source under the watchdog, for `seconds` (the default where
 // it is 0 or less). A call the watchdog cut lets go of what it holds of the connection (`release`),
 // closes the connection and raises the time-out, whatever the driver said of the cut socket.
+std::string QueryTimeout(const Connection::Impl& connection, long bound) {
+  return "Query timeout expired: the data source " + connection.dsn + " gave no answer within " + Seconds(bound) +
+         ", and the connection to it was closed";
+}
+
+long CommandBound(long seconds) { return seconds > 0 ? seconds : kDefaultCommandTimeout; }
+
 template <class Body, class Release>
 auto Bounded(Connection::Impl& connection, long seconds, bool login, Body&& body, Release&& release) -> decltype(body()) {
-  const long bound = seconds > 0 ? seconds : login ? kDefaultConnectionTimeout : kDefaultCommandTimeout;
+  // A call made within one already bounded (a statement freed as the next is made) is under that
+  // bound: arming again would leave the rest of the outer call unwatched.
+  if (connection.bounding) return body();
+  const long bound = login ? (seconds > 0 ? seconds : kDefaultConnectionTimeout) : CommandBound(seconds);
   detail::Arm(connection.watched, detail::Clock::now() + std::chrono::seconds(bound));
+  connection.bounding = true;
   std::exception_ptr failed;
   const auto cut = [&] {
+    connection.bounding = false;
     if (!detail::Disarm(connection.watched)) return;
     release();
     connection.Disconnect();
     if (login) vb::Raise(adErrUnreachable, kSource, "Login timeout expired: no answer within " + Seconds(bound));
-    vb::Raise(adErrTimeout, kSource,
-              "Query timeout expired: the data source " + connection.dsn + " gave no answer within " + Seconds(bound) +
-                  ", and the connection to it was closed");
+    connection.cutBecause = QueryTimeout(connection, bound);
+    vb::Raise(adErrTimeout, kSource, connection.cutBecause);
   };
   if constexpr (std::is_void_v<decltype(body())>) {
     try {
@@ -400,22 +413,49 @@ struct Recordset::Impl {
     return utf8 && !driverSpelt ? vb::CarriedToUtf8Side(sql) : vb::Utf8Text(std::string(sql));
   }
 
-  ~Impl() { Free(); }
+  ~Impl() {
+    Free();
+    if (owner) owner->statements.erase(this);
+  }
+  // Never throws: it runs from destructors. A statement with a cursor still open on the server
+  // (rows read as they come) is closed there, and waits for its answer: that wait is bounded as a
+  // statement is, and a source that gives none is cut off, which a later use of the connection is
+  // told.
   void Free() {
-    if (stmt != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    if (stmt == SQL_NULL_HSTMT) return;
+    const SQLHSTMT freed = stmt;
     stmt = SQL_NULL_HSTMT;
+    if (!owner || !owner->open || owner->bounding) {
+      SQLFreeHandle(SQL_HANDLE_STMT, freed);
+      return;
+    }
+    const long bound = CommandBound(timeout);
+    detail::Arm(owner->watched, detail::Clock::now() + std::chrono::seconds(bound));
+    SQLFreeHandle(SQL_HANDLE_STMT, freed);
+    if (!detail::Disarm(owner->watched)) return;
+    owner->cutBecause = QueryTimeout(*owner, bound);
+    owner->Disconnect();
+  }
+
+  void Attach(Connection::Impl& connection) {
+    if (owner == &connection) return;
+    if (owner) owner->statements.erase(this);
+    owner = &connection;
+    connection.statements.insert(this);
   }
 
   void NewStatement(Connection::Impl& connection, long commandTimeout) {
     Free();
     Check(SQLAllocHandle(SQL_HANDLE_STMT, connection.dbc, &stmt), SQL_HANDLE_DBC, connection.dbc);
     // A driver without query time-outs still runs the statement.
-    SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(commandTimeout)), 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                   reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(CommandBound(commandTimeout))), 0);
   }
 
   void Run(Connection::Impl& connection, std::string_view sql, long commandTimeout) {
+    if (!connection.open && !connection.cutBecause.empty()) vb::Raise(adErrTimeout, kSource, connection.cutBecause);
     if (!connection.open) vb::Raise(3709, kSource, "The connection cannot be used to perform this operation. It is either closed or invalid in this context.");
-    owner = &connection;
+    Attach(connection);
     timeout = commandTimeout;
     Bounded(connection, commandTimeout, false, [&] { Execute(connection, sql, commandTimeout); }, [this] { Free(); });
   }
@@ -651,6 +691,18 @@ struct Recordset::Impl {
   }
 };
 
+void Connection::Impl::Disconnect() {
+  // The driver frees the statements with the connection: their handles are dead from here.
+  for (Recordset::Impl* statement : std::exchange(statements, {})) {
+    statement->stmt = SQL_NULL_HSTMT;
+    statement->owner = nullptr;
+  }
+  if (open) SQLDisconnect(dbc);
+  if (dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  open = false;
+  dbc = SQL_NULL_HDBC;
+}
+
 Recordset::Recordset() : impl_(std::make_unique<Impl>()) {}
 Recordset::~Recordset() = default;
 
@@ -785,7 +837,10 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
   Close();
   impl_->dsn = dsn;
   Check(SQLAllocHandle(SQL_HANDLE_DBC, Environment(), &impl_->dbc), SQL_HANDLE_ENV, Environment());
-  SQLSetConnectAttr(impl_->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(ConnectionTimeout)), 0);
+  // The driver's own bound is the watchdog's: a time-out of 0 or less is the default there too, never
+  // a number the driver cannot take (-1 as 4294967295, which psqlODBC's library refuses to connect with).
+  const long login = ConnectionTimeout > 0 ? ConnectionTimeout : kDefaultConnectionTimeout;
+  SQLSetConnectAttr(impl_->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(login)), 0);
   // The data sources' names are UTF-8 in odbc.ini, as the driver manager reads them, and reach VB as
   // FromUtf8Side gives them.
   vb::Utf8Text source = vb::CarriedToUtf8Side(dsn), u = vb::ToUtf8Side(user), p = vb::ToUtf8Side(password);
@@ -799,14 +854,18 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
   if (SQL_SUCCEEDED(SQLGetInfo(impl_->dbc, SQL_DBMS_NAME, name, sizeof name, &length)))
     impl_->dbms = reinterpret_cast<char*>(name);
   const catalog::Dialect dialect = catalog::DialectOf(impl_->dbms);
-  if (RowsAsRead && dialect == catalog::Dialect::SQLite) {
+  if (dialect == catalog::Dialect::SQLite) {
     // The SQLite driver steps through a result only when the connection asks for it as it is
-    // made; it takes no login, so the name alone opens the same database again. A name the
-    // connection string cannot carry keeps the connection as the source sets it up.
+    // made, and waits for a database another program holds locked as long as the source says
+    // (100 seconds a step, unless set): the connection is made again with the statements' own
+    // time-out as that wait, since it has no socket the watchdog could cut. It takes no login, so
+    // the name alone opens the same database again. A name the connection string cannot carry
+    // keeps the connection as the source sets it up.
     if (source.bytes.find_first_of(";{}") == std::string::npos) {
       SQLDisconnect(impl_->dbc);
       impl_->open = false;
-      vb::Utf8Text stepped("DSN=" + source.bytes + ";StepAPI=1");
+      vb::Utf8Text stepped("DSN=" + source.bytes + ";Timeout=" + std::to_string(CommandBound(CommandTimeout) * 1000) +
+                           (RowsAsRead ? ";StepAPI=1" : ""));
       Connect(*impl_, ConnectionTimeout, {}, [&] {
         return SQLDriverConnect(impl_->dbc, nullptr, Sent(stepped), static_cast<SQLSMALLINT>(stepped.bytes.size()),
                                 nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);

@@ -238,6 +238,19 @@ void Store::NoteLockFree() {
 // The folder of a new store file, made as needed. A level that can't be made is named with the
 // system's reason (a read-only disk, a file in its place, a folder of another user's), never left
 // for the file's own creation to fail on as if the folder were simply not there.
+namespace {
+
+// Where a link that leads nowhere leads: a name that stat cannot follow though it is there.
+std::optional<std::string> DanglingLink(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+  std::error_code ec;
+  const fs::path target = fs::read_symlink(path, ec);
+  return "a link to " + vb::SingleQuoted(vb::ShownPath(ec ? fs::path("?") : target)) + ", which is not there";
+}
+
+}  // namespace
+
 void Store::MakeFolder() {
   const auto refuse = [&](const std::string& why) {
     throw vb::VbError(vb::vbErrPathFileAccess, {},
@@ -254,6 +267,7 @@ void Store::MakeFolder() {
       break;
     }
     if (errno != ENOENT && errno != ENOTDIR) unmade(at);
+    if (const auto link = DanglingLink(at)) refuse("the folder " + vb::SingleQuoted(vb::ShownPath(at)) + " is " + *link);
     missing.push_back(at);
     if (at == at.parent_path()) break;
   }
@@ -265,7 +279,14 @@ void Store::MakeFolder() {
 // it is, and left alone, rather than opened and failing as an error of the disk (or waiting on it).
 void Store::RefuseAllButAFile() {
   struct stat st {};
-  if (::stat(path_.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
+  if (::stat(path_.c_str(), &st) != 0) {
+    if (const auto link = DanglingLink(path_))
+      throw vb::VbError(vb::vbErrPathFileAccess, {},
+                        "The registry file " + vb::SingleQuoted(vb::ShownPath(path_)) + " could not be used: it is " +
+                            *link + "; it was left as it is.");
+    return;
+  }
+  if (S_ISREG(st.st_mode)) return;
   const char* what = S_ISFIFO(st.st_mode)  ? "a FIFO (a named pipe)"
                      : S_ISDIR(st.st_mode) ? "a folder"
                      : S_ISSOCK(st.st_mode) ? "a socket"

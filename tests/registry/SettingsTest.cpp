@@ -503,6 +503,22 @@ TEST_F(StoreFile, AFifoOrAFolderInTheStoresPlaceIsNamedAndLeftAlone) {
   EXPECT_EQ(reg::StorePath(), file);
 }
 
+// A link that leads nowhere, in the store's place or in a level of its folder, is named as such with
+// where it leads, never told as a file or folder that is not there; nothing is made at either end.
+TEST_F(StoreFile, ALinkThatLeadsNowhereIsNamedWithWhereItLeads) {
+  const fs::path gone = dir / "gone", store = dir / "linked.db", folder = dir / "data";
+  fs::create_symlink(gone / "registry.db", store);
+  fs::create_symlink(gone, folder);
+  EXPECT_EQ(OpenError(store), "The registry file '" + store.string() + "' could not be used: it is a link to '" +
+                                  (gone / "registry.db").string() + "', which is not there; it was left as it is.");
+  EXPECT_EQ(OpenError(folder / "qorvanette" / "registry.db"),
+            "The registry file '" + (folder / "qorvanette" / "registry.db").string() + "' could not be created: the folder '" +
+                folder.string() + "' is a link to '" + gone.string() + "', which is not there.");
+  EXPECT_FALSE(fs::exists(gone));
+  EXPECT_TRUE(fs::is_symlink(store));
+  EXPECT_EQ(reg::StorePath(), file);
+}
+
 TEST_F(StoreFile, ADamagedRegistryIsRefusedWithItsName) {
   for (int i = 0; i < 200; ++i) vb::SaveSetting(kApp, "Options", "key" + std::to_string(i), std::string(100, 'v'));
   reg::OpenStore(dir / "elsewhere.db");  // closing checkpoints everything into the file

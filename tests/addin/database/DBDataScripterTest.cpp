@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1229,6 +1230,35 @@ TEST_F(DBDataScripterTest, AColumnIsFoundAndNamedInTheCodePage) {
                                        " holds a NUL character, which the script cannot carry")
           << c.codePage;
     }
+  }
+}
+
+// A SQLite source has no socket to cut: a database another program holds locked is waited for as
+// long as the statements' time-out (2 seconds here), not the driver's 100 seconds a step, whether
+// the rows come at once or as they are read.
+TEST_F(DBDataScripterTest, ALockedSqliteSourceIsWaitedForNoLongerThanTheTimeOut) {
+  for (const bool rowsAsRead : {false, true}) {
+    SCOPED_TRACE(rowsAsRead);
+    ado::Connection connection;
+    connection.RowsAsRead = rowsAsRead;
+    connection.CommandTimeout = 2;
+    connection.Open("DSN=Shop", "", "");
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "odbc" / "Shop.db").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE; INSERT INTO Customer(ID) VALUES (13)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const auto start = std::chrono::steady_clock::now();
+    std::string description;
+    const long number = qvtest::ErrorOf([&] {
+      auto rows = connection.Execute("SELECT ID FROM Customer");
+      while (!rows->AtEOF()) rows->MoveNext();
+    }, &description);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(number, ado::adErrCommand);
+    EXPECT_NE(description.find("locked"), std::string::npos) << description;
+    EXPECT_LT(spent, std::chrono::seconds(20));
   }
 }
 

@@ -107,8 +107,8 @@ class PostgresConnection : public WindowTest {
   }
 
   // psql on the server over its socket, as the test's own hand: its output.
-  static std::string Psql(const std::string& sql) {
-    const std::string command = "PGPASSWORD='" + std::string(PostgresServer::Password) + "' " + PostgresServer::Psql() +
+  static std::string Psql(const std::string& sql, const std::string& password = PostgresServer::Password) {
+    const std::string command = "PGPASSWORD=" + shell::Quote(password) + " " + PostgresServer::Psql() +
                                 " -X -q -At -h 127.0.0.1 -p " + std::to_string(server->Port) + " -U " + PostgresServer::User +
                                 " -d 'dbname=postgres sslmode=require' -c " + shell::Quote(sql) + " 2>&1";
     std::string out;
@@ -176,7 +176,8 @@ TEST_F(PostgresConnection, ARefusedConnectionNamesTheSourceAndTheDriversReason) 
   const auto tables = clsDBDataScripter().Get_DB_Tables("Trusted", PostgresServer::User, password);
   EXPECT_NE(std::find(tables.begin(), tables.end(), "listed"), tables.end());
   EXPECT_TRUE(Lines("msgbox").empty());
-  Psql("ALTER ROLE " + std::string(PostgresServer::User) + " PASSWORD '" + PostgresServer::Password + "'");
+  // As the role's password now stands, so that the tests after this one in the program log in.
+  Psql("ALTER ROLE " + std::string(PostgresServer::User) + " PASSWORD '" + PostgresServer::Password + "'", utf8);
 }
 
 // A server process that stops answering (SIGSTOP: its kernel still acknowledges every packet) while
@@ -255,6 +256,87 @@ TEST_F(PostgresConnection, AServerThatStopsAnsweringEndsInTheTimeOutNamingTheSou
   EXPECT_EQ(description, "Query timeout expired: the data source Trusted gave no answer within 2 seconds, and the "
                          "connection to it was closed");
   EXPECT_FALSE(fs::exists(file));
+}
+
+// A recordset left part-read (rows coming a batch at a time, its cursor still open on the server)
+// is closed on the server as it goes, which waits for the server's answer: a server stopped then
+// costs the statement's time-out, not a wait for good, and the connection, cut off, tells its next
+// use why.
+TEST_F(PostgresConnection, ARecordsetLeftPartReadOnAStoppedServerGoesWithinTheTimeOut) {
+  Psql("DROP TABLE IF EXISTS batches; CREATE TABLE batches AS SELECT i AS id FROM generate_series(1, 5000) i");
+  ado::Connection connection;
+  connection.RowsAsRead = true;
+  connection.CommandTimeout = 2;
+  connection.Open("DSN=Trusted", PostgresServer::User, PostgresServer::Password);
+  const pid_t pid = static_cast<pid_t>(
+      std::atol(connection.Execute("SELECT pg_backend_pid()")->Fields().Item(0L).Value.Text().bytes.c_str()));
+  ASSERT_GT(pid, 0);
+  auto rows = connection.Execute("SELECT id FROM batches");
+  rows->MoveNext();
+  ::kill(pid, SIGSTOP);
+  std::thread([pid] {
+    std::this_thread::sleep_for(std::chrono::seconds(20));
+    ::kill(pid, SIGCONT);
+  }).detach();
+  const auto start = std::chrono::steady_clock::now();
+  rows.reset();
+  const auto spent = std::chrono::steady_clock::now() - start;
+  ::kill(pid, SIGCONT);
+  EXPECT_LT(spent, std::chrono::seconds(10));
+  EXPECT_FALSE(connection.IsOpen());
+  std::string description;
+  EXPECT_EQ(qvtest::ErrorOf([&] { connection.Execute("SELECT 1"); }, &description), ado::adErrTimeout);
+  EXPECT_EQ(description, "Query timeout expired: the data source Trusted gave no answer within 2 seconds, and the "
+                         "connection to it was closed");
+}
+
+// The watchdog cuts the stalled connection's own sockets, never another's: of three connections
+// open at once, the middle one's server stops; its statement ends in the time-out, and the ones
+// opened before and after it go on answering.
+TEST_F(PostgresConnection, ATimeOutCutsOnlyTheStalledConnection) {
+  std::vector<std::unique_ptr<ado::Connection>> connections;
+  std::vector<pid_t> pids;
+  for (int i = 0; i < 3; ++i) {
+    connections.push_back(std::make_unique<ado::Connection>());
+    connections.back()->CommandTimeout = 2;
+    connections.back()->Open("DSN=Trusted", PostgresServer::User, PostgresServer::Password);
+    pids.push_back(static_cast<pid_t>(
+        std::atol(connections.back()->Execute("SELECT pg_backend_pid()")->Fields().Item(0L).Value.Text().bytes.c_str())));
+    ASSERT_GT(pids.back(), 0);
+  }
+  ::kill(pids[1], SIGSTOP);
+  std::thread([pid = pids[1]] {
+    std::this_thread::sleep_for(std::chrono::seconds(20));
+    ::kill(pid, SIGCONT);
+  }).detach();
+  std::string description;
+  EXPECT_EQ(qvtest::ErrorOf([&] { connections[1]->Execute("SELECT 1"); }, &description), ado::adErrTimeout);
+  ::kill(pids[1], SIGCONT);
+  EXPECT_FALSE(connections[1]->IsOpen());
+  for (int i : {0, 2}) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(connections[i]->IsOpen());
+    EXPECT_EQ(connections[i]->Execute("SELECT 41 + 1")->Fields().Item(0L).Value.Text().bytes, "42");
+  }
+}
+
+// A time-out of 0 or less is the default, for the driver as for the watchdog: a source connects and
+// answers, where -1 reached the driver as 4294967295 seconds, which its library refuses to connect
+// with.
+TEST_F(PostgresConnection, ATimeOutOfZeroOrLessConnectsWithTheDefault) {
+  for (const long seconds : {0L, -1L, -30L}) {
+    SCOPED_TRACE(seconds);
+    ado::Connection connection;
+    connection.ConnectionTimeout = seconds;
+    connection.CommandTimeout = seconds;
+    std::string description;
+    EXPECT_EQ(qvtest::ErrorOf([&] {
+                connection.Open("DSN=Trusted", PostgresServer::User, PostgresServer::Password);
+                EXPECT_EQ(connection.Execute("SELECT 41 + 1")->Fields().Item(0L).Value.Text().bytes, "42");
+              }, &description),
+              0)
+        << description;
+  }
 }
 
 // The scripter's reading connection turns row security off before it reads a row, so a policy

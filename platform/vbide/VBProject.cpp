@@ -775,7 +775,7 @@ void VBProject::Save(bool everything, const SharedFiles* shared) {
         beforeWriteText_ = diskText_;
         try {
           const std::string text = ProjectText();
-          disk_ = vb::WriteFileAtomic(file_, text);
+          disk_ = vb::WriteFileAtomic(file_, text, detail::AsReadOf(disk_, diskText_));
           diskText_ = vb::PrintOf(text);
         } catch (const vb::VbError& e) {
           detail::TakeStampAfterFailedWrite(file_, e, disk_, diskText_);

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "vbrt/edge/EndingSignals.h"
+#include "vbrt/edge/Environment.h"
 #include "vbrt/files/FileNames.h"
 #include "vbrt/files/Links.h"
 #include "vbrt/files/SafeWrite.h"
 #include "vbrt/files/SafeWriteInPlace.h"
 #include "vbrt/files/SafeWriteSteps.h"
+#include "vbrt/files/SaveOfManyRecord.h"
 
 namespace vb {
 
@@ -116,7 +118,19 @@ struct Aside {
   dev_t device = 0;  // the file system holding both
   FileStamp written;  // the new file's
   int held = -1;  // the lock on the temporary file (HoldLock)
+  std::optional<VbError> told;  // raised once it is in place: whose the file is no longer
 };
+
+// Where a file replaced keeps neither its owner nor its group (another user's, of a group the
+// writer is no member of): raised once its text is in place, so that the team it was taken from
+// hears of it.
+VbError OwnerNotKept(const fs::path& path, const struct stat& was, const struct stat& now) {
+  return VbError(vbErrPermissionDenied, {},
+                 "Permission denied: " + ShownPath(path) + " is saved, but neither its owner " + AccountName(was.st_uid) +
+                     " nor its group " + GroupName(was.st_gid) + " could be kept: " + AccountName(now.st_uid) +
+                     " is not a member of that group, and the file now belongs to " + AccountName(now.st_uid) +
+                     ", group " + GroupName(now.st_gid));
+}
 
 // Writes the bytes to a new file beside the target carrying the old file's mode, owner and
 // hidden/system/archive bits. The data is handed to the disk without waiting for it; `durable`
@@ -127,13 +141,15 @@ Aside WriteAside(const Destination& to, const fs::path& path, std::string_view b
   const fs::path& target = to.target;
   const struct stat& st = to.st;
   const bool existed = to.existed;
-  const mode_t mode = existed ? st.st_mode & 07777 : 0644;
   fs::path temp = TemporaryName(target);
   // The temporary file is ours; a failure names the file the user asked for.
   // Listed as it is made, so that a signal that ends the session part-way leaves no temporary file.
+  // One that replaces a file is made for this user alone until it carries that file's mode; a new
+  // one takes the mode every program's new file takes (0666 less the umask, or what the folder's
+  // default access list gives), which the system sets as it is made.
   int fd = -1, why = 0;
   MakeRemovedOnEndingSignal([&] {
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, existed ? 0600 : 0666);
     why = errno;
     return fd < 0 ? fs::path() : temp;
   });
@@ -151,9 +167,13 @@ Aside WriteAside(const Destination& to, const fs::path& path, std::string_view b
     if (old >= 0) ::close(old);
   }
   if (!failure) failure = detail::WriteAll(fd, bytes);
-  // A file saved by root (or by a member of its group) keeps its owner and group.
-  if (!failure && existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) ::fchown(fd, st.st_uid, st.st_gid);
-  if (!failure && ::fchmod(fd, mode) != 0) failure = errno;
+  // A file saved by root keeps its owner and group; one saved by a member of its group keeps its
+  // group, so that a team's write bit still reaches it where the folder does not pass its group on.
+  bool unkept = false;
+  if (!failure && existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+      ::fchown(fd, st.st_uid, st.st_gid) != 0 && (st.st_gid == ::getegid() || ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0))
+    unkept = st.st_uid != ::geteuid();
+  if (!failure && existed && ::fchmod(fd, st.st_mode & 07777) != 0) failure = errno;
   struct stat written {};
   if (!failure && ::fstat(fd, &written) != 0) failure = errno;
   if (!failure && durable) failure = SyncData(fd, path);
@@ -167,38 +187,80 @@ Aside WriteAside(const Destination& to, const fs::path& path, std::string_view b
     Release(held);
     RaiseWriteError(failure, path);
   }
-  return {std::move(temp), written.st_dev, StampOfStat(written), held};
+  std::optional<VbError> told;
+  if (unkept) told = OwnerNotKept(path, st, written);
+  return {std::move(temp), written.st_dev, StampOfStat(written), held, std::move(told)};
 }
 
-// A temporary file the write no longer needs, removed; one left is told, naming it, so that a
-// save never ends well with a stray name beside the user's file.
-void RemoveTemporary(const fs::path& temp, const fs::path& path) {
-  if (::unlink(temp.c_str()) == 0 || errno == ENOENT) return;
-  Raise(vbErrPathFileAccess, {},
-        "Path/File access error: " + ShownPath(path) + " was written, but the temporary file " + ShownPath(temp) +
-            " beside it could not be removed (" + std::strerror(errno) + ")");
+// The file beside its target renamed into its place, over it, or, `fresh`, only while nothing has
+// the name: 0, or the system's reason (EEXIST where something took the name meanwhile); less than
+// 0 (the reason negated) where the file is in place but the temporary name could not be dropped.
+int Rename(const fs::path& temp, const fs::path& target, bool fresh) {
+  if (!fresh) return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  const int failure = errno;
+  // A file system without that kind of rename: a second name, which link makes only where none
+  // is, then the temporary one dropped (a name left is the temporary's, and is told).
+  if (failure != EINVAL && failure != ENOSYS) return failure;
+  if (::link(temp.c_str(), target.c_str()) != 0) return errno;
+  return ::unlink(temp.c_str()) == 0 || errno == ENOENT ? 0 : -errno;
 }
 
-// The file beside its target put in its place: over it, or, for a fresh file, only while
-// nothing has the name. Error 58 when something took the name meanwhile; the error of any other
-// cause, naming the file asked for.
-void PutInPlace(const fs::path& temp, const fs::path& target, bool fresh, const fs::path& path) {
-  int failure = 0;
-  std::optional<detail::Identity> replaced;
-  if (!fresh) {
-    replaced = detail::IdentityAt(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW);
-    if (::rename(temp.c_str(), target.c_str()) != 0) failure = errno;
-  } else if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-    failure = errno;
-    // A file system without that kind of rename: a second name, which link makes only where
-    // none is, then the temporary one dropped.
-    if ((failure == EINVAL || failure == ENOSYS) && ::link(temp.c_str(), target.c_str()) == 0)
-      return RemoveTemporary(temp, path);
+// The file beside its target put in its place: over it, or, for a fresh file, only while nothing
+// has the name (error 58 when something took it meanwhile). A file it replaces is first locked
+// and compared with what the session read of it (`read`, SafeWriteLock.cpp), and the rename made
+// while the lock is held, so that a session saving it at the same moment meets this one there.
+// The error of any other cause names the file asked for; the temporary file goes with a failure.
+void PutInPlace(const fs::path& temp, const fs::path& target, bool fresh, const fs::path& path, AsRead read) {
+  // A temporary name left beside the file is told, so that a save never ends well with a stray name
+  // beside the user's file.
+  const auto fail = [&](int failure) {
+    if (failure < 0)
+      Raise(vbErrPathFileAccess, {},
+            "Path/File access error: " + ShownPath(path) + " was written, but the temporary file " + ShownPath(temp) +
+                " beside it could not be removed (" + std::strerror(-failure) + ")");
+    ::unlink(temp.c_str());
+    if (fresh && failure == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + ShownPath(path));
+    RaiseWriteError(failure, path);
+  };
+  if (fresh) {
+    if (const int failure = Rename(temp, target, true)) fail(failure);
+    return;
   }
-  if (!failure) return detail::DropRecordsOf(replaced);
-  ::unlink(temp.c_str());
-  if (fresh && failure == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + ShownPath(path));
-  RaiseWriteError(failure, path);
+  // A file gone since it was read is written anew only while nothing has the name: one another
+  // session puts there meanwhile is locked and compared in its turn. (A link that leads nowhere
+  // now is replaced as it stands.)
+  for (int tries = 0;; ++tries) {
+    int fd = -1;
+    struct stat st {};
+    const int locked = detail::LockToReplace(target, O_RDONLY, fd, st);
+    struct Unlock {
+      int& fd;
+      ~Unlock() {
+        if (fd >= 0) ::close(fd);
+      }
+    } unlock{fd};
+    struct stat named {};
+    if (locked == ENOENT && read.stamp && !(::lstat(target.c_str(), &named) == 0 && S_ISLNK(named.st_mode))) {
+      const int failure = Rename(temp, target, true);
+      if (failure == EEXIST && tries < 3) continue;
+      if (failure) fail(failure == EEXIST ? EAGAIN : failure);
+      return;
+    }
+    if (fd >= 0 && locked && (locked == EWOULDBLOCK || read.stamp)) {
+      ::unlink(temp.c_str());
+      detail::RefuseUnlocked(locked, path);
+    }
+    if (!detail::HoldsAsRead(fd, st, read)) {
+      ::unlink(temp.c_str());
+      throw ChangedOnDisk(path);
+    }
+    detail::ReplaceChecked(path);
+    const std::optional<detail::Identity> replaced =
+        fd >= 0 ? detail::IdentityOf(fd) : detail::IdentityAt(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW);
+    if (const int failure = Rename(temp, target, false)) fail(failure);
+    return detail::DropRecordsOf(replaced);
+  }
 }
 
 thread_local WriteBatch* currentBatch = nullptr;
@@ -206,27 +268,35 @@ thread_local WriteBatch* currentBatch = nullptr;
 }  // namespace
 
 struct BatchAccess {
-  static FileStamp Write(const fs::path& path, std::string_view bytes, bool fresh, const fs::path* from = nullptr,
-                         std::uint64_t kept = 0) {
+  static FileStamp Write(const fs::path& path, std::string_view bytes, bool fresh, const AsRead& read,
+                         const fs::path* from = nullptr, std::uint64_t kept = 0) {
     const Destination to = DestinationOf(path, fresh);
     switch (to.method) {
       case WriteMethod::kWriteInPlace:
-        return from && kept > 0 ? detail::WriteInPlace(to.target, *from, kept, bytes, path)
-                                : detail::WriteInPlace(to.target, bytes, path);
+        return from && kept > 0 ? detail::WriteInPlace(to.target, *from, kept, bytes, path, read)
+                                : detail::WriteInPlace(to.target, bytes, path, read);
       case WriteMethod::kReplaceByRename:
         break;
     }
     Aside a = WriteAside(to, path, bytes, currentBatch == nullptr, from, kept);
     if (currentBatch) {
-      currentBatch->renames_.push_back({path, std::move(a.temp), to.target, a.device, fresh, a.held});
+      std::optional<std::pair<unsigned long long, unsigned long long>> replaced;
+      struct stat at {};
+      if (to.existed)
+        replaced.emplace(to.st.st_dev, to.st.st_ino);
+      else if (!fresh && ::lstat(to.target.c_str(), &at) == 0)  // a link the write replaces
+        replaced.emplace(at.st_dev, at.st_ino);
+      currentBatch->renames_.push_back({path, std::move(a.temp), to.target, a.device, fresh, a.held, read,
+                                        std::move(a.told), {a.written.Device, a.written.Inode}, replaced});
       return a.written;
     }
     struct Held {
       int& fd;
       ~Held() { Release(fd); }
     } unlock{a.held};
-    PutInPlace(a.temp, to.target, fresh, path);
+    PutInPlace(a.temp, to.target, fresh, path, read);
     if (const int failure = SyncFolder(FolderOf(to.target))) RaiseWriteError(failure, path);
+    if (a.told) throw *a.told;
     // The rename into place changed the file's ctime: its stamp is taken again through the file
     // written, whatever its name leads to by now.
     struct stat placed {};
@@ -234,12 +304,15 @@ struct BatchAccess {
   }
 };
 
-FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes) { return BatchAccess::Write(path, bytes, false); }
+FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes, const AsRead& read) {
+  return BatchAccess::Write(path, bytes, false, read);
+}
 
-FileStamp WriteNewFile(const fs::path& path, std::string_view bytes) { return BatchAccess::Write(path, bytes, true); }
+FileStamp WriteNewFile(const fs::path& path, std::string_view bytes) { return BatchAccess::Write(path, bytes, true, {}); }
 
-FileStamp WriteFileAtomic(const fs::path& path, const fs::path& from, std::uint64_t kept, std::string_view tail) {
-  return BatchAccess::Write(path, tail, false, &from, kept);
+FileStamp WriteFileAtomic(const fs::path& path, const fs::path& from, std::uint64_t kept, std::string_view tail,
+                          const AsRead& read) {
+  return BatchAccess::Write(path, tail, false, read, &from, kept);
 }
 
 WriteBatch::WriteBatch() : outer_(currentBatch) { currentBatch = this; }
@@ -265,6 +338,18 @@ void WriteBatch::Commit() {
   // them waits for all of it (where that sync reports a failure, each file is synced on its own
   // to learn which failed). Then each is put in place and each folder synced once; a folder
   // whose sync fails fails every file put in it.
+  // What a crash between two of the renames would leave is told by the next open, from a record
+  // of them all that lands before the first.
+  std::optional<detail::SaveOfManyRecord> record;
+  if (pending.size() > 1) {
+    std::vector<detail::FileOfSave> files;
+    for (const Rename& p : pending) {
+      std::error_code ec;
+      files.push_back({fs::absolute(p.target, ec).lexically_normal(), fs::absolute(p.temp, ec).lexically_normal(),
+                       p.written, p.replaced});
+    }
+    record.emplace(files);
+  }
   std::vector<bool> ready(pending.size(), true);
   std::vector<dev_t> synced;
   for (std::size_t i = 0; i < pending.size(); ++i) {
@@ -286,12 +371,13 @@ void WriteBatch::Commit() {
       if (!ready[j]) fail(pending[j], WriteError(failure, pending[j].path));
     }
   }
+  if (record) record->Sync();
   std::vector<fs::path> folders;
   std::vector<std::size_t> placed;
   for (std::size_t i = 0; i < pending.size(); ++i) {
     if (!ready[i]) continue;
     try {
-      PutInPlace(pending[i].temp, pending[i].target, pending[i].fresh, pending[i].path);
+      PutInPlace(pending[i].temp, pending[i].target, pending[i].fresh, pending[i].path, pending[i].read);
       placed.push_back(i);
       fs::path folder = FolderOf(pending[i].target);
       if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
@@ -305,6 +391,8 @@ void WriteBatch::Commit() {
     for (std::size_t i : placed)
       if (FolderOf(pending[i].target) == folder) fail(pending[i], WriteError(failure, pending[i].path));
   }
+  for (std::size_t i : placed)
+    if (pending[i].told && !Failed(pending[i].path)) fail(pending[i], *pending[i].told);
   for (auto& p : pending) Release(p.held);
   if (first) throw *first;
 }

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +15,39 @@
 #include <string>
 #include <string_view>
 
+#include "vbrt/errors/VbError.h"
+
+namespace vb {
+struct AsRead;
+}
+
 namespace vb::detail {
 
 namespace fs = std::filesystem;
+
+// The lock every writer of a user's file takes on it across the comparison with what its session
+// read and the replace (SafeWrite.h): an exclusive flock on the file now at `name` (the file a
+// link there leads to, which is what the session read through it, where the write replaces the
+// link), opened with `access` (O_RDONLY or O_RDWR), waited for up to the limit of
+// WaitForOtherSavesUpTo. A file put at the name while the lock was waited for is the one locked.
+//  - 0, `fd` open and locked, `st` its status as locked;
+//  - 0, `fd` -1: something at the name that is no regular file (nothing of a session's to lock);
+//  - the system's reason, `fd` -1: the file could not be opened (ENOENT: nothing at the name, or
+//    a link there that leads nowhere);
+//  - the system's reason, `fd` open but not locked: another session still held it at the limit
+//    (EWOULDBLOCK), or the lock can't be had at all (a network disk without its lock service).
+int LockToReplace(const fs::path& name, int access, int& fd, struct stat& st);
+// When the wait of the writers and of the open for another session's save of a file ends, from now.
+std::chrono::steady_clock::time_point OtherSavesWaitEnds();
+// Whether the file open as `fd` (`st` its status), locked, holds what the session read (StillAsRead).
+bool HoldsAsRead(int fd, const struct stat& st, AsRead& read);
+// Raises a refusal the writer makes before a byte of the file changed, saying so (". Nothing was
+// written"), the fact carried on the error for WroteNothing.
+[[noreturn]] void RefuseUnwritten(VbError error);
+// The writer's refusal where the lock could not be had (LockToReplace's reason): nothing written.
+[[noreturn]] void RefuseUnlocked(int error, const fs::path& path);
+// The test seam OnReplaceChecked, called for the file the user named.
+void ReplaceChecked(const fs::path& path);
 
 // The folder a file's name stands in: "." for a bare name.
 fs::path FolderOf(const fs::path& path);
@@ -47,6 +78,9 @@ void Release(int& held);
 // the returned descriptor (-1 and errno EWOULDBLOCK when a session holds it). Never through a
 // link, nor waiting on a pipe; `st` tells what it is.
 int TakeLeftover(const fs::path& path, struct stat& st);
+
+// When a save began (seconds since the epoch) as a message tells it: the local date and time.
+std::string LocalTime(long long seconds);
 
 // The longest name of a file the system takes.
 inline constexpr std::size_t kLongestName = NAME_MAX;

@@ -65,8 +65,10 @@ class SessionsMeeting : public ::testing::Test {
 
 // The first session holds the module's lock between its comparison and its replace (held there by
 // the test) while the second saves: the second waits for the lock, finds the first's text and is
-// refused by name, writing nothing; the first's text stands. By rename (`save`, `save-all`) and in
-// place (a module with a second name in another project's folder).
+// refused by name; the first's text stands. By rename (`save`, `save-all`), the second's save then
+// writes none of its files, its other module's change included; in place (a module with a second
+// name in another project's folder), the module is refused as the save reaches it, and the rest
+// saved.
 TEST_F(SessionsMeeting, TwoSessionsSavingOneModuleAtOnceGiveOneRefusalAndLoseNoText) {
   const struct {
     const char* name;
@@ -75,14 +77,18 @@ TEST_F(SessionsMeeting, TwoSessionsSavingOneModuleAtOnceGiveOneRefusalAndLoseNoT
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path folder = base / c.name, vbp = folder / "P1.vbp", module = folder / "modS.bas";
+    std::string other = kModule;
+    other.replace(other.find("modS"), 4, "modT");
     Put(module, kModule);
-    Put(vbp, "Type=Exe\r\nModule=modS; modS.bas\r\nName=\"P1\"\r\n");
+    Put(folder / "modT.bas", other);
+    Put(vbp, "Type=Exe\r\nModule=modS; modS.bas\r\nModule=modT; modT.bas\r\nName=\"P1\"\r\n");
     if (c.linked) {
       fs::create_directories(folder / "Lib");
       fs::create_hard_link(module, folder / "Lib" / "modS.bas");
     }
     VBE second;
     Edit(second, vbp, "modS", "    Total = a * 4");
+    second.VBProjects().Item(1)->VBComponents().Item("modT")->CodeModule()->ReplaceLine(2, "    Total = a * 5");
     int atCheck[2], goOn[2];
     ASSERT_EQ(::pipe(atCheck), 0);
     ASSERT_EQ(::pipe(goOn), 0);
@@ -131,6 +137,7 @@ TEST_F(SessionsMeeting, TwoSessionsSavingOneModuleAtOnceGiveOneRefusalAndLoseNoT
     EXPECT_EQ(number, vb::vbErrPathFileAccess);
     EXPECT_EQ(said, "Path/File access error: " + module.string() + " changed on disk since it was read");
     EXPECT_NE(Get(module).find("Total = a * 3"), std::string::npos);
+    EXPECT_EQ(Get(folder / "modT.bas").find("Total = a * 5") != std::string::npos, c.linked);
     if (c.linked) {
       EXPECT_TRUE(fs::equivalent(module, folder / "Lib" / "modS.bas"));
     }

@@ -13,7 +13,6 @@
 
 #include "vbrt/edge/HostNames.h"
 #include "vbrt/errors/VbError.h"
-#include "vbrt/files/TempFolder.h"
 #include "vbrt/text/Text.h"
 
 extern char** environ;
@@ -40,7 +39,9 @@ std::filesystem::path UserDataFolder() {
       // for this user alone, whose owner and mode every use checks (the settings store's, the
       // records').
       if (!pw || !pw->pw_dir || !*pw->pw_dir) {
-        std::string alone = TempFolder().native();
+        // The temporary folder as vb::TempFolder takes it (a layer above this one).
+        const char* tmp = std::getenv("TMPDIR");
+        std::string alone = tmp && *tmp ? tmp : "/tmp";
         join(alone, "qorvanette-" + std::to_string(::geteuid()));
         ::mkdir(alone.c_str(), 0700);
         return alone;

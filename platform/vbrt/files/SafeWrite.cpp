@@ -206,60 +206,87 @@ int Rename(const fs::path& temp, const fs::path& target, bool fresh) {
   return ::unlink(temp.c_str()) == 0 || errno == ENOENT ? 0 : -errno;
 }
 
-// The file beside its target put in its place: over it, or, for a fresh file, only while nothing
-// has the name (error 58 when something took it meanwhile). A file it replaces is first locked
-// and compared with what the session read of it (`read`, SafeWriteLock.cpp), and the rename made
-// while the lock is held, so that a session saving it at the same moment meets this one there.
-// The error of any other cause names the file asked for; the temporary file goes with a failure.
-void PutInPlace(const fs::path& temp, const fs::path& target, bool fresh, const fs::path& path, AsRead read) {
-  // A temporary name left beside the file is told, so that a save never ends well with a stray name
-  // beside the user's file.
-  const auto fail = [&](int failure) {
-    if (failure < 0)
-      Raise(vbErrPathFileAccess, {},
-            "Path/File access error: " + ShownPath(path) + " was written, but the temporary file " + ShownPath(temp) +
-                " beside it could not be removed (" + std::strerror(-failure) + ")");
-    ::unlink(temp.c_str());
-    if (fresh && failure == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + ShownPath(path));
-    RaiseWriteError(failure, path);
-  };
-  if (fresh) {
-    if (const int failure = Rename(temp, target, true)) fail(failure);
+// A file written beside its target, to be put in its place.
+struct Placing {
+  const fs::path& temp;
+  const fs::path& target;
+  const fs::path& path;  // the file the user asked for, which errors name
+  bool fresh;            // put in place only while nothing has the name
+  AsRead& read;
+  std::optional<VbError> failed;  // why it was not put in place
+};
+
+// The files beside their targets put in their places: a fresh one only while nothing has the name
+// (error 58 when something took it meanwhile). Those they replace are first locked, all of them,
+// and compared with what the session read of each (`read`, SafeWriteLock.cpp); the renames are
+// made while every lock is held, so that a session saving any of them at the same moment meets
+// this one there. Where one of them is refused (changed since it was read, another session's save
+// under way), none is put in place: the files a save writes by rename land together or not at all,
+// and a project's files never mix two sessions' texts. A rename that fails fails its file alone.
+// Each file not put in place has its error, naming the file asked for, and its temporary file goes.
+void PutAllInPlace(std::vector<Placing>& files) {
+  std::vector<detail::FileToLock> toLock;
+  std::vector<std::size_t> locking;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (!files[i].fresh) {
+      toLock.push_back({files[i].target, O_RDONLY, files[i].read.stamp.has_value()});
+      locking.push_back(i);
+    }
+  const detail::LockedFiles locks = detail::LockAllToReplace(toLock);
+  // A file gone since it was read is written anew only while nothing has the name (a link that
+  // leads nowhere now is replaced as it stands).
+  std::vector<bool> anew(files.size(), false);
+  std::optional<VbError> refusal;
+  for (std::size_t k = 0; k < locking.size() && !refusal; ++k) {
+    Placing& file = files[locking[k]];
+    const detail::LockedFile& locked = locks.files[k];
+    struct stat named {};
+    if (locked.status == ENOENT && file.read.stamp) {
+      anew[locking[k]] = !(::lstat(file.target.c_str(), &named) == 0 && S_ISLNK(named.st_mode));
+      continue;
+    }
+    // Another session's save under way, or a file read that can't be locked to compare; one that
+    // can't even be opened holds nothing the session read (HoldsAsRead).
+    if (locked.fd >= 0 && locked.status && (locked.status == EWOULDBLOCK || file.read.stamp))
+      refusal = detail::UnlockedError(locked.status, file.path);
+    else if (!detail::HoldsAsRead(locked.fd, locked.st, file.read))
+      refusal = ChangedOnDisk(file.path);
+  }
+  if (refusal) {
+    for (Placing& file : files) {
+      ::unlink(file.temp.c_str());
+      file.failed = refusal;
+    }
     return;
   }
-  // A file gone since it was read is written anew only while nothing has the name: one another
-  // session puts there meanwhile is locked and compared in its turn. (A link that leads nowhere
-  // now is replaced as it stands.)
-  for (int tries = 0;; ++tries) {
-    int fd = -1;
-    struct stat st {};
-    const int locked = detail::LockToReplace(target, O_RDONLY, fd, st);
-    struct Unlock {
-      int& fd;
-      ~Unlock() {
-        if (fd >= 0) ::close(fd);
-      }
-    } unlock{fd};
-    struct stat named {};
-    if (locked == ENOENT && read.stamp && !(::lstat(target.c_str(), &named) == 0 && S_ISLNK(named.st_mode))) {
-      const int failure = Rename(temp, target, true);
-      if (failure == EEXIST && tries < 3) continue;
-      if (failure) fail(failure == EEXIST ? EAGAIN : failure);
-      return;
-    }
-    if (fd >= 0 && locked && (locked == EWOULDBLOCK || read.stamp)) {
-      ::unlink(temp.c_str());
-      detail::RefuseUnlocked(locked, path);
-    }
-    if (!detail::HoldsAsRead(fd, st, read)) {
-      ::unlink(temp.c_str());
-      throw ChangedOnDisk(path);
-    }
-    detail::ReplaceChecked(path);
+  for (std::size_t i = 0, k = 0; i < files.size(); ++i) {
+    Placing& file = files[i];
+    const detail::LockedFile* locked = !file.fresh ? &locks.files[k++] : nullptr;
+    detail::ReplaceChecked(file.path);
     const std::optional<detail::Identity> replaced =
-        fd >= 0 ? detail::IdentityOf(fd) : detail::IdentityAt(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW);
-    if (const int failure = Rename(temp, target, false)) fail(failure);
-    return detail::DropRecordsOf(replaced);
+        file.fresh || anew[i] ? std::nullopt
+        : locked->fd >= 0     ? detail::IdentityOf(locked->fd)
+                              : detail::IdentityAt(AT_FDCWD, file.target.c_str(), AT_SYMLINK_NOFOLLOW);
+    const int failure = Rename(file.temp, file.target, file.fresh || anew[i]);
+    if (failure == 0) {
+      detail::DropRecordsOf(replaced);
+      continue;
+    }
+    // A temporary name left beside the file is told, so that a save never ends well with a stray
+    // name beside the user's file.
+    if (failure < 0) {
+      file.failed = VbError(vbErrPathFileAccess, {},
+                            "Path/File access error: " + ShownPath(file.path) + " was written, but the temporary file " +
+                                ShownPath(file.temp) + " beside it could not be removed (" + std::strerror(-failure) + ")");
+      continue;
+    }
+    ::unlink(file.temp.c_str());
+    if (file.fresh && failure == EEXIST)
+      file.failed = VbError(vbErrFileAlreadyExists, {}, "File already exists: " + ShownPath(file.path));
+    else if (failure == EEXIST)  // a file put where the one read was gone, meanwhile
+      file.failed = ChangedOnDisk(file.path);
+    else
+      file.failed = WriteError(failure, file.path);
   }
 }
 
@@ -294,7 +321,10 @@ struct BatchAccess {
       int& fd;
       ~Held() { Release(fd); }
     } unlock{a.held};
-    PutInPlace(a.temp, to.target, fresh, path, read);
+    AsRead compared = read;
+    std::vector<Placing> one{{a.temp, to.target, path, fresh, compared, std::nullopt}};
+    PutAllInPlace(one);
+    if (one[0].failed) throw *one[0].failed;
     if (const int failure = SyncFolder(FolderOf(to.target))) RaiseWriteError(failure, path);
     if (a.told) throw *a.told;
     // The rename into place changed the file's ctime: its stamp is taken again through the file
@@ -374,16 +404,23 @@ void WriteBatch::Commit() {
   if (record) record->Sync();
   std::vector<fs::path> folders;
   std::vector<std::size_t> placed;
-  for (std::size_t i = 0; i < pending.size(); ++i) {
-    if (!ready[i]) continue;
-    try {
-      PutInPlace(pending[i].temp, pending[i].target, pending[i].fresh, pending[i].path, pending[i].read);
-      placed.push_back(i);
-      fs::path folder = FolderOf(pending[i].target);
-      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
-    } catch (const VbError& e) {
-      fail(pending[i], e);
+  std::vector<Placing> placing;
+  std::vector<std::size_t> of;
+  for (std::size_t i = 0; i < pending.size(); ++i)
+    if (ready[i]) {
+      placing.push_back({pending[i].temp, pending[i].target, pending[i].path, pending[i].fresh, pending[i].read, std::nullopt});
+      of.push_back(i);
     }
+  PutAllInPlace(placing);
+  for (std::size_t k = 0; k < placing.size(); ++k) {
+    const std::size_t i = of[k];
+    if (placing[k].failed) {
+      fail(pending[i], *placing[k].failed);
+      continue;
+    }
+    placed.push_back(i);
+    fs::path folder = FolderOf(pending[i].target);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
   for (const auto& folder : folders) {
     const int failure = SyncFolder(folder);

@@ -77,9 +77,8 @@ VbError ChangedOnDisk(const fs::path& file);
 //    every name holds it again; should that fail too, the record stays and the error names it.
 //    Either way the write fails. A crash half-way leaves part of the new text, which the next
 //    open of its project puts back whole (FinishWritesLeftFor). One write in place of a file runs
-//    at a time: while another session writes the file so, the write is refused (error 75, "...
-//    is being saved by another session. Nothing was written"), and that session's text lands
-//    whole.
+//    at a time, under the file's lock (below): another session's waits for it, and that session's
+//    text lands whole.
 // Given what the session read of the file (AsRead), either method compares the file with it and
 // puts the text in place as one step, under an exclusive lock (flock) on the file that every
 // writer of a file takes across that step, whatever session, user or name: a file changed since
@@ -133,12 +132,15 @@ class WriteBatch {
   WriteBatch(const WriteBatch&) = delete;
   WriteBatch& operator=(const WriteBatch&) = delete;
 
-  // Renames every file written aside so far into place, each compared with what was read of it
-  // and renamed under its lock (WriteFileAtomic); a file that fails or is refused stays as it was,
-  // the others go ahead, and the first failure is raised at the end. Before the first of two or
-  // more renames, a record of them all waits synced in the user's folder of records until the last
-  // is done, so that the next open tells which files a crash between them left new and which old
-  // (FinishWritesLeftFor).
+  // Renames every file written aside so far into place. The files they replace are locked
+  // together (in one order every session takes, so that two saves never each wait on the other)
+  // and each compared with what was read of it (WriteFileAtomic); where one is refused (changed
+  // since it was read, or another session's save under way) none is renamed, so that the files a
+  // save replaces land together or not at all. Otherwise a file whose sync or rename fails stays
+  // as it was and the others go ahead. The first failure is raised at the end. Before the first of
+  // two or more renames, a record of them all waits synced in the user's folder of records until
+  // the last is done, so that the next open tells which files a crash between them left new and
+  // which old (FinishWritesLeftFor).
   void Commit();
   // Whether a path given to a writer failed in Commit.
   bool Failed(const fs::path& path) const;
@@ -227,6 +229,11 @@ void SyncToDisk(const TextNotPath auto&, auto&&...) = delete;  // a name on disk
 // it is judged, and read, only once that session is done with it; one still held when the wait
 // (WaitForOtherSavesUpTo) runs out is left as it is and must not be read: it is `held`, with the
 // error to refuse its open with, naming it. A file is held too while its binary companion is.
+// A save of many files cut short between its renames (see WriteBatch::Commit) is told by the
+// first open of one of them, which of its files hold the new text and which the old, the text it
+// was writing for each old one kept beside the records and named.
+// The records are trusted only while they are the user's own and no one else may change them
+// (RecordsFolderRefusal): otherwise that is an error, and only the marks judge the files.
 // Told: what was removed, put back or kept (`told`), and, as errors naming the file, each
 // leftover that could not be removed or put back.
 struct LeftWrites {

@@ -938,7 +938,7 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   // until the file is closed; another session's open leaves it be meanwhile.
   int fd = -1;
   struct stat st {};
-  int failure = LockToReplace(target, O_RDWR, fd, st);
+  int failure = LockToReplace(target, O_RDWR, false, fd, st);
   if (fd >= 0 && failure && (failure == EWOULDBLOCK || read.stamp)) {
     ::close(fd);
     RefuseUnlocked(failure, path);

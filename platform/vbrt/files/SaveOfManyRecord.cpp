@@ -209,8 +209,8 @@ void FinishCutSavesOfMany(const std::vector<fs::path>& files, LeftWrites& left) 
       const auto one = [](const std::vector<std::string>& files, const char* single, const char* many) {
         return Listed(files) + (files.size() == 1 ? single : many);
       };
-      std::string told = "A save of " + Number(saved.size()) + " files begun " + LocalTime(begun) +
-                         " was cut short between its renames: ";
+      std::string told = "A save of " + Number(saved.size()) + " files begun " + LocalTime(begun) + " was cut short " +
+                         (fresh.empty() ? "before its first rename: " : "between its renames: ");
       if (!fresh.empty()) told += one(fresh, " holds", " hold") + " its new text; ";
       for (const std::string& file : old) told += file + "; ";
       for (const std::string& file : unmade) told += file + "; ";

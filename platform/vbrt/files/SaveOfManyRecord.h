@@ -45,7 +45,7 @@ class SaveOfManyRecord {
   bool madeFolder_ = false;
 };
 
-// The records of saves of many files that a crash cut short between their renames, of which a
+// The records of saves of many files that a crash cut short at their renames, of which a
 // file of `files` (an open's files) is one, each told once in `left`: which of its files hold the
 // new text, which the old one (the text that save was writing for such a file kept beside the
 // records, and named), and which changed since; then removed. One whose renames all landed goes

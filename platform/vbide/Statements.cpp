@@ -127,6 +127,18 @@ CodeLine ReadCodeLine(std::string_view s) {
   return out;
 }
 
+CodeColumns ReadCodeColumns(std::string_view line) {
+  const CodeLine read = ReadCodeLine(line);
+  CodeColumns out;
+  vb::ColumnWalk walk(line);
+  for (const auto& [begin, end] : read.literals) {
+    const vb::Column first = walk.At(begin);
+    out.literals.push_back({first, walk.At(end)});
+  }
+  out.comment = walk.At(read.comment);
+  return out;
+}
+
 bool IsContinued(std::string_view line) { return detail::IsContinued(line); }
 
 std::vector<std::string_view> InsertedLines(std::string_view text) { return detail::SplitInsertText(text, detail::EndCrLf); }

@@ -784,7 +784,9 @@ void VBComponent::SaveAs(const std::string& path) {
   // The file's text with the block as renamed (FileText takes the block from a changed designer).
   std::string text = FileText();
   text.replace(mark_.size(), header_.size(), header);
-  disk_ = vb::WriteFileAtomic(target, text);
+  // Saved as its own file, it is compared with what the session read, as a save is; another file
+  // named is the person's to replace.
+  disk_ = vb::WriteFileAtomic(target, text, target == file_ ? detail::AsReadOf(disk_, diskText_) : vb::AsRead{});
   diskText_ = vb::PrintOf(text);
   header_ = std::move(header);
   file_ = target;

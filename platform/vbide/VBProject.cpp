@@ -745,7 +745,8 @@ void VBProject::SaveAs(const std::string& path) {
       if (c->HostFile().empty()) c->Save(false);
     if (componentsChanged_) RebuildComponentLines();
     const std::string text = ProjectText();
-    disk_ = vb::WriteFileAtomic(file_, text);
+    // Saved as its own file, it is compared with what the session read, as a save is.
+    disk_ = vb::WriteFileAtomic(file_, text, file_ == oldFile ? detail::AsReadOf(disk_, diskText_) : vb::AsRead{});
     diskText_ = vb::PrintOf(text);
   } catch (...) {
     file_ = oldFile;

@@ -789,8 +789,10 @@ void frmDBClassGenerator::cmdCreate_Click() {
       written.push_back(vb::HostPath(collectionFile));
       collection->SaveAs(collectionFile);
       const std::string saved = collection->FileNames(1);
-      const std::string text = vb::ReadFileBytes(vb::HostPath(saved));
-      vb::WriteFileAtomic(vb::HostPath(saved), AddCollectionAttributes(text, className));
+      // Rewritten only while it holds what was just read: another session's text is never lost.
+      vb::FileStamp stamp;
+      const std::string text = vb::ReadFileBytes(vb::HostPath(saved), stamp);
+      vb::WriteFileAtomic(vb::HostPath(saved), AddCollectionAttributes(text, className), {stamp, vb::PrintOf(text)});
       collection->Reload();
     }
     project->SaveAs(project->FileName());

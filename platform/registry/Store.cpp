@@ -316,7 +316,24 @@ void Store::Exec(const char* sql) {
   }
 }
 
+namespace {
+
+// Settings hold connection strings, paths and passwords: a store another user owns or may change
+// (the file, or the folder it is kept in by default, where that user could put another file in
+// its place) is refused by name rather than read or written, as ssh refuses a key file others can
+// change.
+void RefuseStoreOthersMayChange(const fs::path& path) {
+  std::string refused = vb::PrivatePlaceRefusal(path, "the registry file");
+  if (refused.empty() && path == vb::UserDataFolder() / "registry.db")
+    refused = vb::PrivatePlaceRefusal(path.parent_path(), "the folder of the registry file");
+  if (!refused.empty()) throw vb::VbError(vb::vbErrPathFileAccess, {}, refused);
+}
+
+}  // namespace
+
 void Store::Open() {
+  // Before a store is made in its folder, and again once it is there.
+  RefuseStoreOthersMayChange(path_);
   std::error_code ec;
   RefuseAllButAFile();
   if (!fs::exists(path_, ec)) {
@@ -329,6 +346,7 @@ void Store::Open() {
                         "The registry file " + vb::SingleQuoted(vb::ShownPath(path_)) + " could not be created: " + std::strerror(errno) + ".");
     if (fd >= 0) ::close(fd);
   }
+  RefuseStoreOthersMayChange(path_);
   if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
     Fail(db_ ? sqlite3_errmsg(db_) : "out of memory");
   sqlite3_extended_result_codes(db_, 1);

@@ -39,29 +39,19 @@ namespace detail {
 // naming it. The session's text stays changed; the person can reload the file or save it
 // elsewhere.
 [[noreturn]] inline void RaiseChangedOnDisk(const std::filesystem::path& file, const char* source) {
-  vb::Raise(vb::vbErrPathFileAccess, source,
-            "Path/File access error: " + vb::ShownPath(file) + " changed on disk since it was read");
+  vb::VbError error = vb::ChangedOnDisk(file);
+  error.Source = source;
+  throw error;
 }
 
 // Whether the file still holds what a copy read or last wrote (`stamp`, nothing for a file that
-// was missing, and `print`, that text's print). Its stamp tells at once; when the stamp differs
-// but the bytes are the same (the file only touched, renamed, its mode changed, changed and
-// changed back, or replaced by a rename with the same text: a checkout, an editor's save without
-// edits, this session's own save, whose rename into place comes after its stamp), nothing a save
-// writes over is lost, and the stamp it has now is taken. A write that puts the file's time back
-// still leaves another stamp (its ctime), so its bytes are compared. Read no further than the size of the text: a
-// file of another size holds another text. Another file with another name elsewhere (hard links)
-// is another file however alike, since a save writes into it in place.
+// was missing, and `print`, that text's print), as the writers compare it (vb::StillAsRead): the
+// stamp it has now is taken where only the stamp changed.
 inline bool StillAsLeft(const std::filesystem::path& file, std::optional<vb::FileStamp>& stamp,
                         const std::optional<vb::TextPrint>& print) {
-  const std::optional<vb::FileStamp> now = vb::StampOf(file);
-  if (now == stamp) return true;
-  if (!now || !stamp || !print || static_cast<std::uint64_t>(now->Size) != print->Size) return false;
-  struct stat st {};
-  if (!now->SameFile(*stamp) && (::stat(file.c_str(), &st) != 0 || st.st_nlink != 1)) return false;
-  // The stamp is the one taken before the read: a change made meanwhile gives another.
-  if (vb::PrintOfFile(file, print->Size) != print) return false;
-  stamp = now;
+  vb::AsRead read{stamp, print};
+  if (!vb::StillAsRead(file, read)) return false;
+  stamp = read.stamp;
   return true;
 }
 
@@ -76,11 +66,17 @@ inline bool ChangedOnDisk(const std::filesystem::path& file, std::optional<vb::F
 // another program or session changed on disk since (another text, or another file put under its
 // name, which, with more than one name, would be written in place and land under names in
 // folders the session never opened) is not replaced in silence. A file gone since is written
-// anew: nothing on disk is lost by it.
+// anew: nothing on disk is lost by it. Told here, before anything is written; the writer compares
+// again as it puts the text in place (AsReadOf), which is where two sessions saving at once meet.
 inline void RefuseChangedOnDisk(const std::filesystem::path& file, std::optional<vb::FileStamp>& stamp,
                                 const std::optional<vb::TextPrint>& print, const char* source) {
   if (!stamp || !vb::StampOf(file)) return;
   if (!StillAsLeft(file, stamp, print)) RaiseChangedOnDisk(file, source);
+}
+
+// What the writer compares the file with as it puts a copy's text in place (vb::AsRead).
+inline vb::AsRead AsReadOf(const std::optional<vb::FileStamp>& stamp, const std::optional<vb::TextPrint>& print) {
+  return {stamp, print};
 }
 
 // After a write of the file that failed: what is on disk now is the session's own doing (the new

@@ -354,12 +354,16 @@ void VBComponent::SaveCompanion(const fs::path& companion) {
     if (const auto elsewhere = CompanionNamedElsewhere(companion))
       packed = designer_->PackCompanion(companion::FromFile(companion), *elsewhere);
   }
+  // Compared again as it is put in place: the offsets the lines were given hold only while it is
+  // the file read.
+  const vb::AsRead read =
+      companion == CompanionFile() && companionRead_ ? detail::AsReadOf(companionDisk_, companionText_) : vb::AsRead{};
   try {
     vb::WriteBatch alone;
     if (packed)
-      vb::WriteFileAtomic(companion, packed->bytes);
+      vb::WriteFileAtomic(companion, packed->bytes, read);
     else
-      vb::WriteFileAtomic(companion, companion, parts.kept, parts.added);
+      vb::WriteFileAtomic(companion, companion, parts.kept, parts.added, read);
     alone.Commit();
   } catch (const vb::VbError& e) {
     CompanionWriteFailed(companion, parts, packed ? &*packed : nullptr, e);
@@ -719,7 +723,7 @@ void VBComponent::Save(bool everything) {
     // A module that comes out as it was read is written from the bytes it holds.
     const detail::TextBuilder built = BuildFileText();
     const std::string_view text = built.Text();
-    disk_ = fresh ? vb::WriteNewFile(file_, text) : vb::WriteFileAtomic(file_, text);
+    disk_ = fresh ? vb::WriteNewFile(file_, text) : vb::WriteFileAtomic(file_, text, detail::AsReadOf(disk_, diskText_));
     const bool asRead = readPrint_ && readPrintOf_ == code_->lines_.SourceMade() &&
                         text.data() == code_->lines_.Source().data() && text.size() == readPrint_->Size;
     diskText_ = asRead ? readPrint_ : vb::PrintOf(text);
@@ -780,7 +784,9 @@ void VBComponent::SaveAs(const std::string& path) {
   // The file's text with the block as renamed (FileText takes the block from a changed designer).
   std::string text = FileText();
   text.replace(mark_.size(), header_.size(), header);
-  disk_ = vb::WriteFileAtomic(target, text);
+  // Saved as its own file, it is compared with what the session read, as a save is; another file
+  // named is the person's to replace.
+  disk_ = vb::WriteFileAtomic(target, text, target == file_ ? detail::AsReadOf(disk_, diskText_) : vb::AsRead{});
   diskText_ = vb::PrintOf(text);
   header_ = std::move(header);
   file_ = target;

@@ -548,7 +548,7 @@ void VBE::WriteGroup(bool everything) {
   groupBeforeWrite_ = groupDisk_;
   groupBeforeWriteText_ = groupText_;
   try {
-    groupDisk_ = vb::WriteFileAtomic(groupFile_, out);
+    groupDisk_ = vb::WriteFileAtomic(groupFile_, out, detail::AsReadOf(groupDisk_, groupText_));
     groupText_ = vb::PrintOf(out);
   } catch (const vb::VbError& e) {
     detail::TakeStampAfterFailedWrite(groupFile_, e, groupDisk_, groupText_);

@@ -745,7 +745,8 @@ void VBProject::SaveAs(const std::string& path) {
       if (c->HostFile().empty()) c->Save(false);
     if (componentsChanged_) RebuildComponentLines();
     const std::string text = ProjectText();
-    disk_ = vb::WriteFileAtomic(file_, text);
+    // Saved as its own file, it is compared with what the session read, as a save is.
+    disk_ = vb::WriteFileAtomic(file_, text, file_ == oldFile ? detail::AsReadOf(disk_, diskText_) : vb::AsRead{});
     diskText_ = vb::PrintOf(text);
   } catch (...) {
     file_ = oldFile;
@@ -795,7 +796,7 @@ void VBProject::Save(bool everything, const SharedFiles* shared) {
         beforeWriteText_ = diskText_;
         try {
           const std::string text = ProjectText();
-          disk_ = vb::WriteFileAtomic(file_, text);
+          disk_ = vb::WriteFileAtomic(file_, text, detail::AsReadOf(disk_, diskText_));
           diskText_ = vb::PrintOf(text);
         } catch (const vb::VbError& e) {
           detail::TakeStampAfterFailedWrite(file_, e, disk_, diskText_);

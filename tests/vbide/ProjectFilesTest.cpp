@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -233,6 +234,37 @@ TEST_F(SharedModule, AFileEditedOnDiskIsLeftAsItIsUnlessTheSessionChangedIt) {
   vbe.SaveAll(true);
   EXPECT_NE(Get("modS.bas").find("' session"), std::string::npos);
   EXPECT_NE(Get("modS.bas").find("edited elsewhere"), std::string::npos);
+}
+
+// Saved as its own file (as a tool that writes a component or its project anew does), a file
+// someone changed on disk since the open is refused as a save refuses it, never written over;
+// saved as another file, the text lands there.
+TEST_F(SharedModule, ASaveAsItsOwnFileRefusesAFileChangedOnDisk) {
+  Open("StartupProject=P1.vbp\r\n");
+  auto project = vbe.VBProjects().Item(1);
+  auto module = project->VBComponents().Item("modS");
+  const std::string edited = "Attribute VB_Name = \"modS\"\r\nPublic Sub S()\r\n' edited elsewhere\r\nEnd Sub\r\n";
+  const std::string vbp = Get("P1.vbp") + "Description=\"edited\"\r\n";
+  Put("modS.bas", edited);
+  Put("P1.vbp", vbp);
+  Module(1, "modS")->InsertLines(2, "' session");
+  const struct {
+    const char* file;
+    std::function<void()> saveAs;
+    std::string kept;
+  } cases[] = {
+      {"modS.bas", [&] { module->SaveAs(vb::PathText(root / "modS.bas")); }, edited},
+      {"P1.vbp", [&] { project->SaveAs(project->FileName()); }, vbp},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string description;
+    EXPECT_EQ(ErrorOf(c.saveAs, &description), vb::vbErrPathFileAccess);
+    EXPECT_EQ(description, "Path/File access error: " + (root / c.file).string() + " changed on disk since it was read");
+    EXPECT_EQ(Get(c.file), c.kept);
+  }
+  module->SaveAs(vb::PathText(root / "modS2.bas"));
+  EXPECT_NE(Get("modS2.bas").find("' session"), std::string::npos);
 }
 
 // A new component's first save takes a file name nothing has: not a file of another project

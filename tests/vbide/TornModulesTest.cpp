@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,7 @@
 #include "vbrt/edge/Environment.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWrite.h"
+#include "vbrt/files/SafeWriteInPlace.h"
 #include "vbrt/files/TempFolder.h"
 
 namespace vbide {
@@ -621,6 +623,103 @@ TEST_F(TornModules, ManyCrashesAndMovesLeaveTheRecordsFoldersBounded) {
     other.OpenProject(vb::PathText(root / "Q" / "Q.vbp"));
   }
   EXPECT_EQ(RecordsKept(), 0u);
+}
+
+// A module with a second name in another project's folder, whose save a kill cut short in a
+// session that opened only the first project: an open through the other name, by a user or home
+// that holds no record of the save, finds the mark on the file itself and refuses it, never
+// opening it torn; the saver's next open puts it back and every name reads it whole.
+TEST_F(TornModules, ATornModuleIsRefusedThroughANameItsSaverNeverOpened) {
+  Make("unseen");
+  const fs::path lib = root / "P" / "Lib" / "modS.bas";
+  const int status = qvtest::SaveKilledHalfWay([&] {
+    VBE session;
+    session.OpenProject(vb::PathText(root / "P" / "P1.vbp"));
+    session.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->ReplaceLine(2, "    Total = a * 3");
+    session.SaveAll(false);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  const std::string torn = Get(lib);
+  ASSERT_NE(torn, kOld);
+  ASSERT_FALSE(fs::exists(root / "P" / "Lib" / ".modS.bas.qvcut"));
+  const auto refused = [&](const vb::VbError& e) {
+    return e.Description.find("Path/File access error: " + lib.string() + " was left half-written by a save of " +
+                              vb::AccountName(::geteuid()) + "'s cut short (begun ") != std::string::npos;
+  };
+  ::setenv("XDG_DATA_HOME", (root / "elsewhere").c_str(), 1);
+  {
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(root / "P" / "Lib" / "P0.vbp"));
+    auto project = vbe.VBProjects().Item(1);
+    EXPECT_FALSE(project->VBComponents().Find("modS"));
+    ASSERT_EQ(project->LoadErrors().size(), 1u);
+    EXPECT_TRUE(refused(project->LoadErrors()[0])) << project->LoadErrors()[0].Description;
+  }
+  if (::geteuid() == 0) {
+    const auto seen = qvtest::ErrorInChild(
+        [&] {
+          ::setenv("XDG_DATA_HOME", (root / "nobody").c_str(), 1);
+          if (::setgid(65534) != 0 || ::setuid(65534) != 0) vb::Raise(vb::vbErrInternal, {}, "no second user");
+        },
+        [&] {
+          VBE vbe;
+          vbe.OpenProject(vb::PathText(root / "P" / "Lib" / "P0.vbp"));
+          if (!vbe.VBProjects().Item(1)->LoadErrors().empty()) throw vbe.VBProjects().Item(1)->LoadErrors()[0];
+        });
+    EXPECT_TRUE(refused(vb::VbError(seen.Number, {}, seen.Description))) << seen.Description;
+  }
+  EXPECT_EQ(Get(lib), torn);
+  ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+  OpenAndSeeItPutBack(root / "P" / "P1.vbp");
+  ::setenv("XDG_DATA_HOME", (root / "elsewhere").c_str(), 1);
+  VBE vbe;
+  vbe.OpenProject(vb::PathText(root / "P" / "Lib" / "P0.vbp"));
+  EXPECT_TRUE(vbe.VBProjects().Item(1)->LoadErrors().empty());
+  EXPECT_EQ(vbe.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->Lines(2, 1), "    Total = a * 3");
+}
+
+// A save cut short under a umask that keeps new files to their owner (077) leaves a mark every user
+// who may read the module can read, and another user's open refuses the module; a mark that user
+// can't read (one an earlier build left so) is taken for a mark too, never for none.
+TEST_F(TornModules, AnotherUserRefusesAModuleCutShortUnderAPrivateUmask) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to open the module as another user";
+  Make("private umask");
+  const mode_t was = ::umask(077);
+  CutASaveShort();
+  ::umask(was);
+  const fs::path module = root / "P" / "modS.bas", mark = root / "P" / ".modS.bas.qvcut";
+  const std::string torn = Get(module);
+  struct stat st {};
+  ASSERT_EQ(::stat(mark.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  const auto openAsAnother = [&] {
+    return qvtest::ErrorInChild(
+        [&] {
+          ::setenv("XDG_DATA_HOME", (root / "nobody").c_str(), 1);
+          if (::setgid(65534) != 0 || ::setuid(65534) != 0) vb::Raise(vb::vbErrInternal, {}, "no second user");
+        },
+        [&] {
+          VBE vbe;
+          vbe.OpenProject(vb::PathText(root / "P" / "P1.vbp"));
+          if (!vbe.VBProjects().Item(1)->LoadErrors().empty()) throw vbe.VBProjects().Item(1)->LoadErrors()[0];
+        });
+  };
+  const auto seen = openAsAnother();
+  EXPECT_EQ(seen.Number, vb::vbErrPathFileAccess);
+  EXPECT_NE(seen.Description.find(module.string() + " was left half-written by a save of "), std::string::npos)
+      << seen.Description;
+  // Only the mark beside the module, readable by its owner alone.
+  ASSERT_EQ(::removexattr(module.c_str(), vb::detail::kMarkAttribute), 0);
+  ASSERT_EQ(::chmod(mark.c_str(), 0600), 0);
+  const auto unread = openAsAnother();
+  EXPECT_EQ(unread.Number, vb::vbErrPathFileAccess);
+  EXPECT_EQ(unread.Description, (root / "P" / "P1.vbp").string() + ", line 2 (Module=modS; modS.bas): Path/File access error: " + module.string() + " was not opened: " + mark.string() +
+                                    " beside it marks a save of it by " + vb::AccountName(0) +
+                                    " cut short, and can't be read (Permission denied), so whether the file is whole "
+                                    "can't be told. " + vb::AccountName(0) +
+                                    "'s next open of its project puts it right and removes the mark; remove it to open "
+                                    "the file as it is");
+  EXPECT_EQ(Get(module), torn);
 }
 
 }  // namespace

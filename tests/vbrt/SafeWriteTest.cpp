@@ -602,9 +602,9 @@ TEST_F(SafeWriteTest, AnOpenLeavesAnotherSessionsWritesInProgress) {
 }
 
 // Two sessions saving one file with two names at once: while one writes it in place, the other's
-// write of it, through either name, is refused and writes nothing, and its open, kept waiting past
-// its limit, leaves the file and what the cut of an earlier save left be and refuses to read it;
-// the first write then lands whole under both names.
+// write of it, through either name, kept waiting past its limit, is refused and writes nothing,
+// and its open, kept waiting too, leaves the file and what the cut of an earlier save left be and
+// refuses to read it; the first write then lands whole under both names.
 TEST_F(SafeWriteTest, AWriteInPlaceUnderWayKeepsOtherSessionsOffTheFile) {
   CutAWriteShort();  // an earlier save's record, which the open would put back
   const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
@@ -612,9 +612,9 @@ TEST_F(SafeWriteTest, AWriteInPlaceUnderWayKeepsOtherSessionsOffTheFile) {
   qvtest::SessionHalfWay first([&] { WriteFileAtomic(app, text); });
   ASSERT_TRUE(first.Started());
   std::string byApp, byOther;
+  WaitForOtherSavesUpTo(std::chrono::milliseconds(100));
   const long appError = ErrorOf([&] { WriteFileAtomic(app, "' the second session's\r\n"); }, &byApp);
   const long otherError = ErrorOf([&] { WriteFileAtomic(other, "' the second session's\r\n"); }, &byOther);
-  WaitForOtherSavesUpTo(std::chrono::milliseconds(100));
   const LeftWrites left = FinishWritesLeftFor({other});
   WaitForOtherSavesUpTo(std::chrono::minutes(1));
   const std::string afterOpen = Get(other);
@@ -1192,15 +1192,46 @@ TEST_F(SafeWriteTest, TheLookForFilesGoneReachesPastFoldersThatStay) {
 // A record an earlier build left side by side that can't be moved into its file's folder (the
 // folder of the files' folders is no folder, or can't be made) is still judged where it is: the
 // torn file is put right, never opened torn without a word.
+// Whatever else the records folder holds: the indexes a record leaves beside it, or nothing else.
 TEST_F(SafeWriteTest, AnEarlierBuildsRecordThatCantBeMovedIsStillJudged) {
   const fs::path other = root / "Other" / "modS.bas";
-  CutAWriteShort();
-  LeaveAsEarlierBuild();
-  fs::remove_all(Records() / "files");
-  Put(Records() / "files", "not a folder");
-  const LeftWrites found = FinishWritesLeftFor({other});
-  ASSERT_EQ(found.told.size() + found.failed.size(), 1u);
-  EXPECT_EQ(Get(other), kNew);
+  for (const bool alone : {false, true}) {
+    SCOPED_TRACE(alone ? "alone in the records folder" : "beside its indexes");
+    fs::remove(root / "App" / "modS.bas"), fs::remove(other);
+    fs::remove_all(root / "data");
+    CutAWriteShort();
+    LeaveAsEarlierBuild();
+    fs::remove_all(Records() / "files");
+    if (alone)
+      for (const char* index : {"names", "called", "links"}) fs::remove_all(Records() / index);
+    Put(Records() / "files", "not a folder");
+    const LeftWrites found = FinishWritesLeftFor({other});
+    ASSERT_EQ(found.told.size() + found.failed.size(), 1u);
+    EXPECT_EQ(Get(other), kNew);
+  }
+}
+
+// The mark beside a file of the longest name, of letters of two bytes each, is cut before a whole
+// character: a name the system takes, and text every program reads.
+TEST(CutSaveMarks, TheMarkOfALongNameEndsInAWholeCharacter) {
+  for (const std::size_t bytes : {249u, 250u, 251u, 254u, 255u}) {
+    SCOPED_TRACE(bytes);
+    // Letters of two bytes (é), after one of one byte where the length is odd, so that every place
+    // a cut can fall is met.
+    std::string name = bytes % 2 ? "a" : "";
+    while (name.size() + 2 <= bytes) name += "\xC3\xA9";
+    const std::string mark = detail::MarkOf(fs::path("/p") / name).filename().string();
+    EXPECT_LE(mark.size(), 255u);
+    EXPECT_TRUE(mark.ends_with(".qvcut"));
+    // Valid UTF-8: no lead byte without its trail byte.
+    for (std::size_t i = 0; i < mark.size(); ++i) {
+      const auto c = static_cast<unsigned char>(mark[i]);
+      if (c < 0x80) continue;
+      ASSERT_EQ(c & 0xE0, 0xC0) << i;
+      ASSERT_LT(i + 1, mark.size());
+      ASSERT_EQ(static_cast<unsigned char>(mark[++i]) & 0xC0, 0x80) << i;
+    }
+  }
 }
 
 }  // namespace

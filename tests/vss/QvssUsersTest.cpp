@@ -8,12 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/ShellQuote.h"
 #include "support/Writable.h"
@@ -75,46 +78,140 @@ class QvssUsers : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // The two users' working folders below `place`.
+  struct Worker {
+    const User& user;
+    const char* name;
+    fs::path work;
+  };
+  static std::vector<Worker> Workers(const fs::path& place) {
+    return {{kAlice, "alice", place / "workA"}, {kBob, "bob", place / "workB"}};
+  }
+  // A database of the team's in place/shared (of group team, with `mode`), made by alice, with
+  // alice and bob as its users, $/P holding modMain.bas (`text`) and each user's working folder
+  // set; its ini file.
+  fs::path MakeSharedDatabase(const fs::path& place, unsigned mode, const std::string& text) {
+    const fs::path shared = place / "shared", ini = shared / "srcsafe.ini";
+    fs::create_directories(shared);
+    EXPECT_EQ(::chown(shared.c_str(), 0, kTeam), 0);
+    EXPECT_EQ(::chmod(shared.c_str(), mode), 0);
+    Own(place / "src", kAlice, 0755);
+    std::ofstream(place / "src" / "modMain.bas", std::ios::binary) << text;
+    EXPECT_EQ(::chown((place / "src" / "modMain.bas").c_str(), kAlice.uid, kAlice.gid), 0);
+    EXPECT_EQ(Qvss(kAlice, "create " + Quote(ini) + " " + Quote(shared / "data")), 0) << err;
+    EXPECT_EQ(Qvss(kAlice, "adduser " + Quote(ini) + " alice"), 0) << err;
+    EXPECT_EQ(Qvss(kBob, "adduser " + Quote(ini) + " bob"), 0) << err;
+    EXPECT_EQ(Qvss(kAlice, "addproject " + Quote(ini) + " '$/P' " + Quote(place / "src")), 0) << err;
+    for (const Worker& w : Workers(place)) {
+      Own(w.work, w.user, 0755);
+      EXPECT_EQ(Qvss(w.user, std::string("workfold ") + Quote(ini) + " " + w.name + " '$/P' " + Quote(w.work)), 0) << err;
+    }
+    return ini;
+  }
+
   fs::path base;
   std::string err;
 };
 
-// A database made in a folder of the team's group (chgrp team; chmod g+ws) is the team's: two users
-// alternating check-ins of one file each store theirs, and the last one is the latest version.
+// A database made in a folder of the team's group (chgrp team; chmod g+w, with g+s or without) is
+// the team's: its folders pass the team's group on to what is made in them later (set-group-ID),
+// and two users alternating check-ins of one file each store theirs, the last one the latest
+// version.
 TEST_F(QvssUsers, TwoUsersOfASharedFolderAlternateCheckinsIntoOneDatabase) {
-  const fs::path shared = base / "shared", ini = shared / "srcsafe.ini";
-  fs::create_directories(shared);
-  ASSERT_EQ(::chown(shared.c_str(), 0, kTeam), 0);
-  ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
-  Own(base / "src", kAlice, 0755);
-  std::ofstream(base / "src" / "modMain.bas", std::ios::binary) << "Attribute VB_Name = \"modMain\"\r\n";
-  ASSERT_EQ(::chown((base / "src" / "modMain.bas").c_str(), kAlice.uid, kAlice.gid), 0);
-  ASSERT_EQ(Qvss(kAlice, "create " + Quote(ini) + " " + Quote(shared / "data")), 0) << err;
-  ASSERT_EQ(Qvss(kAlice, "adduser " + Quote(ini) + " alice"), 0) << err;
-  ASSERT_EQ(Qvss(kBob, "adduser " + Quote(ini) + " bob"), 0) << err;
-  ASSERT_EQ(Qvss(kAlice, "addproject " + Quote(ini) + " '$/P' " + Quote(base / "src")), 0) << err;
-  const struct {
-    const User& user;
-    const char* name;
-    fs::path work;
-  } who[] = {{kAlice, "alice", base / "workA"}, {kBob, "bob", base / "workB"}};
-  for (const auto& w : who) {
-    Own(w.work, w.user, 0755);
-    ASSERT_EQ(Qvss(w.user, std::string("workfold ") + Quote(ini) + " " + w.name + " '$/P' " + Quote(w.work)), 0) << err;
-  }
-  std::string last;
-  for (int round = 0; round < 10; ++round)
-    for (const auto& w : who) {
-      SCOPED_TRACE(std::string(w.name) + " round " + std::to_string(round));
-      ASSERT_EQ(Qvss(w.user, std::string("checkout ") + Quote(ini) + " " + w.name + " '$/P/modMain.bas'"), 0) << err;
-      last = "Attribute VB_Name = \"modMain\"\r\n' " + std::string(w.name) + " " + std::to_string(round) + "\r\n";
-      std::ofstream(w.work / "modMain.bas", std::ios::binary) << last;
-      ASSERT_EQ(Qvss(w.user, std::string("checkin ") + Quote(ini) + " " + w.name + " '$/P/modMain.bas'"), 0) << err;
-      EXPECT_EQ(err, "");
+  for (const unsigned mode : {02775u, 0775u}) {
+    SCOPED_TRACE(mode);
+    const fs::path place = base / std::to_string(mode), shared = place / "shared";
+    const fs::path ini = MakeSharedDatabase(place, mode, "Attribute VB_Name = \"modMain\"\r\n");
+    ASSERT_FALSE(HasFailure());
+    for (const fs::path& folder : {shared / "data", shared / "data" / "versions.git" / "objects" / "00"}) {
+      struct stat st {};
+      ASSERT_EQ(::stat(folder.c_str(), &st), 0) << folder;
+      EXPECT_EQ(st.st_gid, kTeam) << folder;
+      EXPECT_TRUE(st.st_mode & S_ISGID) << folder;
     }
-  auto store = vss::Store::OpenIni(ini);
-  EXPECT_EQ(store->Content(store->Find("$/P/modMain.bas")->blob), last);
-  EXPECT_TRUE(store->Checkouts().empty());
+    const std::vector<Worker> who = Workers(place);
+    std::string last;
+    for (int round = 0; round < 10; ++round)
+      for (const auto& w : who) {
+        SCOPED_TRACE(std::string(w.name) + " round " + std::to_string(round));
+        ASSERT_EQ(Qvss(w.user, std::string("checkout ") + Quote(ini) + " " + w.name + " '$/P/modMain.bas'"), 0) << err;
+        last = "Attribute VB_Name = \"modMain\"\r\n' " + std::string(w.name) + " " + std::to_string(round) + "\r\n";
+        std::ofstream(w.work / "modMain.bas", std::ios::binary) << last;
+        ASSERT_EQ(Qvss(w.user, std::string("checkin ") + Quote(ini) + " " + w.name + " '$/P/modMain.bas'"), 0) << err;
+        EXPECT_EQ(err, "");
+      }
+    auto store = vss::Store::OpenIni(ini);
+    EXPECT_EQ(store->Content(store->Find("$/P/modMain.bas")->blob), last);
+    EXPECT_TRUE(store->Checkouts().empty());
+  }
+}
+
+// A database made in a folder every user may write (mkdir -m 0777, or a sticky /tmp) is its
+// maker's alone: the folder's group is nobody's choice to share it with.
+TEST_F(QvssUsers, ADatabaseMadeInAFolderOpenToAllKeepsItsMakersGroup) {
+  for (const unsigned mode : {0777u, 01777u}) {
+    SCOPED_TRACE(mode);
+    const fs::path open = base / ("open" + std::to_string(mode)), data = open / "data";
+    fs::create_directories(open);
+    ASSERT_EQ(::chown(open.c_str(), 0, kTeam), 0);
+    ASSERT_EQ(::chmod(open.c_str(), mode), 0);
+    ASSERT_EQ(Qvss(kAlice, "create " + Quote(open / "srcsafe.ini") + " " + Quote(data)), 0) << err;
+    for (const fs::path& made : {data, data / "store.db"}) {
+      struct stat st {};
+      ASSERT_EQ(::stat(made.c_str(), &st), 0) << made;
+      EXPECT_EQ(st.st_gid, kAlice.gid) << made;
+      EXPECT_FALSE(st.st_mode & (S_ISGID | S_IWGRP)) << made;
+    }
+  }
+}
+
+// Two users checking out one file at the same moment, each with a read-only copy of the latest
+// version in a working folder of their own: one takes it, and the other is refused by name with
+// its copy as it was, there, read-only and unchanged.
+TEST_F(QvssUsers, OfTwoUsersCheckingOutOneFileAtOnceTheRefusedKeepsItsCopyAsItWas) {
+  const std::string text = "Attribute VB_Name = \"modMain\"\r\n";
+  const fs::path ini = MakeSharedDatabase(base, 02775, text);
+  ASSERT_FALSE(HasFailure());
+  const std::vector<Worker> who = Workers(base);
+  for (const Worker& w : who) {
+    // A read-only copy of the latest version, as a Get leaves it.
+    ASSERT_EQ(Qvss(w.user, std::string("checkout ") + Quote(ini) + " " + w.name + " '$/P/modMain.bas'"), 0) << err;
+    ASSERT_EQ(Qvss(w.user, std::string("undocheckout ") + Quote(ini) + " " + w.name + " '$/P/modMain.bas'"), 0) << err;
+  }
+  const std::string go = (base / "go").string();
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    fs::remove(go);
+    int status[2] = {-1, -1};
+    std::string said[2];
+    std::thread users[2];
+    for (int i = 0; i < 2; ++i)
+      users[i] = std::thread([&, i] {
+        const fs::path errors = base / ("stderr" + std::to_string(i));
+        const std::string command = "while [ ! -e " + Quote(go) + " ]; do :; done; umask 022; HOME=" + Quote(Home(who[i].user)) +
+                                    " XDG_DATA_HOME= QVSS_PASSWORD=pw setpriv --reuid=" + std::to_string(who[i].user.uid) +
+                                    " --regid=" + std::to_string(who[i].user.gid) + " --groups=" +
+                                    std::to_string(who[i].user.group) + " " + Quote(QVSS_PATH) + " checkout " + Quote(ini) +
+                                    " " + who[i].name + " '$/P/modMain.bas' </dev/null >/dev/null 2>" + Quote(errors);
+        const int run = std::system(command.c_str());
+        status[i] = WIFEXITED(run) ? WEXITSTATUS(run) : -1;
+        said[i] = Read(errors);
+      });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ofstream(go).flush();
+    for (auto& user : users) user.join();
+    ASSERT_EQ((status[0] == 0) + (status[1] == 0), 1) << said[0] << said[1];
+    const int winner = status[0] == 0 ? 0 : 1, loser = 1 - winner;
+    EXPECT_EQ(said[loser], "qvss: 'modMain.bas' is checked out by " + std::string(who[winner].name) + "\n");
+    const fs::path copy = who[loser].work / "modMain.bas";
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0) << "the refused user's copy is gone";
+    EXPECT_EQ(st.st_mode & 0222, 0u);
+    EXPECT_EQ(st.st_uid, who[loser].user.uid);
+    EXPECT_EQ(Read(copy), text);
+    ASSERT_EQ(Qvss(who[winner].user, std::string("undocheckout ") + Quote(ini) + " " + who[winner].name + " '$/P/modMain.bas'"), 0)
+        << err;
+  }
 }
 
 // A database made in a folder of its maker's alone serves that user: another is refused by name,

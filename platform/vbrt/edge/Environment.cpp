@@ -1,11 +1,14 @@
 #include "vbrt/edge/Environment.h"
 
+#include <grp.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <pwd.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "vbrt/edge/HostNames.h"
@@ -31,7 +34,19 @@ std::filesystem::path UserDataFolder() {
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
       const passwd* pw = getpwuid(getuid());
-      home = pw ? pw->pw_dir : "/tmp";
+      // No home at all (HOME unset, and no account: a container's arbitrary uid): never a folder
+      // of the shared temporary folder that another user could make first and read, but one made
+      // for this user alone, whose owner and mode every use checks (the settings store's, the
+      // records').
+      if (!pw || !pw->pw_dir || !*pw->pw_dir) {
+        // The temporary folder as vb::TempFolder takes it (a layer above this one).
+        const char* tmp = std::getenv("TMPDIR");
+        std::string alone = tmp && *tmp ? tmp : "/tmp";
+        join(alone, "qorvanette-" + std::to_string(::geteuid()));
+        ::mkdir(alone.c_str(), 0700);
+        return alone;
+      }
+      home = pw->pw_dir;
     }
     data = home;
     join(data, ".local");
@@ -39,6 +54,24 @@ std::filesystem::path UserDataFolder() {
   }
   join(data, "qorvanette");
   return data;
+}
+
+std::string PrivatePlaceRefusal(const std::filesystem::path& place, const std::string& what) {
+  struct stat st {};
+  // Through a link: the place it leads to is the one that holds them.
+  if (::stat(place.c_str(), &st) != 0) return {};
+  const bool another = st.st_uid != ::geteuid(), open = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  if (!another && !open) return {};
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  const std::string user = AccountName(::geteuid());
+  const char* home = std::getenv("HOME");
+  return "Path/File access error: " + ShownPath(place) + ", " + what +
+         (another ? ", belongs to " + AccountName(st.st_uid) + ", not to " + user : std::string(", can be changed by other users")) +
+         " (mode " + mode + "), and is not used: another user could read or change what it holds. " +
+         (!another                ? "Make it " + user + "'s alone to change (chmod go-w)"
+          : !home || !*home ? "Set HOME to a folder of " + user + "'s own, or QORVANETTE_REGISTRY to a settings file of " + user + "'s own"
+                                  : "Use a place of " + user + "'s own");
 }
 
 std::string UserName() {
@@ -59,6 +92,14 @@ std::string AccountName(unsigned uid) {
   if (::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found && *found->pw_name)
     return HostText(found->pw_name);
   return "user " + std::to_string(uid);
+}
+
+std::string GroupName(unsigned gid) {
+  struct group gr {};
+  struct group* found = nullptr;
+  char buf[4096];
+  if (::getgrgid_r(gid, &gr, buf, sizeof buf, &found) == 0 && found && *found->gr_name) return HostText(found->gr_name);
+  return std::to_string(gid);
 }
 
 std::string ComputerName() {

@@ -6,11 +6,13 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <set>
 #include <xxhash.h>
@@ -106,12 +108,19 @@ bool MayHaveWritten(unsigned uid, const struct stat& file) {
   return std::find(groups.begin(), groups.end(), file.st_gid) != groups.end();
 }
 
-std::string LocalTime(long long seconds) {
-  const std::time_t at = static_cast<std::time_t>(seconds);
-  std::tm local {};
-  char text[32] = "?";
-  if (::localtime_r(&at, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
+// The mark of a save of this user's, begun now, of `text` over `old`, whose record waits at `record`.
+Mark MarkOfSave(std::string_view old, std::string_view text, const fs::path& record) {
+  Mark mark;
+  mark.uid = ::geteuid();
+  mark.begun = static_cast<long long>(std::time(nullptr));
+  mark.record = record.native();
+  mark.oldSize = old.size();
+  mark.textSize = text.size();
+  mark.shared = SharedHead(old, text);
+  mark.oldHash = HashOf(old);
+  mark.textHash = HashOf(text);
+  mark.sharedHash = HashOf(text.substr(0, mark.shared));
+  return mark;
 }
 
 // Writes the mark, new, at `path`, locked from the start (`held`): a mark this user left there
@@ -130,7 +139,10 @@ int WriteMark(const fs::path& path, const std::string& text, int& held) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   held = HoldLock(fd);
-  int failure = WriteAll(fd, text);
+  // Readable by whoever may read the file, whatever the saver's umask: a mark other users can't
+  // read would tell them nothing.
+  int failure = ::fchmod(fd, 0644) == 0 ? 0 : errno;
+  if (!failure) failure = WriteAll(fd, text);
   if (!failure && ::fdatasync(fd) != 0) failure = errno;
   if (::close(fd) != 0 && !failure) failure = errno;
   if (!failure) failure = SyncFolder(FolderOf(path));
@@ -162,26 +174,25 @@ std::optional<std::string> FileOfMark(std::string_view entry) {
 void Marks::Leave() {
   for (int& lock : held) Release(lock);
   held.clear();
+  if (file >= 0) ::close(file);
+  file = -1;
 }
 
 void Marks::Drop() {
   for (const fs::path& mark : made) ::unlink(mark.c_str());
   made.clear();
+  if (file >= 0) ::fremovexattr(file, kMarkAttribute);
   Leave();
 }
 
-int MarkCutSave(const fs::path& target, const std::vector<fs::path>& known, std::string_view old,
+Marks::~Marks() {
+  if (file >= 0) ::close(file);
+}
+
+int MarkCutSave(int fileFd, const fs::path& target, const std::vector<fs::path>& known, std::string_view old,
                 std::string_view text, const fs::path& record, Marks& marks) {
-  Mark mark;
-  mark.uid = ::geteuid();
-  mark.begun = static_cast<long long>(std::time(nullptr));
-  mark.record = record.native();
-  mark.oldSize = old.size();
-  mark.textSize = text.size();
-  mark.shared = SharedHead(old, text);
-  mark.oldHash = HashOf(old);
-  mark.textHash = HashOf(text);
-  mark.sharedHash = HashOf(text.substr(0, mark.shared));
+  const Mark mark = MarkOfSave(old, text, record);
+  marks.file = ::fcntl(fileFd, F_DUPFD_CLOEXEC, 0);
   // Beside the name written, and beside each name the session opened the file by, in whatever
   // project folder: that is where another user's open of it looks.
   std::set<fs::path> marked;
@@ -203,14 +214,75 @@ int MarkCutSave(const fs::path& target, const std::vector<fs::path>& known, std:
   return 0;
 }
 
+bool MarkFile(int fileFd, const fs::path& target, std::string_view old, std::string_view text,
+              const fs::path& records) {
+  const std::string mark = MarkText(MarkOfSave(old, text, records), target);
+  return ::fsetxattr(fileFd, kMarkAttribute, mark.data(), mark.size(), 0) == 0;
+}
+
+void UnmarkFile(int fileFd) { ::fremovexattr(fileFd, kMarkAttribute); }
+
+namespace {
+
+// Whether the file open as `fd` holds what a cut of the save `mark` tells of can have left, by its
+// bytes alone, as a copy or a tar round trip keeps them: at least the part the two texts share, no
+// longer than the longer one, and neither text whole (a save that landed, or never began, or was
+// undone); and only where the mark's user may have written the file. `regular` takes whether it
+// is a regular file at all.
+bool TornAsMarked(int fd, const Mark& mark, bool& regular) {
+  struct stat now {};
+  std::string bytes;
+  const unsigned long long most = std::max(mark.oldSize, mark.textSize);
+  regular = ::fstat(fd, &now) == 0 && S_ISREG(now.st_mode);
+  return regular && MayHaveWritten(mark.uid, now) && static_cast<unsigned long long>(now.st_size) <= most &&
+         ReadWhole(fd, bytes, most) == 0 && bytes.size() >= mark.shared &&
+         !(bytes.size() == mark.textSize && HashOf(bytes) == mark.textHash) &&
+         !(bytes.size() == mark.oldSize && HashOf(bytes) == mark.oldHash) &&
+         HashOf(std::string_view(bytes).substr(0, mark.shared)) == mark.sharedHash;
+}
+
+VbError TornRefusal(const fs::path& file, const Mark& mark, const std::string& remove) {
+  const std::string who = AccountName(mark.uid);
+  return VbError(vbErrPathFileAccess, {},
+                 "Path/File access error: " + ShownPath(file) + " was left half-written by a save of " + who +
+                     "'s cut short (begun " + LocalTime(mark.begun) + ") and was not opened: its whole new text waits in " +
+                     ShownHostText(mark.record) + ", which " + who + "'s next open of its project puts back. " + remove);
+}
+
+}  // namespace
+
 std::optional<VbError> JudgeMark(const fs::path& at, const fs::path& file, bool tell) {
   const int fd = ::open(at.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
   struct stat st {};
+  if (fd < 0) {
+    // A regular file of a mark's name that this user can't read (or open at all) is taken for a
+    // mark: what it says is unknown, so the file is refused rather than opened maybe torn. Only
+    // from a user who may have written the file.
+    struct stat file_st {};
+    const int why = errno;
+    if (why == ELOOP || why == ENOENT || ::lstat(at.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !tell ||
+        ::stat(file.c_str(), &file_st) != 0 || !S_ISREG(file_st.st_mode) || !MayHaveWritten(st.st_uid, file_st))
+      return std::nullopt;
+    return VbError(vbErrPathFileAccess, {},
+                   "Path/File access error: " + ShownPath(file) + " was not opened: " + ShownPath(at) +
+                       " beside it marks a save of it by " + AccountName(st.st_uid) +
+                       " cut short, and can't be read (" + std::strerror(why) + "), so whether the file is whole can't be told. " +
+                       AccountName(st.st_uid) + "'s next open of its project puts it right and removes the mark; remove it to open the file as it is");
+  }
   std::string text;
-  const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kLargestMark &&
-                    ReadWhole(fd, text, kLargestMark) == 0;
+  const bool isFile = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const int unread = !isFile ? 0 : st.st_size > kLargestMark ? EFBIG : ReadWhole(fd, text, kLargestMark);
   ::close(fd);
+  const bool read = isFile && unread == 0;
+  if (isFile && unread != 0 && unread != EFBIG && tell) {
+    struct stat file_st {};
+    if (::stat(file.c_str(), &file_st) == 0 && S_ISREG(file_st.st_mode) && MayHaveWritten(st.st_uid, file_st))
+      return VbError(vbErrPathFileAccess, {},
+                     "Path/File access error: " + ShownPath(file) + " was not opened: " + ShownPath(at) +
+                         " beside it marks a save of it by " + AccountName(st.st_uid) +
+                         " cut short, and can't be read (" + std::strerror(unread) +
+                         "), so whether the file is whole can't be told; remove it to open the file as it is");
+  }
   const std::optional<Mark> mark = read ? ReadMark(text) : std::nullopt;
   const bool mine = read && st.st_uid == ::geteuid();
   // One of this user's that is no whole mark, that no live save holds: a save ended as it wrote it.
@@ -223,32 +295,43 @@ std::optional<VbError> JudgeMark(const fs::path& at, const fs::path& file, bool 
   }
   // Only a mark its owner wrote of itself: one naming another user is none.
   if (!mark || mark->uid != st.st_uid) return std::nullopt;
-  // The file at the mark's name, by its bytes alone, as a copy or a tar round trip keeps them: what
-  // a cut can leave is at least the part the two texts share, no longer than the longer one, and
-  // neither text whole (a save that landed, or never began, or was undone).
   const int opened = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (opened < 0) return std::nullopt;
-  struct stat now {};
-  std::string bytes;
-  const unsigned long long most = std::max(mark->oldSize, mark->textSize);
-  const bool regular = ::fstat(opened, &now) == 0 && S_ISREG(now.st_mode);
-  const bool torn = regular && MayHaveWritten(mark->uid, now) && static_cast<unsigned long long>(now.st_size) <= most &&
-                    ReadWhole(opened, bytes, most) == 0 && bytes.size() >= mark->shared &&
-                    !(bytes.size() == mark->textSize && HashOf(bytes) == mark->textHash) &&
-                    !(bytes.size() == mark->oldSize && HashOf(bytes) == mark->oldHash) &&
-                    HashOf(std::string_view(bytes).substr(0, mark->shared)) == mark->sharedHash;
+  bool regular = false;
+  const bool torn = TornAsMarked(opened, *mark, regular);
   ::close(opened);
   if (!torn) {
     if (mine && regular) ::unlink(at.c_str());
     return std::nullopt;
   }
   if (!tell) return std::nullopt;
-  const std::string who = AccountName(mark->uid);
-  return VbError(vbErrPathFileAccess, {},
-                 "Path/File access error: " + ShownPath(file) + " was left half-written by a save of " + who +
-                     "'s cut short (begun " + LocalTime(mark->begun) + ") and was not opened: its whole new text waits in " +
-                     ShownHostText(mark->record) + ", which " + who + "'s next open of its project puts back. " +
-                     ShownPath(at) + " tells this and goes then; remove it to open the file as it is");
+  return TornRefusal(file, *mark, ShownPath(at) + " tells this and goes then; remove it to open the file as it is");
+}
+
+std::optional<VbError> JudgeFileMark(const fs::path& file, bool tell) {
+  // Almost every file has none: one look tells.
+  char head[1024];
+  const ssize_t marked = ::getxattr(file.c_str(), kMarkAttribute, head, sizeof head);
+  if (marked < 0 && errno != ERANGE) return std::nullopt;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text(static_cast<std::size_t>(kLargestMark), '\0');
+  const ssize_t got = ::fgetxattr(fd, kMarkAttribute, text.data(), text.size());
+  std::optional<VbError> refusal;
+  if (got >= 0) {
+    text.resize(static_cast<std::size_t>(got));
+    // Who set it can't be told as a mark file's owner is: it is taken from a user who may have
+    // written the file, whom it names, as such a user could have torn the file anyway.
+    const std::optional<Mark> mark = ReadMark(text);
+    bool regular = false;
+    const bool torn = mark && TornAsMarked(fd, *mark, regular);
+    if (mark && !torn && mark->uid == ::geteuid()) UnmarkFile(fd);  // whole, or its save undone: done with
+    if (torn && tell)
+      refusal = TornRefusal(file, *mark, "The file carries this in its attribute " + std::string(kMarkAttribute) +
+                                             ", which goes then; remove it (setfattr -x " + kMarkAttribute + ") to open the file as it is");
+  }
+  ::close(fd);
+  return refusal;
 }
 
 }  // namespace vb::detail

@@ -1,6 +1,5 @@
 #include "vbrt/files/Paths.h"
 
-#include <grp.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -523,10 +522,8 @@ std::string WriteRefusal(const fs::path& path) {
   if (::stat(path.c_str(), &st) != 0) return {};
   char mode[8];
   std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-  const struct group* named = ::getgrgid(st.st_gid);
-  const std::string group = named && *named->gr_name ? HostText(named->gr_name) : std::to_string(st.st_gid);
-  return ShownPath(path) + ": " + why + " (it belongs to " + AccountName(st.st_uid) + ", group " + group + ", mode " +
-         mode + ")";
+  return ShownPath(path) + ": " + why + " (it belongs to " + AccountName(st.st_uid) + ", group " + GroupName(st.st_gid) +
+         ", mode " + mode + ")";
 }
 
 namespace {

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "vbrt/edge/EndingSignals.h"
+#include "vbrt/edge/Environment.h"
 #include "vbrt/files/FileNames.h"
 #include "vbrt/files/Links.h"
 #include "vbrt/files/SafeWrite.h"
 #include "vbrt/files/SafeWriteInPlace.h"
 #include "vbrt/files/SafeWriteSteps.h"
+#include "vbrt/files/SaveOfManyRecord.h"
 
 namespace vb {
 
@@ -116,7 +118,19 @@ struct Aside {
   dev_t device = 0;  // the file system holding both
   FileStamp written;  // the new file's
   int held = -1;  // the lock on the temporary file (HoldLock)
+  std::optional<VbError> told;  // raised once it is in place: whose the file is no longer
 };
+
+// Where a file replaced keeps neither its owner nor its group (another user's, of a group the
+// writer is no member of): raised once its text is in place, so that the team it was taken from
+// hears of it.
+VbError OwnerNotKept(const fs::path& path, const struct stat& was, const struct stat& now) {
+  return VbError(vbErrPermissionDenied, {},
+                 "Permission denied: " + ShownPath(path) + " is saved, but neither its owner " + AccountName(was.st_uid) +
+                     " nor its group " + GroupName(was.st_gid) + " could be kept: " + AccountName(now.st_uid) +
+                     " is not a member of that group, and the file now belongs to " + AccountName(now.st_uid) +
+                     ", group " + GroupName(now.st_gid));
+}
 
 // Writes the bytes to a new file beside the target carrying the old file's mode, owner and
 // hidden/system/archive bits. The data is handed to the disk without waiting for it; `durable`
@@ -127,13 +141,15 @@ Aside WriteAside(const Destination& to, const fs::path& path, std::string_view b
   const fs::path& target = to.target;
   const struct stat& st = to.st;
   const bool existed = to.existed;
-  const mode_t mode = existed ? st.st_mode & 07777 : 0644;
   fs::path temp = TemporaryName(target);
   // The temporary file is ours; a failure names the file the user asked for.
   // Listed as it is made, so that a signal that ends the session part-way leaves no temporary file.
+  // One that replaces a file is made for this user alone until it carries that file's mode; a new
+  // one takes the mode every program's new file takes (0666 less the umask, or what the folder's
+  // default access list gives), which the system sets as it is made.
   int fd = -1, why = 0;
   MakeRemovedOnEndingSignal([&] {
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, existed ? 0600 : 0666);
     why = errno;
     return fd < 0 ? fs::path() : temp;
   });
@@ -151,9 +167,13 @@ Aside WriteAside(const Destination& to, const fs::path& path, std::string_view b
     if (old >= 0) ::close(old);
   }
   if (!failure) failure = detail::WriteAll(fd, bytes);
-  // A file saved by root (or by a member of its group) keeps its owner and group.
-  if (!failure && existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) ::fchown(fd, st.st_uid, st.st_gid);
-  if (!failure && ::fchmod(fd, mode) != 0) failure = errno;
+  // A file saved by root keeps its owner and group; one saved by a member of its group keeps its
+  // group, so that a team's write bit still reaches it where the folder does not pass its group on.
+  bool unkept = false;
+  if (!failure && existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+      ::fchown(fd, st.st_uid, st.st_gid) != 0 && (st.st_gid == ::getegid() || ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0))
+    unkept = st.st_uid != ::geteuid();
+  if (!failure && existed && ::fchmod(fd, st.st_mode & 07777) != 0) failure = errno;
   struct stat written {};
   if (!failure && ::fstat(fd, &written) != 0) failure = errno;
   if (!failure && durable) failure = SyncData(fd, path);
@@ -167,38 +187,107 @@ Aside WriteAside(const Destination& to, const fs::path& path, std::string_view b
     Release(held);
     RaiseWriteError(failure, path);
   }
-  return {std::move(temp), written.st_dev, StampOfStat(written), held};
+  std::optional<VbError> told;
+  if (unkept) told = OwnerNotKept(path, st, written);
+  return {std::move(temp), written.st_dev, StampOfStat(written), held, std::move(told)};
 }
 
-// A temporary file the write no longer needs, removed; one left is told, naming it, so that a
-// save never ends well with a stray name beside the user's file.
-void RemoveTemporary(const fs::path& temp, const fs::path& path) {
-  if (::unlink(temp.c_str()) == 0 || errno == ENOENT) return;
-  Raise(vbErrPathFileAccess, {},
-        "Path/File access error: " + ShownPath(path) + " was written, but the temporary file " + ShownPath(temp) +
-            " beside it could not be removed (" + std::strerror(errno) + ")");
+// The file beside its target renamed into its place, over it, or, `fresh`, only while nothing has
+// the name: 0, or the system's reason (EEXIST where something took the name meanwhile); less than
+// 0 (the reason negated) where the file is in place but the temporary name could not be dropped.
+int Rename(const fs::path& temp, const fs::path& target, bool fresh) {
+  if (!fresh) return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  const int failure = errno;
+  // A file system without that kind of rename: a second name, which link makes only where none
+  // is, then the temporary one dropped (a name left is the temporary's, and is told).
+  if (failure != EINVAL && failure != ENOSYS) return failure;
+  if (::link(temp.c_str(), target.c_str()) != 0) return errno;
+  return ::unlink(temp.c_str()) == 0 || errno == ENOENT ? 0 : -errno;
 }
 
-// The file beside its target put in its place: over it, or, for a fresh file, only while
-// nothing has the name. Error 58 when something took the name meanwhile; the error of any other
-// cause, naming the file asked for.
-void PutInPlace(const fs::path& temp, const fs::path& target, bool fresh, const fs::path& path) {
-  int failure = 0;
-  std::optional<detail::Identity> replaced;
-  if (!fresh) {
-    replaced = detail::IdentityAt(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW);
-    if (::rename(temp.c_str(), target.c_str()) != 0) failure = errno;
-  } else if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-    failure = errno;
-    // A file system without that kind of rename: a second name, which link makes only where
-    // none is, then the temporary one dropped.
-    if ((failure == EINVAL || failure == ENOSYS) && ::link(temp.c_str(), target.c_str()) == 0)
-      return RemoveTemporary(temp, path);
+// A file written beside its target, to be put in its place.
+struct Placing {
+  const fs::path& temp;
+  const fs::path& target;
+  const fs::path& path;  // the file the user asked for, which errors name
+  bool fresh;            // put in place only while nothing has the name
+  AsRead& read;
+  std::optional<VbError> failed;  // why it was not put in place
+};
+
+// The files beside their targets put in their places: a fresh one only while nothing has the name
+// (error 58 when something took it meanwhile). Those they replace are first locked, all of them,
+// and compared with what the session read of each (`read`, SafeWriteLock.cpp); the renames are
+// made while every lock is held, so that a session saving any of them at the same moment meets
+// this one there. Where one of them is refused (changed since it was read, another session's save
+// under way), none is put in place: the files a save writes by rename land together or not at all,
+// and a project's files never mix two sessions' texts. A rename that fails fails its file alone.
+// Each file not put in place has its error, naming the file asked for, and its temporary file goes.
+void PutAllInPlace(std::vector<Placing>& files) {
+  std::vector<detail::FileToLock> toLock;
+  std::vector<std::size_t> locking;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (!files[i].fresh) {
+      toLock.push_back({files[i].target, O_RDONLY, files[i].read.stamp.has_value()});
+      locking.push_back(i);
+    }
+  const detail::LockedFiles locks = detail::LockAllToReplace(toLock);
+  // A file gone since it was read is written anew only while nothing has the name (a link that
+  // leads nowhere now is replaced as it stands).
+  std::vector<bool> anew(files.size(), false);
+  std::optional<VbError> refusal;
+  for (std::size_t k = 0; k < locking.size() && !refusal; ++k) {
+    Placing& file = files[locking[k]];
+    const detail::LockedFile& locked = locks.files[k];
+    struct stat named {};
+    if (locked.status == ENOENT && file.read.stamp) {
+      anew[locking[k]] = !(::lstat(file.target.c_str(), &named) == 0 && S_ISLNK(named.st_mode));
+      continue;
+    }
+    // Another session's save under way, or a file read that can't be locked to compare; one that
+    // can't even be opened holds nothing the session read (HoldsAsRead).
+    if (locked.fd >= 0 && locked.status && (locked.status == EWOULDBLOCK || file.read.stamp))
+      refusal = detail::UnlockedError(locked.status, file.path);
+    else if (!detail::HoldsAsRead(locked.fd, locked.st, file.read))
+      refusal = ChangedOnDisk(file.path);
   }
-  if (!failure) return detail::DropRecordsOf(replaced);
-  ::unlink(temp.c_str());
-  if (fresh && failure == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + ShownPath(path));
-  RaiseWriteError(failure, path);
+  if (refusal) {
+    for (Placing& file : files) {
+      ::unlink(file.temp.c_str());
+      file.failed = refusal;
+    }
+    return;
+  }
+  for (std::size_t i = 0, k = 0; i < files.size(); ++i) {
+    Placing& file = files[i];
+    const detail::LockedFile* locked = !file.fresh ? &locks.files[k++] : nullptr;
+    detail::ReplaceChecked(file.path);
+    const std::optional<detail::Identity> replaced =
+        file.fresh || anew[i] ? std::nullopt
+        : locked->fd >= 0     ? detail::IdentityOf(locked->fd)
+                              : detail::IdentityAt(AT_FDCWD, file.target.c_str(), AT_SYMLINK_NOFOLLOW);
+    const int failure = Rename(file.temp, file.target, file.fresh || anew[i]);
+    if (failure == 0) {
+      detail::DropRecordsOf(replaced);
+      continue;
+    }
+    // A temporary name left beside the file is told, so that a save never ends well with a stray
+    // name beside the user's file.
+    if (failure < 0) {
+      file.failed = VbError(vbErrPathFileAccess, {},
+                            "Path/File access error: " + ShownPath(file.path) + " was written, but the temporary file " +
+                                ShownPath(file.temp) + " beside it could not be removed (" + std::strerror(-failure) + ")");
+      continue;
+    }
+    ::unlink(file.temp.c_str());
+    if (file.fresh && failure == EEXIST)
+      file.failed = VbError(vbErrFileAlreadyExists, {}, "File already exists: " + ShownPath(file.path));
+    else if (failure == EEXIST)  // a file put where the one read was gone, meanwhile
+      file.failed = ChangedOnDisk(file.path);
+    else
+      file.failed = WriteError(failure, file.path);
+  }
 }
 
 thread_local WriteBatch* currentBatch = nullptr;
@@ -206,27 +295,38 @@ thread_local WriteBatch* currentBatch = nullptr;
 }  // namespace
 
 struct BatchAccess {
-  static FileStamp Write(const fs::path& path, std::string_view bytes, bool fresh, const fs::path* from = nullptr,
-                         std::uint64_t kept = 0) {
+  static FileStamp Write(const fs::path& path, std::string_view bytes, bool fresh, const AsRead& read,
+                         const fs::path* from = nullptr, std::uint64_t kept = 0) {
     const Destination to = DestinationOf(path, fresh);
     switch (to.method) {
       case WriteMethod::kWriteInPlace:
-        return from && kept > 0 ? detail::WriteInPlace(to.target, *from, kept, bytes, path)
-                                : detail::WriteInPlace(to.target, bytes, path);
+        return from && kept > 0 ? detail::WriteInPlace(to.target, *from, kept, bytes, path, read)
+                                : detail::WriteInPlace(to.target, bytes, path, read);
       case WriteMethod::kReplaceByRename:
         break;
     }
     Aside a = WriteAside(to, path, bytes, currentBatch == nullptr, from, kept);
     if (currentBatch) {
-      currentBatch->renames_.push_back({path, std::move(a.temp), to.target, a.device, fresh, a.held});
+      std::optional<std::pair<unsigned long long, unsigned long long>> replaced;
+      struct stat at {};
+      if (to.existed)
+        replaced.emplace(to.st.st_dev, to.st.st_ino);
+      else if (!fresh && ::lstat(to.target.c_str(), &at) == 0)  // a link the write replaces
+        replaced.emplace(at.st_dev, at.st_ino);
+      currentBatch->renames_.push_back({path, std::move(a.temp), to.target, a.device, fresh, a.held, read,
+                                        std::move(a.told), {a.written.Device, a.written.Inode}, replaced});
       return a.written;
     }
     struct Held {
       int& fd;
       ~Held() { Release(fd); }
     } unlock{a.held};
-    PutInPlace(a.temp, to.target, fresh, path);
+    AsRead compared = read;
+    std::vector<Placing> one{{a.temp, to.target, path, fresh, compared, std::nullopt}};
+    PutAllInPlace(one);
+    if (one[0].failed) throw *one[0].failed;
     if (const int failure = SyncFolder(FolderOf(to.target))) RaiseWriteError(failure, path);
+    if (a.told) throw *a.told;
     // The rename into place changed the file's ctime: its stamp is taken again through the file
     // written, whatever its name leads to by now.
     struct stat placed {};
@@ -234,12 +334,15 @@ struct BatchAccess {
   }
 };
 
-FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes) { return BatchAccess::Write(path, bytes, false); }
+FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes, const AsRead& read) {
+  return BatchAccess::Write(path, bytes, false, read);
+}
 
-FileStamp WriteNewFile(const fs::path& path, std::string_view bytes) { return BatchAccess::Write(path, bytes, true); }
+FileStamp WriteNewFile(const fs::path& path, std::string_view bytes) { return BatchAccess::Write(path, bytes, true, {}); }
 
-FileStamp WriteFileAtomic(const fs::path& path, const fs::path& from, std::uint64_t kept, std::string_view tail) {
-  return BatchAccess::Write(path, tail, false, &from, kept);
+FileStamp WriteFileAtomic(const fs::path& path, const fs::path& from, std::uint64_t kept, std::string_view tail,
+                          const AsRead& read) {
+  return BatchAccess::Write(path, tail, false, read, &from, kept);
 }
 
 WriteBatch::WriteBatch() : outer_(currentBatch) { currentBatch = this; }
@@ -265,6 +368,18 @@ void WriteBatch::Commit() {
   // them waits for all of it (where that sync reports a failure, each file is synced on its own
   // to learn which failed). Then each is put in place and each folder synced once; a folder
   // whose sync fails fails every file put in it.
+  // What a crash between two of the renames would leave is told by the next open, from a record
+  // of them all that lands before the first.
+  std::optional<detail::SaveOfManyRecord> record;
+  if (pending.size() > 1) {
+    std::vector<detail::FileOfSave> files;
+    for (const Rename& p : pending) {
+      std::error_code ec;
+      files.push_back({fs::absolute(p.target, ec).lexically_normal(), fs::absolute(p.temp, ec).lexically_normal(),
+                       p.written, p.replaced});
+    }
+    record.emplace(files);
+  }
   std::vector<bool> ready(pending.size(), true);
   std::vector<dev_t> synced;
   for (std::size_t i = 0; i < pending.size(); ++i) {
@@ -286,18 +401,26 @@ void WriteBatch::Commit() {
       if (!ready[j]) fail(pending[j], WriteError(failure, pending[j].path));
     }
   }
+  if (record) record->Sync();
   std::vector<fs::path> folders;
   std::vector<std::size_t> placed;
-  for (std::size_t i = 0; i < pending.size(); ++i) {
-    if (!ready[i]) continue;
-    try {
-      PutInPlace(pending[i].temp, pending[i].target, pending[i].fresh, pending[i].path);
-      placed.push_back(i);
-      fs::path folder = FolderOf(pending[i].target);
-      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
-    } catch (const VbError& e) {
-      fail(pending[i], e);
+  std::vector<Placing> placing;
+  std::vector<std::size_t> of;
+  for (std::size_t i = 0; i < pending.size(); ++i)
+    if (ready[i]) {
+      placing.push_back({pending[i].temp, pending[i].target, pending[i].path, pending[i].fresh, pending[i].read, std::nullopt});
+      of.push_back(i);
     }
+  PutAllInPlace(placing);
+  for (std::size_t k = 0; k < placing.size(); ++k) {
+    const std::size_t i = of[k];
+    if (placing[k].failed) {
+      fail(pending[i], *placing[k].failed);
+      continue;
+    }
+    placed.push_back(i);
+    fs::path folder = FolderOf(pending[i].target);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
   for (const auto& folder : folders) {
     const int failure = SyncFolder(folder);
@@ -305,6 +428,8 @@ void WriteBatch::Commit() {
     for (std::size_t i : placed)
       if (FolderOf(pending[i].target) == folder) fail(pending[i], WriteError(failure, pending[i].path));
   }
+  for (std::size_t i : placed)
+    if (pending[i].told && !Failed(pending[i].path)) fail(pending[i], *pending[i].told);
   for (auto& p : pending) Release(p.held);
   if (first) throw *first;
 }

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vbrt/errors/VbError.h"
@@ -37,6 +39,29 @@ VbError WriteError(int systemError, const fs::path& file);
 
 // The writers.
 
+// What a session read of a file it is to write over (or last wrote of it): its stamp, none where
+// the session never read it from disk, and the print of the text that was. A writer given it puts
+// its text in place only while the file at the name still holds that, compared while it holds the
+// file's lock (below), so that of two sessions saving one file at once the second is refused
+// rather than writing over the first's text.
+struct AsRead {
+  std::optional<FileStamp> stamp;
+  std::optional<TextPrint> print;
+};
+// Whether the file still holds what was read: its stamp tells at once; where the stamp differs but
+// the bytes are the same (the file only touched, renamed, its mode changed, changed and changed
+// back, or replaced by a rename with the same text: a checkout, an editor's save without edits,
+// this session's own save, whose rename into place comes after its stamp), nothing a save writes
+// over is lost, and the stamp it has now is taken. A write that puts the file's time back still
+// leaves another stamp (its ctime), so its bytes are compared. No further than the size of the
+// text is read: a file of another size holds another text. Another file with another name
+// elsewhere (hard links) is another file however alike, since a save writes into it in place. A
+// file missing now was read only where the stamp is none.
+bool StillAsRead(const fs::path& file, AsRead& read);
+// The refusal of a write over a file changed on disk since the session read it: error 75 naming
+// it, before a byte of it changed (WroteNothing).
+VbError ChangedOnDisk(const fs::path& file);
+
 // Writes the file durably, by one of two methods, chosen per file as it stands when the write
 // begins:
 //  - replaced by rename, for a file with one name, a new file, or a link the write replaces: the
@@ -52,19 +77,30 @@ VbError WriteError(int systemError, const fs::path& file);
 //    every name holds it again; should that fail too, the record stays and the error names it.
 //    Either way the write fails. A crash half-way leaves part of the new text, which the next
 //    open of its project puts back whole (FinishWritesLeftFor). One write in place of a file runs
-//    at a time: while another session writes the file so, the write is refused (error 75, "...
-//    is being saved by another session. Nothing was written"), and that session's text lands
-//    whole.
+//    at a time, under the file's lock (below): another session's waits for it, and that session's
+//    text lands whole.
+// Given what the session read of the file (AsRead), either method compares the file with it and
+// puts the text in place as one step, under an exclusive lock (flock) on the file that every
+// writer of a file takes across that step, whatever session, user or name: a file changed since
+// it was read is refused (ChangedOnDisk) and nothing is written; one missing since is written
+// anew only while nothing has its name. A lock another session holds is waited for (up to a
+// minute, WaitForOtherSavesUpTo), then the write is refused (error 75, "... is being saved by
+// another session. Nothing was written"); a file system that refuses the lock (a network disk
+// without its lock service) refuses the write of a file read so (error 75, "... could not be
+// locked against other sessions' saves"), never comparing without it.
 // A symbolic link is followed only where the session read the file through it (ReadFileBytes)
 // and it still leads there: that file is written and the link stays. Any other link is replaced
 // itself, so that a link planted where a tool writes (an export, a log, a new form's binary file)
-// never makes it write outside its folder nor over the file the link points at. The file's mode
-// (and, where the writer may set them, owner and group) is kept.
+// never makes it write outside its folder nor over the file the link points at. A file replaced
+// keeps its mode, its owner where the writer may give it (root), and its group where the writer
+// may (root, or a member of that group); where neither owner nor group can be kept, the text lands
+// and the write then fails naming the file and whose it is now (error 70). A new file takes the
+// mode every program's new file takes: 0666 less the umask.
 // A read-only target raises error 75 (Path/File access error) and is left untouched; a missing
 // folder raises 76; any other failure, at any step (open, write, sync, close, rename, the
 // folder's sync), raises the error of its cause (RaiseWriteError) naming the target, never the
 // temporary file. Gives the stamp the file has once it is in place.
-FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes);
+FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes, const AsRead& read = {});
 // The same for a file that must be new, always replaced by rename: it is put in place only while
 // nothing has the name, checked as it is put in place, so that it never replaces a file someone
 // else made meanwhile; error 58 (File already exists) otherwise, leaving that file as it is.
@@ -75,7 +111,8 @@ void WriteNewFile(const TextNotPath auto&, auto&&...) = delete;  // a name on di
 // bytes are not read in: the system copies them to the temporary file, and a sparse file's holes
 // stay holes; written in place, they are read, as the file's record holds the whole text. A
 // `from` shorter than `kept` by now raises error 75 naming the file, which is left as it was.
-FileStamp WriteFileAtomic(const fs::path& path, const fs::path& from, std::uint64_t kept, std::string_view tail);
+FileStamp WriteFileAtomic(const fs::path& path, const fs::path& from, std::uint64_t kept, std::string_view tail,
+                          const AsRead& read = {});
 void WriteFileAtomic(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 // Whether a failed write's error is one of the writer's refusals made before a byte of the file
 // changed (another session saving it, a file too large to be written in place, no record to be
@@ -95,8 +132,15 @@ class WriteBatch {
   WriteBatch(const WriteBatch&) = delete;
   WriteBatch& operator=(const WriteBatch&) = delete;
 
-  // Renames every file written aside so far into place; a file that fails stays as it was, the
-  // others go ahead, and the first failure is raised at the end.
+  // Renames every file written aside so far into place. The files they replace are locked
+  // together (in one order every session takes, so that two saves never each wait on the other)
+  // and each compared with what was read of it (WriteFileAtomic); where one is refused (changed
+  // since it was read, or another session's save under way) none is renamed, so that the files a
+  // save replaces land together or not at all. Otherwise a file whose sync or rename fails stays
+  // as it was and the others go ahead. The first failure is raised at the end. Before the first of
+  // two or more renames, a record of them all waits synced in the user's folder of records until
+  // the last is done, so that the next open tells which files a crash between them left new and
+  // which old (FinishWritesLeftFor).
   void Commit();
   // Whether a path given to a writer failed in Commit.
   bool Failed(const fs::path& path) const;
@@ -109,6 +153,11 @@ class WriteBatch {
     unsigned long device;
     bool fresh;  // put in place only while nothing has the name
     int held;    // the lock on the temporary file while it waits
+    AsRead read;
+    std::optional<VbError> told;  // raised once it is in place
+    // The files the name leads to once renamed, and before (none for a new file): device, inode.
+    std::pair<unsigned long long, unsigned long long> written;
+    std::optional<std::pair<unsigned long long, unsigned long long>> replaced;
   };
   WriteBatch* outer_;
   std::vector<Rename> renames_;
@@ -180,6 +229,11 @@ void SyncToDisk(const TextNotPath auto&, auto&&...) = delete;  // a name on disk
 // it is judged, and read, only once that session is done with it; one still held when the wait
 // (WaitForOtherSavesUpTo) runs out is left as it is and must not be read: it is `held`, with the
 // error to refuse its open with, naming it. A file is held too while its binary companion is.
+// A save of many files cut short between its renames (see WriteBatch::Commit) is told by the
+// first open of one of them, which of its files hold the new text and which the old, the text it
+// was writing for each old one kept beside the records and named.
+// The records are trusted only while they are the user's own and no one else may change them
+// (RecordsFolderRefusal): otherwise that is an error, and only the marks judge the files.
 // Told: what was removed, put back or kept (`told`), and, as errors naming the file, each
 // leftover that could not be removed or put back.
 struct LeftWrites {
@@ -222,6 +276,11 @@ void FailWritesInto(const fs::path& path, std::size_t bytes, int times = 1, int 
 // for `path` fail with an I/O error: for a file, the sync of the data written for it (the text
 // written beside it, into it, or into its record); for a folder, the sync of its names. `times` 0 ends it.
 void FailSyncsOf(const fs::path& path, int times = 1);
+
+// A seam for tests of two sessions saving one file at once: called with the name of the file (as
+// the writer was given it) once the file, locked, was found to hold what the session read, just
+// before the text is put in place (renamed over it, or written into it). An empty hook ends it.
+void OnReplaceChecked(std::function<void(const fs::path&)> hook);
 
 // A seam for tests of what a crash leaves: called with the name of the file (as the writer was
 // given it) once a write in place has cut the file to the part the old and the new text share

@@ -33,15 +33,6 @@
 namespace vb {
 
 namespace {
-// The end of every refusal the writer makes before a byte of the file changed.
-constexpr std::string_view kNothingWritten = ". Nothing was written";
-
-// Raises such a refusal, the fact carried on the error for WroteNothing.
-[[noreturn]] void RefuseUnwritten(VbError error) {
-  error.Description += kNothingWritten;
-  error.Fact = ErrorFact::NothingWritten;
-  throw error;
-}
 
 // The seam of OnWriteInPlaceHalfWay.
 std::mutex halfWayGuard;
@@ -149,6 +140,11 @@ long long ChangeTime(const struct stat& st) {
 // UserDataFolder's name never ends in a separator.
 fs::path RecordFolder() { return UserDataFolder().native() + "/unfinished writes"; }
 
+std::string RecordsFolderRefusal() {
+  std::string refused = PrivatePlaceRefusal(UserDataFolder(), "the folder of this user's Qorvanette data");
+  return refused.empty() ? PrivatePlaceRefusal(RecordFolder(), "the folder of the records of saves cut short") : refused;
+}
+
 namespace {
 
 // The folder of the files' folders, in RecordFolder().
@@ -250,7 +246,8 @@ int WriteRecord(const Identity& id, int fileFd, const fs::path& file, std::strin
   for (int tries = 0; fd < 0 && tries < 3; ++tries) {
     // A folder above it that can't be made (a read-only disk) is told as such, not as a missing one.
     std::error_code ec;
-    if (!fs::create_directories(top.parent_path(), ec) && ec) return ec.value();
+    if (!fs::create_directories(top.parent_path().parent_path(), ec) && ec) return ec.value();
+    if (::mkdir(top.parent_path().c_str(), 0700) != 0 && errno != EEXIST) return errno;
     for (const fs::path& step : {top, top / kFilesFolder, folder}) {
       const bool fresh = ::mkdir(step.c_str(), 0700) == 0;
       if (!fresh && errno != EEXIST) return errno;
@@ -830,6 +827,7 @@ void LookOnFrom(const fs::path& folder, const fs::path& place, std::size_t most,
 // whose folder of records is gone (a look cut short between the two) is removed too, looking at
 // no more of them than of folders: nothing needs it, and it would keep a file gone on the disk.
 void DropRecordsOfFilesGone(std::size_t most) {
+  if (!RecordsFolderRefusal().empty()) return;  // told by the open
   const fs::path files = RecordFolder() / kFilesFolder;
   LookOnFrom(files, SweptUpTo(), most, [&](const fs::path& folder) {
     const auto read = ReadRecordName(folder.filename().string() + "-0-0");
@@ -934,18 +932,24 @@ void DropRecordsOfFilesGone(std::size_t most) {
 // the write fail half-way, the old text is written back so that every name holds it again; should
 // that fail too, the error names the file, every name of which may hold part of the new text, and
 // where the whole new text waits. Either way the write fails with the error it met.
-FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs::path& path) {
-  int fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  int failure = fd < 0 ? errno : 0;
-  struct stat st {};
-  if (!failure && ::fstat(fd, &st) != 0) failure = errno;
-  if (!failure && !S_ISREG(st.st_mode)) failure = EINVAL;
+FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs::path& path, AsRead read) {
   // One write in place of a file at a time, whichever session and name: two at once would mix
-  // their texts. Held until the file is closed; another session's open leaves it be meanwhile.
-  if (!failure && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+  // their texts; and the file is compared with what the session read while it is held. Held
+  // until the file is closed; another session's open leaves it be meanwhile.
+  int fd = -1;
+  struct stat st {};
+  int failure = LockToReplace(target, O_RDWR, false, fd, st);
+  if (fd >= 0 && failure && (failure == EWOULDBLOCK || read.stamp)) {
     ::close(fd);
-    RefuseUnwritten({vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(path) + " is being saved by another session"});
+    RefuseUnlocked(failure, path);
   }
+  if (fd >= 0) failure = 0;  // a lock the disk refuses, for a write that compares nothing
+  if (!failure && fd < 0) failure = EINVAL;  // no regular file by now
+  if (!failure && !HoldsAsRead(fd, st, read)) {
+    ::close(fd);
+    throw ChangedOnDisk(path);
+  }
+  if (!failure) ReplaceChecked(path);
   const auto names = static_cast<unsigned long long>(st.st_nlink);
   if (!failure) {
     try {
@@ -983,12 +987,29 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
     if (fd >= 0) ::close(fd);
     RaiseWriteError(failure, path);
   }
+  // Records in a folder another user may change could be read, or undone, by that user.
+  if (const std::string refused = RecordsFolderRefusal(); !refused.empty()) {
+    ::close(fd);
+    RefuseUnwritten({vbErrPathFileAccess, {},
+                     refused + ". " + ShownPath(path) +
+                         ", a file with more than one name (hard links), is written in place under a record there, and was not saved"});
+  }
   fs::path record;
   int held = -1;  // the lock on the record while this write lives
   const std::vector<fs::path> flat = MoveFlatRecords();
   std::vector<fs::path> indexed;
+  // Marked on the file itself first, durably, so that any user's open through any of its names
+  // knows of a cut; the record then knows the file's status as that leaves it.
+  const bool fileMarked = MarkFile(fd, target, old, bytes, FolderOfRecords(*id));
+  if (fileMarked && ::fsync(fd) != 0) {
+    const int unsynced = errno;
+    UnmarkFile(fd);
+    ::close(fd);
+    RaiseWriteError(unsynced, path);
+  }
   if (const int unrecorded = WriteRecord(*id, fd, target, old, bytes, record, held, path,
                                               static_cast<unsigned long long>(reserved.st_nlink), indexed)) {
+    if (fileMarked) UnmarkFile(fd);
     ::close(fd);
     // The module is fine and its disk too: the folder of the records is what failed, and is named.
     VbError error = WriteError(unrecorded, RecordFolder());
@@ -1009,7 +1030,7 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
     }
   };
   Marks marks;
-  if (const int unmarked = MarkCutSave(target, KnownNamesOf(*id), old, bytes, record, marks)) {
+  if (const int unmarked = MarkCutSave(fd, target, KnownNamesOf(*id), old, bytes, record, marks)) {
     ::close(fd);
     ::unlink(record.c_str());
     Release(held);
@@ -1024,9 +1045,11 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   }
   const std::size_t shared = SharedHead(old, bytes);
   failure = WriteOver(fd, bytes, shared, &st, &path, true);
-  // The file's own name beside its record goes before its stamp is taken: removing a name changes
-  // the file's status time, which the stamp holds.
+  // The mark on the file and its own name beside its record go before its stamp is taken: each
+  // changes the file's status time, which the stamp holds.
+  if (!failure && fileMarked) UnmarkFile(fd);
   if (!failure && ::unlink(OwnName(*id).c_str()) == 0 && ::fstat(fd, &st) != 0) failure = errno;
+  if (!failure && fileMarked && ::fstat(fd, &st) != 0) failure = errno;
   if (!failure) {
     failure = ::close(fd) == 0 ? 0 : errno;
     fd = -1;
@@ -1082,11 +1105,11 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
 
 // The whole text is at hand for a write in place: the old one is read for its record anyway.
 FileStamp WriteInPlace(const fs::path& target, const fs::path& from, std::uint64_t kept, std::string_view tail,
-                       const fs::path& path) {
+                       const fs::path& path, const AsRead& read) {
   RefuseInPlaceBeyondARecord(kept, kept + tail.size(), path);
   std::string whole = ReadFileRange(from == path ? target : from, 0, kept);
   if (whole.size() != kept) RaiseWriteError(ESTALE, path);
-  return WriteInPlace(target, whole.append(tail), path);
+  return WriteInPlace(target, whole.append(tail), path, read);
 }
 
 }  // namespace detail

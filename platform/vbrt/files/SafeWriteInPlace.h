@@ -16,6 +16,7 @@
 
 #include "vbrt/errors/VbError.h"
 #include "vbrt/files/Paths.h"
+#include "vbrt/files/SafeWrite.h"
 
 namespace vb::detail {
 
@@ -25,10 +26,11 @@ namespace fs = std::filesystem;
 // and recorded until it is done: see WriteFileAtomic. `target`: the file a link read through
 // leads to, or the name itself; `path`: the file the user asked for, which errors name. The
 // second form writes the first `kept` bytes of `from` (`target` where `from` is `path`) followed
-// by `tail`. Gives the file's stamp once written.
-FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs::path& path);
+// by `tail`. `read`: what the session read of the file, compared under the file's lock (SafeWrite.h).
+// Gives the file's stamp once written.
+FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs::path& path, AsRead read = {});
 FileStamp WriteInPlace(const fs::path& target, const fs::path& from, std::uint64_t kept, std::string_view tail,
-                       const fs::path& path);
+                       const fs::path& path, const AsRead& read = {});
 
 // Which file a name leads to, whatever its name: its device and inode, and when it was made where
 // the file system keeps that, so that a file made later on a freed inode is another one.
@@ -74,6 +76,9 @@ std::size_t SharedHead(std::string_view a, std::string_view b);
 // The folder of them all: the texts kept aside (the open's), the files' folders, and the records
 // an earlier build left there side by side, which MoveFlatRecords puts in their files' folders.
 fs::path RecordFolder();
+// Why the records (and the folder of the user's data that holds them) must not be used: another
+// user's, or open to others to change (PrivatePlaceRefusal); empty when they are the user's own.
+std::string RecordsFolderRefusal();
 fs::path FolderOfRecords(const Identity& id);
 // The end of a record's name once the write has begun to write the old text back.
 inline constexpr std::string_view kWritingBack = "-back";
@@ -165,20 +170,39 @@ fs::path MarkOf(const fs::path& name);
 struct Marks {
   std::vector<fs::path> made;
   std::vector<int> held;
+  int file = -1;  // the file marked itself (kMarkAttribute)
+  Marks() = default;
+  Marks(const Marks&) = delete;
+  Marks& operator=(const Marks&) = delete;
+  ~Marks();
   void Leave();
   void Drop();
 };
-int MarkCutSave(const fs::path& target, const std::vector<fs::path>& known, std::string_view old, std::string_view text,
-                const fs::path& record, Marks& marks);
+// `fileFd`: the file, whose own mark (MarkFile) Drop removes with the others.
+int MarkCutSave(int fileFd, const fs::path& target, const std::vector<fs::path>& known, std::string_view old,
+                std::string_view text, const fs::path& record, Marks& marks);
+// The mark on the file itself, in an extended attribute of its own, which every name of the file
+// shows, in whatever folder, to whoever may read it: an open through a name the saving session
+// never saw (a hard link in another project's folder) finds it there. Made before the record
+// (the change it makes to the file's status is then the record's to know), naming the folder the
+// record waits in, `records`. False where the file system keeps no such attribute: the marks
+// beside the names then tell alone. UnmarkFile removes it.
+inline constexpr const char* kMarkAttribute = "user.qorvanette.cut";
+bool MarkFile(int fileFd, const fs::path& target, std::string_view old, std::string_view text, const fs::path& records);
+void UnmarkFile(int fileFd);
 // The name of the file a folder's entry is the mark of (cut, in a name as long as the system
 // allows); nothing for any other entry.
 std::optional<std::string> FileOfMark(std::string_view entry);
 // What the mark `at` says of the file at `file` (the name it was found beside), judged by the
 // file's bytes: an error refusing its open (where `tell`) while the file holds what a cut of that
-// save, by a user who may have written the file, can have left. A mark that is none (a link, a
-// pipe, another form, one naming another user than its owner) is passed over; one of this user's
+// save, by a user who may have written the file, can have left; one this user can't read, of
+// such a user's, refuses it too, as whether the file is whole can't be told. A mark that is none
+// (a link, a pipe, another form, one naming another user than its owner) is passed over; one of this user's
 // whose file is whole, or that no live save holds and is no whole mark (cut short as it was
 // written), goes. `tell` false: an open that judged the file by this user's records of the save.
 std::optional<VbError> JudgeMark(const fs::path& at, const fs::path& file, bool tell);
+// The same for the mark on the file itself (MarkFile), found by any of its names; one of this
+// user's whose file is whole goes.
+std::optional<VbError> JudgeFileMark(const fs::path& file, bool tell);
 
 }  // namespace vb::detail

@@ -26,6 +26,7 @@
 #include "vbrt/files/SafeWrite.h"
 #include "vbrt/files/SafeWriteInPlace.h"
 #include "vbrt/files/SafeWriteSteps.h"
+#include "vbrt/files/SaveOfManyRecord.h"
 
 namespace vb {
 
@@ -36,8 +37,6 @@ namespace {
 // The seams of OnRecordFound and OnTextPutBack.
 std::mutex recordFoundGuard;
 std::function<void(const fs::path&)> recordFound, textPutBack;
-// How long an open waits for another session's save, in milliseconds (WaitForOtherSavesUpTo).
-std::atomic<long long> otherSavesWait{60'000};
 
 }  // namespace
 
@@ -51,8 +50,6 @@ void OnTextPutBack(std::function<void(const fs::path&)> hook) {
   textPutBack = std::move(hook);
 }
 
-void WaitForOtherSavesUpTo(std::chrono::milliseconds limit) { otherSavesWait = limit.count(); }
-
 namespace {
 
 // The limit of the open under way on this thread (OneWaitPerOpen), when one is.
@@ -62,9 +59,7 @@ thread_local std::optional<std::chrono::steady_clock::time_point> openWaitsUntil
 // opens (while the first ones are of files still there, they take these places).
 constexpr std::size_t kFoldersSweptAnOpen = 16;
 
-std::chrono::steady_clock::time_point WaitLimitFromNow() {
-  return std::chrono::steady_clock::now() + std::chrono::milliseconds(otherSavesWait.load());
-}
+std::chrono::steady_clock::time_point WaitLimitFromNow() { return OtherSavesWaitEnds(); }
 
 // An open's wait for other sessions' saves of its files: a write in place holds the file locked
 // (and its record) from before its first byte until its last, and the session finishing a cut
@@ -476,11 +471,12 @@ bool AnyRecordLeft(const std::vector<fs::path>& flat) {
 // takes the file where a record of this user's was judged against it.
 void FinishRecordsOf(const fs::path& file, const OtherSavesWait& wait, const std::vector<fs::path>& flat,
                      std::set<fs::path>& held, std::map<fs::path, VbError>& refused, std::set<fs::path>& recorded,
-                     LeftWrites& left, bool anyRecord) {
+                     std::set<fs::path>& linked, LeftWrites& left, bool anyRecord) {
   unsigned links = 0;
   const std::optional<Identity> id = IdentityAt(AT_FDCWD, file.c_str(), 0, &links);
   if (!id) return;
   if (links > 1) KnowName(*id, file);
+  if (links > 1) linked.insert(file);
   if (held.contains(file) || !anyRecord) return;
   std::vector<fs::path> halfMade;
   const std::vector<fs::path> ofFile = RecordsOf(*id, &halfMade, flat);
@@ -561,10 +557,17 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
   ListedFolders listings;
   GivenFiles given = GatherGiven(files, listings);
   std::vector<fs::path> candidates;
-  for (const auto& [folder, inFolder] : given.names) {
+  for (const auto& [folder, inFolder] : given.names)
     for (const auto& name : inFolder) candidates.push_back(folder / name);
-    FinishLeftoversIn(folder, inFolder, listings, left);
-  }
+  // The user's records are trusted only while no one else may change them: others' are told, and
+  // the marks beside the files and on them still keep a torn file from being opened.
+  const std::string untrusted = RecordsFolderRefusal();
+  if (!untrusted.empty())
+    left.failed.emplace_back(vbErrPathFileAccess, std::string(), untrusted + "; the saves it records were not looked at");
+  // Before the texts written aside are removed: a save of many files cut short between its renames
+  // keeps those of the files it left old.
+  if (untrusted.empty()) FinishCutSavesOfMany(candidates, left);
+  for (const auto& [folder, inFolder] : given.names) FinishLeftoversIn(folder, inFolder, listings, left);
   // A file another session is writing in place is read only once that write is done: whole, or
   // cut short and so recorded (the record is made before the file's first byte changes).
   const OtherSavesWait wait;
@@ -573,12 +576,17 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
   std::map<fs::path, VbError> refused;
   for (const auto& file : candidates)
     if (!FreeOfOtherSaves(file, wait)) held.insert(file);
-  const std::vector<fs::path> flat = MoveFlatRecords();
-  const bool anyRecord = AnyRecordLeft(flat);
-  std::set<fs::path> recorded;
-  for (const auto& file : candidates) FinishRecordsOf(file, wait, flat, held, refused, recorded, left, anyRecord);
+  const std::vector<fs::path> flat = untrusted.empty() ? MoveFlatRecords() : std::vector<fs::path>();
+  const bool anyRecord = untrusted.empty() && AnyRecordLeft(flat);
+  std::set<fs::path> recorded, linked;
+  for (const auto& file : candidates) FinishRecordsOf(file, wait, flat, held, refused, recorded, linked, left, anyRecord);
   // Marks are read whether or not this user has records: they tell of saves whose records are not.
   for (const auto& [folder, inFolder] : given.names) JudgeMarksIn(folder, inFolder, listings, held, recorded, refused);
+  // And the mark on a file of more than one name, whichever of its names the save went through.
+  for (const auto& file : linked)
+    if (!held.contains(file) && !refused.contains(file))
+      if (std::optional<VbError> refusal = JudgeFileMark(file, !recorded.contains(file)))
+        refused.emplace(file, std::move(*refusal));
   // The look for records of files gone comes once the open's own files are judged: in an open
   // (OneWaitPerOpen) once it ends, so that none of its files' records, found by name or by
   // identity, is judged gone before its file is seen.

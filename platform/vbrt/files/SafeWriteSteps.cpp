@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <random>
 
@@ -214,6 +215,14 @@ int TakeLeftover(const fs::path& path, struct stat& st) {
     return -1;
   }
   return fd;
+}
+
+std::string LocalTime(long long seconds) {
+  const std::time_t at = static_cast<std::time_t>(seconds);
+  std::tm local {};
+  char text[32] = "?";
+  if (::localtime_r(&at, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
 }
 
 std::optional<std::string> LeftoverOf(std::string_view name) {

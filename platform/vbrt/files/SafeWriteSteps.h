@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +14,67 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "vbrt/errors/VbError.h"
+
+namespace vb {
+struct AsRead;
+}
 
 namespace vb::detail {
 
 namespace fs = std::filesystem;
+
+// The lock every writer of a user's file takes on it across the comparison with what its session
+// read and the replace (SafeWrite.h): an exclusive flock on the file now at `name`, opened with
+// `access` (O_RDONLY or O_RDWR), waited for up to the limit of WaitForOtherSavesUpTo; a link there
+// is followed only where `follow` (a session read the file through it, and that file is what it
+// compares), else it is nothing of a session's to lock. A file put at the name while the lock was
+// waited for is the one locked.
+//  - 0, `fd` open and locked, `st` its status as locked;
+//  - 0, `fd` -1: something at the name that is no regular file (nothing of a session's to lock);
+//  - the system's reason, `fd` -1: the file could not be opened (ENOENT: nothing at the name, or
+//    a link followed that leads nowhere);
+//  - the system's reason, `fd` open but not locked: another session still held it at the limit
+//    (EWOULDBLOCK), or the lock can't be had at all (a network disk without its lock service).
+int LockToReplace(const fs::path& name, int access, bool follow, int& fd, struct stat& st);
+// The same for the files a save puts in place together, taken in one order every session takes
+// (the files' devices and inodes), so that two saves of the same files never each hold a lock the
+// other waits for; each held until the object goes. A file put at a name meanwhile has every lock
+// let go and taken again. Each file's status is LockToReplace's; one file under two of the names
+// is locked once, the second name's status EDEADLK (not locked: a second descriptor would wait on
+// the first).
+struct FileToLock {
+  fs::path name;
+  int access;
+  bool follow;
+};
+struct LockedFile {
+  int fd = -1;
+  struct stat st {};
+  int status = 0;  // as LockToReplace's
+};
+struct LockedFiles {
+  std::vector<LockedFile> files;  // in the order asked
+  LockedFiles() = default;
+  LockedFiles(LockedFiles&&) = default;
+  LockedFiles& operator=(LockedFiles&&) = default;
+  ~LockedFiles();
+};
+LockedFiles LockAllToReplace(const std::vector<FileToLock>& files);
+// When the wait of the writers and of the open for another session's save of a file ends, from now.
+std::chrono::steady_clock::time_point OtherSavesWaitEnds();
+// Whether the file open as `fd` (`st` its status), locked, holds what the session read (StillAsRead).
+bool HoldsAsRead(int fd, const struct stat& st, AsRead& read);
+// Raises a refusal the writer makes before a byte of the file changed, saying so (". Nothing was
+// written"), the fact carried on the error for WroteNothing.
+[[noreturn]] void RefuseUnwritten(VbError error);
+// The writer's refusal where the lock could not be had (LockToReplace's reason): nothing written.
+[[noreturn]] void RefuseUnlocked(int error, const fs::path& path);
+VbError UnlockedError(int error, const fs::path& path);
+// The test seam OnReplaceChecked, called for the file the user named.
+void ReplaceChecked(const fs::path& path);
 
 // The folder a file's name stands in: "." for a bare name.
 fs::path FolderOf(const fs::path& path);
@@ -47,6 +105,9 @@ void Release(int& held);
 // the returned descriptor (-1 and errno EWOULDBLOCK when a session holds it). Never through a
 // link, nor waiting on a pipe; `st` tells what it is.
 int TakeLeftover(const fs::path& path, struct stat& st);
+
+// When a save began (seconds since the epoch) as a message tells it: the local date and time.
+std::string LocalTime(long long seconds);
 
 // The longest name of a file the system takes.
 inline constexpr std::size_t kLongestName = NAME_MAX;

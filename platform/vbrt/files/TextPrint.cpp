@@ -80,6 +80,12 @@ TextPrint PrintOf(std::string_view bytes, TextPrint before) {
 std::optional<TextPrint> PrintOfFile(const std::filesystem::path& path, std::uint64_t most) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  std::optional<TextPrint> print = PrintOfOpenFile(fd, most);
+  ::close(fd);
+  return print;
+}
+
+std::optional<TextPrint> PrintOfOpenFile(int fd, std::uint64_t most) {
   struct stat st {};
   std::optional<TextPrint> print;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= most) {
@@ -111,7 +117,6 @@ std::optional<TextPrint> PrintOfFile(const std::filesystem::path& path, std::uin
     char more = 0;
     if (print && ::pread(fd, &more, 1, static_cast<off_t>(size)) != 0) print.reset();
   }
-  ::close(fd);
   return print;
 }
 

@@ -30,5 +30,7 @@ TextPrint PrintOf(std::string_view bytes, TextPrint before = {});
 // `most` bytes; none when it cannot be read, is no regular file or holds more than that.
 std::optional<TextPrint> PrintOfFile(const std::filesystem::path& path, std::uint64_t most);
 void PrintOfFile(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
+// The same of the file open as `fd`, read from its start whatever its offset.
+std::optional<TextPrint> PrintOfOpenFile(int fd, std::uint64_t most);
 
 }  // namespace vb

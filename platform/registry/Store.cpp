@@ -271,8 +271,12 @@ void Store::MakeFolder() {
     missing.push_back(at);
     if (at == at.parent_path()) break;
   }
+  // The user's own data folders are made the user's alone, whatever the umask: under one that opens
+  // new folders to the group, the folder would be refused as soon as it was made (Open).
+  const fs::path own = vb::UserDataFolder();
+  const bool ownData = path_.parent_path() == own;
   for (auto level = missing.rbegin(); level != missing.rend(); ++level)
-    if (::mkdir(level->c_str(), 0777) != 0 && errno != EEXIST) unmade(*level);
+    if (::mkdir(level->c_str(), ownData ? 0700 : 0777) != 0 && errno != EEXIST) unmade(*level);
 }
 
 // Only a file holds a store: a FIFO, a folder, a socket or a device in its place is named as what

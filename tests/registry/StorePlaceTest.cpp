@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "RegistryFixture.h"
@@ -26,6 +27,21 @@ using StorePlace = FreshRegistry;
 
 constexpr unsigned kAlice = 61201;
 
+// XDG_DATA_HOME set for a test, and put back as it was.
+struct DataHome {
+  explicit DataHome(const fs::path& data) {
+    if (const char* was = std::getenv("XDG_DATA_HOME")) saved = was;
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  }
+  ~DataHome() {
+    if (saved)
+      ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
+    else
+      ::unsetenv("XDG_DATA_HOME");
+  }
+  std::optional<std::string> saved;
+};
+
 // A store another user owns, one others may change, and the folder it is kept in by default open
 // to others: each refused by name, with why, and nothing read from or written to it.
 TEST_F(StorePlace, AStoreAnotherUserOwnsOrMayChangeIsRefusedByName) {
@@ -33,9 +49,7 @@ TEST_F(StorePlace, AStoreAnotherUserOwnsOrMayChangeIsRefusedByName) {
   const fs::path store = dir / "named.db", data = dir / "data", folder = data / "qorvanette";
   std::ofstream(store, std::ios::binary).flush();
   fs::create_directories(folder);
-  const char* was = std::getenv("XDG_DATA_HOME");
-  const std::string savedData = was ? was : "";
-  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  const DataHome home(data);
   const struct {
     const char* name;
     fs::path place, opened;
@@ -64,10 +78,27 @@ TEST_F(StorePlace, AStoreAnotherUserOwnsOrMayChangeIsRefusedByName) {
   vb::SaveSetting("Qorvanette", "Options", "Kept", "1");
   EXPECT_EQ(vb::GetSetting("Qorvanette", "Options", "Kept"), "1");
   reg::OpenStore(file);
-  if (savedData.empty())
-    ::unsetenv("XDG_DATA_HOME");
-  else
-    ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+}
+
+// A first run under a umask that opens new folders to the group (002, many systems' default): the
+// folder the store is kept in by default is made the user's alone, so the store it holds is used,
+// not refused as one others may change.
+TEST_F(StorePlace, AFirstRunUnderAGroupUmaskMakesTheDefaultFolderPrivate) {
+  const fs::path data = dir / "fresh" / "share", folder = data / "qorvanette";
+  const DataHome home(data);
+  const mode_t umaskWas = ::umask(002);
+  std::string refused;
+  const long number = qvtest::ErrorOf([&] { reg::OpenStore(vb::UserDataFolder() / "registry.db"); }, &refused);
+  ::umask(umaskWas);
+  EXPECT_EQ(number, 0) << refused;
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0077, 0u);
+  if (number == 0) {
+    vb::SaveSetting("Qorvanette", "Options", "Kept", "1");
+    EXPECT_EQ(vb::GetSetting("Qorvanette", "Options", "Kept"), "1");
+  }
+  reg::OpenStore(file);
 }
 
 // A user with no home (HOME unset) and no account, as a container's arbitrary uid runs: the

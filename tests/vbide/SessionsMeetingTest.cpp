@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -57,6 +58,36 @@ class SessionsMeeting : public ::testing::Test {
   static void Edit(VBE& session, const fs::path& vbp, const std::string& module, const std::string& line) {
     session.OpenProject(vb::PathText(vbp));
     session.VBProjects().Item(1)->VBComponents().Item(module)->CodeModule()->ReplaceLine(2, line);
+  }
+
+  // Two modules, modS and modT (`other`, its text), and the project P1.vbp listing them, in `folder`.
+  static fs::path PutTwoModules(const fs::path& folder, std::string& other) {
+    other = kModule;
+    other.replace(other.find("modS"), 4, "modT");
+    Put(folder / "modS.bas", kModule);
+    Put(folder / "modT.bas", other);
+    Put(folder / "P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nModule=modT; modT.bas\r\nName=\"P1\"\r\n");
+    return folder / "P1.vbp";
+  }
+  // Runs `save` in a child killed as it is about to put its `nth` file in place; whether it was.
+  static ::testing::AssertionResult KilledAtReplace(int nth, const std::function<void()>& save) {
+    const pid_t child = ::fork();
+    if (child < 0) return ::testing::AssertionFailure() << "no child";
+    if (child == 0) {
+      int renames = 0;
+      vb::OnReplaceChecked([&](const fs::path&) {
+        if (++renames == nth) ::kill(::getpid(), SIGKILL);
+      });
+      try {
+        save();
+      } catch (...) {
+      }
+      ::_exit(3);
+    }
+    int status = -1;
+    if (::waitpid(child, &status, 0) != child || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+      return ::testing::AssertionFailure() << "the save was not killed: " << status;
+    return ::testing::AssertionSuccess();
   }
 
   fs::path base;
@@ -149,31 +180,15 @@ TEST_F(SessionsMeeting, TwoSessionsSavingOneModuleAtOnceGiveOneRefusalAndLoseNoT
 // A save of two modules killed between its two renames leaves one module new and one old; the next
 // open says which, by name, and keeps the text the save was writing for the old one.
 TEST_F(SessionsMeeting, ASaveOfManyFilesCutBetweenItsRenamesIsToldAtTheNextOpen) {
-  const fs::path folder = base / "P", vbp = folder / "P1.vbp";
-  std::string other = kModule;
-  other.replace(other.find("modS"), 4, "modT");
-  Put(folder / "modS.bas", kModule);
-  Put(folder / "modT.bas", other);
-  Put(vbp, "Type=Exe\r\nModule=modS; modS.bas\r\nModule=modT; modT.bas\r\nName=\"P1\"\r\n");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    int renames = 0;
-    vb::OnReplaceChecked([&](const fs::path&) {
-      if (++renames == 2) ::kill(::getpid(), SIGKILL);
-    });
-    try {
-      VBE session;
-      Edit(session, vbp, "modS", "    Total = a * 3");
-      session.VBProjects().Item(1)->VBComponents().Item("modT")->CodeModule()->ReplaceLine(2, "    Total = a * 5");
-      session.SaveAll(false);
-    } catch (...) {
-    }
-    ::_exit(3);
-  }
-  int status = -1;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  const fs::path folder = base / "P";
+  std::string other;
+  const fs::path vbp = PutTwoModules(folder, other);
+  ASSERT_TRUE(KilledAtReplace(2, [&] {
+    VBE session;
+    Edit(session, vbp, "modS", "    Total = a * 3");
+    session.VBProjects().Item(1)->VBComponents().Item("modT")->CodeModule()->ReplaceLine(2, "    Total = a * 5");
+    session.SaveAll(false);
+  }));
   ASSERT_NE(Get(folder / "modS.bas").find("a * 3"), std::string::npos);
   ASSERT_EQ(Get(folder / "modT.bas"), other);
   VBE vbe;
@@ -192,6 +207,37 @@ TEST_F(SessionsMeeting, ASaveOfManyFilesCutBetweenItsRenamesIsToldAtTheNextOpen)
   VBE again;
   again.OpenProject(vb::PathText(vbp));
   for (const std::string& t : again.VBProjects().Item(1)->LoadNotices()) EXPECT_FALSE(t.starts_with(head)) << t;
+}
+
+// A save-all cut short before its first rename, of one changed module and files it rewrote as they
+// were: the open tells of the changed module alone, its text kept, and keeps no copy of the others,
+// which hold what the save was writing either way.
+TEST_F(SessionsMeeting, ACutSaveTellsOnlyTheFilesWhoseTextItLeftOld) {
+  const fs::path folder = base / "P";
+  std::string other;
+  const fs::path vbp = PutTwoModules(folder, other);
+  ASSERT_TRUE(KilledAtReplace(1, [&] {
+    VBE session;
+    Edit(session, vbp, "modS", "    Total = a * 3");
+    session.SaveAll(true);
+  }));
+  ASSERT_EQ(Get(folder / "modS.bas"), kModule);
+  VBE vbe;
+  vbe.OpenProject(vb::PathText(vbp));
+  const std::vector<std::string>& told = vbe.VBProjects().Item(1)->LoadNotices();
+  const auto found = std::find_if(told.begin(), told.end(), [&](const std::string& t) { return t.starts_with("A save of "); });
+  ASSERT_NE(found, told.end()) << ::testing::PrintToString(told);
+  const std::string tail = " was cut short before its first rename: " + (folder / "modS.bas").string() +
+                           " still holds the old text, its new text kept in ";
+  const std::size_t at = found->find(tail);
+  ASSERT_NE(at, std::string::npos) << *found;
+  const std::string rest = found->substr(at + tail.size());
+  EXPECT_EQ(rest.find("; "), std::string::npos) << "told of more: " << rest;
+  EXPECT_NE(Get(rest.substr(0, rest.find("; "))).find("a * 3"), std::string::npos);
+  int kept = 0;
+  for (const auto& entry : fs::directory_iterator(base / "data" / "qorvanette" / "unfinished writes"))
+    kept += entry.path().filename().string().starts_with("kept ");
+  EXPECT_EQ(kept, 1);
 }
 
 }  // namespace

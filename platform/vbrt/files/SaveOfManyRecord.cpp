@@ -83,6 +83,18 @@ std::optional<std::pair<unsigned long long, unsigned long long>> FileAt(const fs
   return std::pair<unsigned long long, unsigned long long>{st.st_dev, st.st_ino};
 }
 
+// Whether the regular file at `name` holds `bytes` and nothing else.
+bool HoldsBytes(const fs::path& name, std::string_view bytes) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  std::string now;
+  const bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == bytes.size() &&
+                    ReadWhole(fd, now, bytes.size() + 1) == 0 && now == bytes;
+  ::close(fd);
+  return same;
+}
+
 // "a", "a and b", "a, b and c".
 std::string Listed(const std::vector<std::string>& items) {
   std::string text;
@@ -188,9 +200,15 @@ void FinishCutSavesOfMany(const std::vector<fs::path>& files, LeftWrites& left) 
       struct stat aside {};
       const int written = TakeLeftover(f.temp, aside);
       std::string bytes;
-      if (written >= 0 && static_cast<unsigned long long>(aside.st_dev) == f.written.first &&
-          static_cast<unsigned long long>(aside.st_ino) == f.written.second && aside.st_size <= kLargestKeptText &&
-          ReadWhole(written, bytes) == 0) {
+      const bool read = written >= 0 && static_cast<unsigned long long>(aside.st_dev) == f.written.first &&
+                        static_cast<unsigned long long>(aside.st_ino) == f.written.second &&
+                        aside.st_size <= kLargestKeptText && ReadWhole(written, bytes) == 0;
+      // A file the save rewrote as it was (save-all writes every file) lost nothing: not told, nor kept.
+      if (read && f.replaced && HoldsBytes(f.target, bytes)) {
+        ::close(written);
+        continue;
+      }
+      if (read) {
         const fs::path keptAt = RecordFolder() / ("kept " + name + "-" + Number(i) + ".txt");
         try {
           WriteNewFile(keptAt, bytes);

@@ -309,7 +309,7 @@ void CodeModule::Changed() {
   if (parent_) parent_->MarkChanged();
 }
 
-void CodeModule::Load(std::string text, std::vector<LineStore::Piece> lines, std::vector<char> ends,
+void CodeModule::Load(vb::ByteBuffer text, std::vector<LineStore::Piece> lines, std::vector<char> ends,
                       std::vector<Hidden> hidden, char defaultEnd) {
   ++revision_;
   asRead_.marked = false;

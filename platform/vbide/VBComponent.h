@@ -106,6 +106,7 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   void LoadFromFile(const std::filesystem::path& file);
   // The code lines keep their place in the file's bytes: the module keeps the bytes themselves.
   void LoadFromText(std::string text, const std::filesystem::path& file);
+  void LoadFromText(vb::ByteBuffer text, const std::filesystem::path& file);
   void InitNew(const std::string& name, bool requireDeclaration);
   void SetHostFile(const std::filesystem::path& file) {
     file_ = file;

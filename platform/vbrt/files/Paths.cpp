@@ -533,8 +533,13 @@ namespace {
 // Opened without waiting (a FIFO would block until a writer comes) and checked before a byte is
 // read: a folder, device or pipe named where a file belongs is refused at once rather than read
 // until memory runs out.
-int OpenRegularFile(const fs::path& path, struct stat& st) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// `atLink`, when given, is set instead where the name itself is a link, which is then not followed.
+int OpenRegularFile(const fs::path& path, struct stat& st, bool* atLink = nullptr) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (atLink ? O_NOFOLLOW : 0));
+  if (fd < 0 && atLink && errno == ELOOP) {
+    *atLink = true;
+    return -1;
+  }
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) Raise(vbErrFileNotFound, {}, "File not found: " + ShownPath(path));
     Raise(vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(path));
@@ -569,17 +574,30 @@ std::string ReadFileBytes(const fs::path& path) {
   return ReadFileBytes(path, ignored);
 }
 
-std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) {
-  struct stat st {};
-  int fd = OpenRegularFile(path, st);
-  stamp = StampOfStat(st);
+namespace {
+
+// The open for a whole read: at the name itself no link is followed, so that a plain file (nearly
+// every one) is known to be no link without a look of its own; a link is opened again through it
+// and noted for the writer (NoteReadThroughLink).
+int OpenToRead(const fs::path& path, struct stat& st) {
+  bool atLink = false;
+  const int fd = OpenRegularFile(path, st, &atLink);
+  if (!atLink) return fd;
+  const int through = OpenRegularFile(path, st);
   NoteReadThroughLink(path);
-  std::string bytes;
-  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);  // room to see the end in the first read
-  std::size_t got = 0;
+  return through;
+}
+
+// Reads the open file to its end into `bytes`, which `room(n)` makes hold at least n bytes (those
+// read so far kept). The first read asks for one byte more than the size the system gave: a file
+// of that size is then read whole in one call, its end known by the short read.
+template <class Room>
+std::size_t ReadToEnd(int fd, const fs::path& path, std::size_t expected, Room room) {
+  std::size_t got = 0, asked = expected + 1;
+  char* data = room(asked);
   for (;;) {
-    if (got == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew since fstat
-    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (got == asked) data = room(asked += 65536);  // the file grew since fstat
+    const ssize_t n = ::read(fd, data + got, asked - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
@@ -587,9 +605,46 @@ std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) {
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
+    if (got == expected && got < asked) break;  // a regular file's read stops short only at its end
   }
   ::close(fd);
-  bytes.resize(got);
+  return got;
+}
+
+}  // namespace
+
+ByteBuffer::ByteBuffer(std::size_t capacity, std::size_t size)
+    : data_(std::make_unique_for_overwrite<char[]>(capacity)), size_(size), capacity_(capacity) {}
+
+ByteBuffer ByteBuffer::Of(std::string_view text) {
+  ByteBuffer bytes(text.size(), text.size());
+  if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());
+  return bytes;
+}
+
+std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) {
+  struct stat st {};
+  const int fd = OpenToRead(path, st);
+  stamp = StampOfStat(st);
+  std::string bytes;
+  bytes.resize(ReadToEnd(fd, path, static_cast<std::size_t>(st.st_size), [&](std::size_t n) {
+    bytes.resize(n);
+    return bytes.data();
+  }));
+  return bytes;
+}
+
+ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp) {
+  struct stat st {};
+  const int fd = OpenToRead(path, st);
+  stamp = StampOfStat(st);
+  ByteBuffer bytes;
+  bytes.resize(ReadToEnd(fd, path, static_cast<std::size_t>(st.st_size), [&](std::size_t n) {
+    ByteBuffer more(n);  // only once the room before is full: every byte of it is read
+    if (bytes.capacity() != 0) std::memcpy(more.data(), bytes.data(), bytes.capacity());
+    bytes = std::move(more);
+    return bytes.data();
+  }));
   return bytes;
 }
 

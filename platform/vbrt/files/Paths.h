@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,11 +86,36 @@ void StampOf(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is
 // The stamp of a file's status as the system gave it.
 FileStamp StampOfStat(const struct stat& st);
 
+// Bytes in a buffer of their own, its room left as it is until written: a file read into it is
+// read straight into memory nothing wrote before (a string is zeroed as it is sized, one more pass
+// over every byte of every file an open reads).
+class ByteBuffer {
+ public:
+  ByteBuffer() = default;
+  // Room for `capacity` bytes, `size` of them taken (their bytes not set).
+  explicit ByteBuffer(std::size_t capacity, std::size_t size = 0);
+  static ByteBuffer Of(std::string_view text);
+  char* data() { return data_.get(); }
+  const char* data() const { return data_.get(); }
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
+  // At most the capacity; the bytes it takes on are not set.
+  void resize(std::size_t size) { size_ = size; }
+  std::string_view View() const { return {data_.get(), size_}; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
 // The whole file as bytes; error 53 when missing, 75 when unreadable or not a regular file (a
 // folder, device or pipe, after following links). The stamp, when asked for, is that of the
-// file as it was opened for the read.
+// file as it was opened for the read. A file is read in one call when its size is what the
+// system said as it was opened.
 std::string ReadFileBytes(const fs::path& path);
 std::string ReadFileBytes(const fs::path& path, FileStamp& stamp);
+ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp);
+void ReadFileBuffer(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 void ReadFileBytes(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 // Raises what ReadFileBytes would, without reading: whether the file can be read.
 void CheckReadable(const fs::path& path);

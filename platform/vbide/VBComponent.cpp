@@ -569,7 +569,7 @@ void VBComponent::LoadFromText(vb::ByteBuffer text, const fs::path& file) {
   };
   if (named) {
     if (pending) take(line);
-    while (reader.Next(line)) take(line);
+    reader.ForEach(take);
   } else {
     for (const PhysicalLine& l : head) take(l);
   }

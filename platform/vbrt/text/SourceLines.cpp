@@ -52,8 +52,7 @@ SourceLine LineAt(std::string_view text, std::size_t from, char convention, std:
 std::vector<SourceLine> SplitSourceLines(std::string_view text, char convention) {
   std::vector<SourceLine> out;
   out.reserve(text.size() / 24 + 1);
-  SourceLineReader reader(text, convention);
-  for (SourceLine line; reader.Next(line);) out.push_back(line);
+  SourceLineReader(text, convention).ForEach([&](const SourceLine& line) { out.push_back(line); });
   return out;
 }
 

@@ -46,6 +46,29 @@ class SourceLineReader {
     line = Line(at_, at_);
     return true;
   }
+  // Hands each line left to `take`, in one loop: a file whose lines end in LF or CR LF (nearly
+  // every one) is read a LF at a time, without the checks a lone CR's convention needs.
+  template <class Take>
+  void ForEach(Take take) {
+    const std::size_t n = text_.size();
+    const char* data = text_.data();
+    if (!lone_) {
+      for (std::size_t from = at_; from < n;) {
+        const void* hit = std::memchr(data + from, '\n', n - from);
+        if (!hit) {
+          take(SourceLine{std::string_view(data + from, n - from), EndNone});
+          break;
+        }
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+        const bool pair = at > from && data[at - 1] == '\r';
+        take(SourceLine{std::string_view(data + from, at - from - pair), pair ? EndCrLf : EndLf});
+        from = at + 1;
+      }
+      at_ = n;
+      return;
+    }
+    for (SourceLine line; Next(line);) take(line);
+  }
   // Where the next line starts.
   std::size_t Offset() const { return at_; }
   SourceLine Line(std::size_t from, std::size_t& next) {

@@ -199,11 +199,18 @@ class Pass {
 
   void Line(long n) {
     vb::DoEvents();
-    const std::string_view line = cm_.Line(n);
+    const std::string_view line = cm_.LineAt(static_cast<std::size_t>(n - 1));
     // The line's blanks at both ends (a tab is no blank), then the tabs after the leading ones:
     // `body` is what the pass puts at its level.
     std::size_t b = 0, e = line.size();
-    for (std::uint64_t eight; b + 8 <= e && (std::memcpy(&eight, line.data() + b, 8), eight == 0x2020202020202020ULL);) b += 8;
+    // The indentation is read eight bytes at a time: the first that is no blank ends it.
+    for (std::uint64_t eight; b + 8 <= e; b += 8) {
+      std::memcpy(&eight, line.data() + b, 8);
+      if (const std::uint64_t other = eight ^ 0x2020202020202020ULL) {
+        b += static_cast<std::size_t>(__builtin_ctzll(other)) / 8;
+        break;
+      }
+    }
     while (b < e && line[b] == ' ') ++b;
     if (b == e) return;
     while (line[e - 1] == ' ') --e;
@@ -421,25 +428,37 @@ class Pass {
   }
 
   void CommentLine(std::string& t, std::size_t i) {
+    const auto blanks = [](long width) {
+      if (width < 0) vb::Raise(vb::vbErrInvalidProcedureCall);  // as Space refuses a negative width
+      return static_cast<std::size_t>(width);
+    };
     if (commentContinued_) {
-      t = vb::Space(commentColumn_) + t;
+      t.insert(0, blanks(commentColumn_), ' ');
     } else {
       if (i == 0) {
-        t = vb::Space(level_ * mintTabWidth) + t;
+        t.insert(0, blanks(level_ * mintTabWidth), ' ');
         commentColumn_ = level_ * mintTabWidth + 2;
         // A whole-line comment that a continued statement goes on into ends the statement: the
         // line below starts a statement of its own.
         mblnLineContinued = false;
       } else {
-        std::string code = vb::Trim(std::string_view(t).substr(0, i));
-        std::string text = vb::Trim(std::string_view(t).substr(i));
-        t = vb::Space(Indent()) + code;
-        mblnLineContinued = IsContinued(t);
-        t += vb::Space(mintTabWidth) + text;
-        commentColumn_ = vb::Len(t) - vb::Len(text) + 1;
+        const std::string_view code = vb::TrimView(std::string_view(t).substr(0, i));
+        const std::string_view text = vb::TrimView(std::string_view(t).substr(i));
+        std::string& out = put_;
+        out.assign(blanks(Indent()), ' ').append(code);
+        mblnLineContinued = IsContinued(out);
+        out.append(blanks(mintTabWidth), ' ').append(text);
+        commentColumn_ = vb::Len(out) - vb::Len(text) + 1;
+        t.swap(out);
       }
-      if (vb::IEquals(vb::Mid(t, commentColumn_, 4), "Rem ")) commentColumn_ += 3;
-      while (vb::Mid(t, commentColumn_, 1) == " ") ++commentColumn_;
+      // The column is counted in characters; what is read at it here is single-byte text.
+      std::size_t at = vb::ByteOfChar(t, static_cast<std::size_t>(commentColumn_ - 1));
+      const auto is = [&](std::size_t k, char c) { return at + k < t.size() && (t[at + k] | 0x20) == c; };
+      if (is(0, 'r') && is(1, 'e') && is(2, 'm') && at + 3 < t.size() && t[at + 3] == ' ') {
+        commentColumn_ += 3;
+        at += 3;
+      }
+      for (; at < t.size() && t[at] == ' '; ++at) ++commentColumn_;
       --commentColumn_;
     }
     commentContinued_ = IsContinued(t);

@@ -186,6 +186,75 @@ std::string WalkUp(const vbide::CodeModule& cm, long from) {
   return "False";
 }
 
+// CheckLine's reading, for the pass that has set up the tables: `up` and `down` start at 0.
+void Classify(std::string_view segment, long& up, long& down, bool& header, bool followed) {
+  if (mstrOpeners.empty()) Setup_Indent_Keywords();
+  // The statement as the tables read it, with one blank after it; read where it stands.
+  std::string_view text = segment;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  // The run time's upper case, as a table: the first characters of every statement go through it.
+  static const std::array<char, 256> kUpper = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = vb::UpperChar(static_cast<char>(c));
+    return table;
+  }();
+  const char lead = text.empty() ? ' ' : text[0];
+  // An entry matches a statement that begins with it and goes on with a blank or a colon (Form1
+  // is no FOR, DoEvents no DO, IIf no IF), the statement's end read as a blank. No two
+  // procedure titles or ends begin one statement, so at most one of each is met on the way.
+  long openers = 0, closers = 0;
+  const EntryNode* start = nullptr;
+  bool ends = false;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? kUpper[static_cast<unsigned char>(text[i])] : ' ';
+    if (i > 0 && (c == ' ' || c == ':')) {
+      const EntryNode& here = mudtEntries[at];
+      openers += here.openers;
+      closers += here.closers;
+      if (here.start) start = &here;
+      ends = ends || here.end;
+    }
+    at = mudtEntries[at].next[static_cast<unsigned char>(c)];
+    if (at == 0) break;
+  }
+  if (!mudtLine.InTypeOrEnum) {
+    up += openers;
+    down += closers;
+  }
+  if (start) {
+    if (!mudtLine.InTypeOrEnum) ++up;
+    header = true;
+    if (start->typeOrEnum) mudtLine.InTypeOrEnum = true;
+  }
+  if (ends) {
+    mudtLine.InTypeOrEnum = false;
+    ++down;
+  }
+  // A single-line If has no body; an If continued over several lines takes its level change on
+  // the line that carries its Then.
+  const bool mayBeIf = lead == '#' || lead == 'I' || lead == 'i';
+  if (mudtLine.InTypeOrEnum || !(mayBeIf || mudtLine.IfContinued)) return;
+  // The statement read as if one blank followed it.
+  const auto startsWith = [&](std::string_view word) {
+    return text.size() == word.size() ? vb::IEquals(text, word)
+                                      : text.size() > word.size() && text[word.size()] == ' ' && vb::IStartsWith(text, word);
+  };
+  if (!((mayBeIf && (startsWith("#If") || startsWith("If"))) || mudtLine.IfContinued)) return;
+  if (mudtLine.IfContinued) up = 1;
+  mudtLine.IfContinued = IsContinued(text);
+  if (const Then then = ThenIn(text); then != Then::None) {
+    // A statement after the Then, on the segment or after a separator, makes a single-line If.
+    if (then == Then::AndMore || followed) {
+      up = 0;
+      mudtLine.SingleLineIf = true;
+    }
+    mudtLine.IfContinued = false;
+  }
+  if (mudtLine.IfContinued) up = 0;
+}
+
 // One pass: the level, the change pending until the statement's last physical line, and what the
 // last comment left for its continuation lines.
 class Pass {
@@ -263,7 +332,9 @@ class Pass {
       const long indent = Indent();
       if (indent < 0) vb::Raise(vb::vbErrInvalidProcedureCall);  // as Space refuses a negative width
       mblnLineContinued = IsContinued(body);
-      const std::string_view r = IsDimOrOnErrorLine(body) ? Above(n) : "True";
+      // Both begin with the line's first letter: O or D.
+      const char lead = body.empty() ? ' ' : static_cast<char>(body[0] | 0x20);
+      const std::string_view r = (lead == 'o' || lead == 'd' || lead == ' ') && IsDimOrOnErrorLine(body) ? Above(n) : "True";
       // The code at the level (a declaration right under a title at none), one blank after each
       // separator: most lines stand so already, and are then neither copied nor written.
       const bool dim = r == "Dim";
@@ -417,8 +488,10 @@ class Pass {
     long up = 0, down = 0;
     // The statement behind a line number opens and closes its block as it would without one
     // ("30 End Sub" ends its procedure).
-    if (first && HasNumberField(segment)) segment = vb::TrimView(segment.substr(segment.find_first_not_of("0123456789")));
-    CheckLine(segment, up, down, header_, followed);
+    if (first && !segment.empty() && segment[0] >= '0' && segment[0] <= '9' && HasNumberField(segment))
+      segment = vb::TrimView(segment.substr(segment.find_first_not_of("0123456789")));
+    mudtLine.SingleLineIf = false;
+    Classify(segment, up, down, header_, followed);
     if (first) {
       level_ = std::max(0L, level_ - down);
       pending_ += up;
@@ -612,73 +685,7 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
   up = 0;
   down = 0;
   mudtLine.SingleLineIf = false;
-  vb::Guard(kModule, "CheckLine", [&] {
-    if (mstrOpeners.empty()) Setup_Indent_Keywords();
-    // The statement as the tables read it, with one blank after it; read where it stands.
-    std::string_view text = segment;
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    // The run time's upper case, as a table: the first characters of every statement go through it.
-    static const std::array<char, 256> kUpper = [] {
-      std::array<char, 256> table{};
-      for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = vb::UpperChar(static_cast<char>(c));
-      return table;
-    }();
-    const char lead = text.empty() ? ' ' : text[0];
-    // An entry matches a statement that begins with it and goes on with a blank or a colon (Form1
-    // is no FOR, DoEvents no DO, IIf no IF), the statement's end read as a blank. No two
-    // procedure titles or ends begin one statement, so at most one of each is met on the way.
-    long openers = 0, closers = 0;
-    const EntryNode* start = nullptr;
-    bool ends = false;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-      const char c = i < text.size() ? kUpper[static_cast<unsigned char>(text[i])] : ' ';
-      if (i > 0 && (c == ' ' || c == ':')) {
-        const EntryNode& here = mudtEntries[at];
-        openers += here.openers;
-        closers += here.closers;
-        if (here.start) start = &here;
-        ends = ends || here.end;
-      }
-      at = mudtEntries[at].next[static_cast<unsigned char>(c)];
-      if (at == 0) break;
-    }
-    if (!mudtLine.InTypeOrEnum) {
-      up += openers;
-      down += closers;
-    }
-    if (start) {
-      if (!mudtLine.InTypeOrEnum) ++up;
-      header = true;
-      if (start->typeOrEnum) mudtLine.InTypeOrEnum = true;
-    }
-    if (ends) {
-      mudtLine.InTypeOrEnum = false;
-      ++down;
-    }
-    // A single-line If has no body; an If continued over several lines takes its level change on
-    // the line that carries its Then.
-    const bool mayBeIf = lead == '#' || lead == 'I' || lead == 'i';
-    if (mudtLine.InTypeOrEnum || !(mayBeIf || mudtLine.IfContinued)) return;
-    // The statement read as if one blank followed it.
-    const auto startsWith = [&](std::string_view word) {
-      return text.size() == word.size() ? vb::IEquals(text, word)
-                                        : text.size() > word.size() && text[word.size()] == ' ' && vb::IStartsWith(text, word);
-    };
-    if (!((mayBeIf && (startsWith("#If") || startsWith("If"))) || mudtLine.IfContinued)) return;
-    if (mudtLine.IfContinued) up = 1;
-    mudtLine.IfContinued = IsContinued(text);
-    if (const Then then = ThenIn(text); then != Then::None) {
-      // A statement after the Then, on the segment or after a separator, makes a single-line If.
-      if (then == Then::AndMore || followed) {
-        up = 0;
-        mudtLine.SingleLineIf = true;
-      }
-      mudtLine.IfContinued = false;
-    }
-    if (mudtLine.IfContinued) up = 0;
-  });
+  vb::Guard(kModule, "CheckLine", [&] { Classify(segment, up, down, header, followed); });
 }
 
 bool IsDimOrOnErrorLine(std::string_view text) {

@@ -423,6 +423,7 @@ void VBE::OpenProjectGroup(const std::string& path) {
   CloseAll();
   fs::path file = fs::absolute(vb::HostPath(path));
   const vb::OneWaitPerOpen wait;
+  const vb::OneListingPerOpen listings;
   vb::LeftWrites left = vb::FinishWritesLeftFor({file});
   // A group file another session is still saving is not read half-written.
   if (!left.held.empty()) {

@@ -367,6 +367,7 @@ std::vector<vb::LeftWrites::Held> VBProject::FinishWritesLeftFor(const std::vect
 
 void VBProject::Load(const fs::path& vbp) {
   const vb::OneWaitPerOpen wait;
+  const vb::OneListingPerOpen listings;
   ReadProjectFile(vbp);
   ReadComponentFiles({this});
   TakeComponents();

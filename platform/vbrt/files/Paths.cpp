@@ -1,5 +1,6 @@
 #include "vbrt/files/Paths.h"
 
+#include <dirent.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -231,6 +232,35 @@ class KeptListings {
   int reports_ = -2;                              // the inotify descriptor; -2 before it is asked for
 };
 
+// The folders the open under way listed (OneListingPerOpen), by their paths' text: an open names
+// each folder one way.
+struct OpenListings {
+  std::mutex guard;
+  std::atomic<int> depth{0};
+  std::unordered_map<std::string, std::shared_ptr<const FolderListing>> byFolder;
+};
+
+OpenListings& TheOpen() {
+  static OpenListings open;
+  return open;
+}
+
+// Whether the path names something there, as its folder's listing in the open under way says;
+// nothing outside an open, or where the listing cannot say (a link, which is there only where it
+// leads somewhere; a folder that cannot be listed).
+std::optional<bool> ListedThere(const fs::path& path) {
+  if (TheOpen().depth.load(std::memory_order_acquire) == 0) return std::nullopt;
+  const fs::path name = path.filename();
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  const std::shared_ptr<const FolderListing> listing =
+      OneListingPerOpen::Of(path.has_parent_path() ? path.parent_path() : fs::path("."));
+  if (!listing) return std::nullopt;
+  const std::size_t at = listing->Find(name.native());
+  if (at == std::string::npos) return false;
+  if (listing->kinds[at] == FolderListing::Kind::Unknown) return std::nullopt;
+  return true;
+}
+
 // The name a part of VB text that is not on disk is made under: its UTF-8 spelling, in every
 // locale, as every other program of the machine names its files and as a checkout or an unzip
 // brings them; a name that is UTF-8 already (a host name kept as its bytes: see HostText) is kept.
@@ -295,7 +325,8 @@ class Resolver {
       fs::path written = start;
       for (const std::string_view part : parts_) written /= std::string(part);
       std::error_code ec;
-      if (fs::exists(written, ec)) {
+      const std::optional<bool> listed = ListedThere(written);
+      if (listed ? *listed : fs::exists(written, ec)) {
         found_ = true;
         return written;
       }
@@ -491,6 +522,55 @@ fs::path HostPath(std::string_view p, const fs::path& base) { return Crossed(p, 
 fs::path HostPathOfCodePage(std::string_view p, const fs::path& base) { return Crossed(p, base, true); }
 
 std::size_t FolderListings() { return folderListings.load(); }
+
+std::size_t FolderListing::Find(std::string_view name) const {
+  const auto at = std::lower_bound(sorted_.begin(), sorted_.end(), name,
+                                   [&](std::size_t k, std::string_view n) { return names[k] < n; });
+  return at != sorted_.end() && names[*at] == name ? *at : std::string::npos;
+}
+
+OneListingPerOpen::OneListingPerOpen() : outermost_(TheOpen().depth.fetch_add(1) == 0) {}
+
+OneListingPerOpen::~OneListingPerOpen() {
+  OpenListings& open = TheOpen();
+  std::lock_guard<std::mutex> lock(open.guard);
+  if (open.depth.fetch_sub(1) == 1) open.byFolder.clear();
+}
+
+std::shared_ptr<const FolderListing> OneListingPerOpen::Of(const fs::path& folder) {
+  const auto list = [&]() -> std::shared_ptr<const FolderListing> {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return nullptr;
+    auto listing = std::make_shared<FolderListing>();
+    while (const struct dirent* entry = ::readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      listing->names.emplace_back(name);
+      switch (entry->d_type) {
+        case DT_REG: listing->kinds.push_back(FolderListing::Kind::File); break;
+        case DT_DIR: listing->kinds.push_back(FolderListing::Kind::Folder); break;
+        case DT_LNK:
+        case DT_UNKNOWN: listing->kinds.push_back(FolderListing::Kind::Unknown); break;
+        default: listing->kinds.push_back(FolderListing::Kind::Other);
+      }
+    }
+    ::closedir(dir);
+    listing->sorted_.resize(listing->names.size());
+    for (std::size_t k = 0; k < listing->names.size(); ++k) listing->sorted_[k] = k;
+    std::sort(listing->sorted_.begin(), listing->sorted_.end(),
+              [&](std::size_t a, std::size_t b) { return listing->names[a] < listing->names[b]; });
+    return listing;
+  };
+  OpenListings& open = TheOpen();
+  std::unique_lock<std::mutex> lock(open.guard);
+  if (open.depth.load() == 0) {
+    lock.unlock();
+    return list();
+  }
+  auto [at, fresh] = open.byFolder.try_emplace(folder.native());
+  if (fresh) at->second = list();
+  return at->second;
+}
 
 void WatchListedFolders(bool watch) { watchListed = watch; }
 

@@ -54,6 +54,38 @@ fs::path HostPathOfCodePage(std::string_view windowsPath, const fs::path& base);
 // How many times a folder was listed to find a name in another spelling, for tests and benches
 // that bound it: each folder once while what changes it is reported (see Paths.cpp).
 std::size_t FolderListings();
+
+// A folder's entries as one listing gave them: what the listing alone tells of each (a link, or
+// an entry of a file system that names no kind, is looked at on its own).
+struct FolderListing {
+  enum class Kind : unsigned char { File, Folder, Other, Unknown };
+  std::vector<std::string> names;
+  std::vector<Kind> kinds;
+  // The entry of that name, as written; npos when the folder holds none.
+  std::size_t Find(std::string_view name) const;
+
+ private:
+  friend class OneListingPerOpen;
+  std::vector<std::size_t> sorted_;  // the entries by their names' bytes
+};
+// The folders an open lists, each once: a project's open asks about each of its files' folders
+// for every file (is it there, is its companion, what did a save cut short leave beside it). While
+// one lives, the first of those asks lists the folder, and the listing answers the rest without a
+// look on disk of their own (whether a name is there as written: HostPath). Nested, the
+// outermost's listings serve.
+class OneListingPerOpen {
+ public:
+  OneListingPerOpen();
+  ~OneListingPerOpen();
+  OneListingPerOpen(const OneListingPerOpen&) = delete;
+  OneListingPerOpen& operator=(const OneListingPerOpen&) = delete;
+  // The folder's listing: the open's, made now if it is the first ask; outside an open, made now
+  // for the caller alone. Null when the folder cannot be listed.
+  static std::shared_ptr<const FolderListing> Of(const fs::path& folder);
+
+ private:
+  bool outermost_;
+};
 // For tests: folders listed from here on are watched for changes (the default) or not, as where
 // the system reports none (no watch left, a file system that reports nothing).
 void WatchListedFolders(bool watch);

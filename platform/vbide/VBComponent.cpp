@@ -439,7 +439,7 @@ std::string VBComponent::FileNames(short index) const {
 
 // ---- reading -------------------------------------------------------------------------------
 
-void VBComponent::LoadFromFile(const fs::path& file) {
+void VBComponent::LoadFromFile(const fs::path& file, std::optional<std::chrono::steady_clock::time_point> readsWait) {
   file_ = file;
   disk_.reset();
   if (!HasCode(type_)) {  // resource files and related documents are only referenced
@@ -454,7 +454,7 @@ void VBComponent::LoadFromFile(const fs::path& file) {
   vb::ByteBuffer bytes;
   vb::FileStamp stamp;
   try {
-    bytes = vb::ReadFileBuffer(file, stamp);
+    bytes = vb::ReadFileBuffer(file, stamp, readsWait);
   } catch (vb::VbError& e) {
     e.Source = kSource;
     throw;

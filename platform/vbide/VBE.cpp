@@ -431,7 +431,7 @@ void VBE::OpenProjectGroup(const std::string& path) {
     throw left.held.front().error;
   }
   vb::FileStamp stamp;
-  std::string bytes = vb::ReadFileBytes(file, stamp);
+  std::string bytes = vb::ReadFileBytes(file, stamp, left.readsWait);
   const vb::TextPrint print = vb::PrintOf(bytes);
   const std::string_view mark = vb::Utf8Mark(bytes);
   std::vector<PhysicalLine> lines = SplitFile(std::string_view(bytes).substr(mark.size()));

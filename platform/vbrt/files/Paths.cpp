@@ -33,6 +33,7 @@
 #include "vbrt/edge/Environment.h"
 #include "vbrt/errors/VbError.h"
 #include "vbrt/files/FoldedNames.h"
+#include "vbrt/files/SafeWriteSteps.h"
 #include "vbrt/text/CodePage.h"
 #include "vbrt/text/Text.h"
 
@@ -659,13 +660,16 @@ namespace {
 // The open for a whole read: at the name itself no link is followed, so that a plain file (nearly
 // every one) is known to be no link without a look of its own; a link is opened again through it
 // and noted for the writer (NoteReadThroughLink).
-int OpenToRead(const fs::path& path, struct stat& st) {
+int OpenToRead(const fs::path& path, struct stat& st, std::optional<std::chrono::steady_clock::time_point> until) {
   bool atLink = false;
-  const int fd = OpenRegularFile(path, st, &atLink);
-  if (!atLink) return fd;
-  const int through = OpenRegularFile(path, st);
-  NoteReadThroughLink(path);
-  return through;
+  int fd = OpenRegularFile(path, st, &atLink);
+  if (atLink) {
+    fd = OpenRegularFile(path, st);
+    NoteReadThroughLink(path);
+  }
+  // Only a file of more than one name is written in place, and so may be read half-written.
+  if (until && st.st_nlink > 1) detail::WaitToRead(fd, path, *until);
+  return fd;
 }
 
 // Reads the open file to its end into `bytes`, which `room(n)` makes hold at least n bytes (those
@@ -702,9 +706,11 @@ ByteBuffer ByteBuffer::Of(std::string_view text) {
   return bytes;
 }
 
-std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) {
+std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) { return ReadFileBytes(path, stamp, std::nullopt); }
+
+std::string ReadFileBytes(const fs::path& path, FileStamp& stamp, std::optional<std::chrono::steady_clock::time_point> until) {
   struct stat st {};
-  const int fd = OpenToRead(path, st);
+  const int fd = OpenToRead(path, st, until);
   stamp = StampOfStat(st);
   std::string bytes;
   bytes.resize(ReadToEnd(fd, path, static_cast<std::size_t>(st.st_size), [&](std::size_t n) {
@@ -714,9 +720,11 @@ std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) {
   return bytes;
 }
 
-ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp) {
+ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp) { return ReadFileBuffer(path, stamp, std::nullopt); }
+
+ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp, std::optional<std::chrono::steady_clock::time_point> until) {
   struct stat st {};
-  const int fd = OpenToRead(path, st);
+  const int fd = OpenToRead(path, st, until);
   stamp = StampOfStat(st);
   ByteBuffer bytes;
   bytes.resize(ReadToEnd(fd, path, static_cast<std::size_t>(st.st_size), [&](std::size_t n) {

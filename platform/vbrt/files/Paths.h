@@ -17,6 +17,7 @@
 // as Windows honours the read-only attribute for an administrator.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -147,6 +148,11 @@ class ByteBuffer {
 std::string ReadFileBytes(const fs::path& path);
 std::string ReadFileBytes(const fs::path& path, FileStamp& stamp);
 ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp);
+// A read of a file an open was given where no save was cut short (LeftWrites::readsWait): a file
+// of more than one name may be in another session's save in place, and is read once that session
+// is done, up to `until` (error 75 after it).
+std::string ReadFileBytes(const fs::path& path, FileStamp& stamp, std::optional<std::chrono::steady_clock::time_point> until);
+ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp, std::optional<std::chrono::steady_clock::time_point> until);
 void ReadFileBuffer(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 void ReadFileBytes(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 // Raises what ReadFileBytes would, without reading: whether the file can be read.

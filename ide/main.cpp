@@ -262,6 +262,7 @@ int main(int argc, char** argv) {
   // Before any file is opened: none may take a closed standard stream's number.
   vb::GuardStandardStreams();
   qvide::UseHugePagesForTheHeap(argv);
+  qvide::GrowTheHeapInLargeSteps();
   vb::FailWritesBeyondTheFileSizeLimit();
   // Ended by Ctrl+C, SIGTERM or a closed terminal, qvide still removes the add-in's scratch
   // folders and stops the programs it waits for.

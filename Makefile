@@ -48,7 +48,7 @@ bench-scale: build
 	@'$(BUILD)/bench/scale/qv_scale_bench' $(SIZES)
 
 # Every code-rewriting command through qvide over a folder of real projects, each on a temporary copy
-# (see README, "Corpus check"), then every record its designers point at in their .frx/.ctx read by
+# (see docs/corpus-check.md), then every record its designers point at in their .frx/.ctx read by
 # the designer's reader (qv_record_check). Not part of `make test`: it needs the folder.
 CORPUS ?= ../shared/corpus
 corpus-check: build

@@ -13,8 +13,8 @@
 
 #include "Console.h"
 #include "forms/Automation.h"
-#include "vbrt/clock/Clock.h"
 #include "vbrt/edge/StandardOutput.h"
+#include "vbrt/edge/UserDriver.h"
 #include "vbrt/errors/VbError.h"
 #include "vbrt/files/FileNames.h"
 #include "vbrt/files/Paths.h"
@@ -105,7 +105,8 @@ std::variant<std::vector<ScriptLine>, int> ParseRead(const std::string& text, co
   try {
     return ParseScript(text, ConsoleConverts());
   } catch (const std::exception& e) {
-    std::cerr << program << ": " << e.what() << "\n";
+    // A refusal names what the script typed, marked for the console: shown as every message is.
+    std::cerr << program << ": " << vb::ShownMessage(e.what()) << "\n";
     return 1;
   }
 }

@@ -716,7 +716,8 @@ std::vector<Action> Session::CodePaneActions() {
          if (endLine < line || (endLine == line && endCol < col))
            throw ScriptError(l.Number, "the selection would end at line " + std::to_string(endLine) + " column " +
                                            std::to_string(endCol) + ", before it starts");
-         pane->SetSelection(line, col, endLine, endCol);
+         // The columns count the characters of their lines, as the code window's do.
+         pane->SetSelection(line, vb::Column(col), endLine, vb::Column(endCol));
        },
        "LINE COL [LINE COL]", "puts the caret, or selects from one place to the other, in the code window"},
       {"pane", 0, 0,
@@ -724,9 +725,10 @@ std::vector<Action> Session::CodePaneActions() {
          auto pane = vbe.ActiveCodePane();
          auto module = pane ? pane->CodeModule() : nullptr;
          if (!module) throw ScriptError(l.Number, kNoCodeWindow);
-         long line = 0, col = 0, endLine = 0, endCol = 0;
+         long line = 0, endLine = 0;
+         vb::Column col, endCol;
          pane->GetSelection(line, col, endLine, endCol);
-         std::cout << module->Name() << " " << line << " " << col << " " << endLine << " " << endCol << " top "
+         std::cout << module->Name() << " " << line << " " << col.Number() << " " << endLine << " " << endCol.Number() << " top "
                    << pane->TopLine() << "\n";
          std::cout.flush();
        },
@@ -736,9 +738,10 @@ std::vector<Action> Session::CodePaneActions() {
        [&vbe](const ScriptLine& l) {
          auto pane = vbe.ActiveCodePane();
          if (!pane || !pane->CodeModule()) throw ScriptError(l.Number, kNoCodeWindow);
-         long line = 0, col = 0, endLine = 0, endCol = 0;
+         long line = 0, endLine = 0;
+         vb::Column col, endCol;
          pane->GetSelection(line, col, endLine, endCol);
-         std::cout << line << " " << col << " " << endLine << " " << endCol << "\n";
+         std::cout << line << " " << col.Number() << " " << endLine << " " << endCol.Number() << "\n";
          std::cout.flush();
        },
        nullptr, "prints the code pane's selection: start line and column, end line and column"},

@@ -81,8 +81,8 @@ void PrintHelp() {
                "Exit status: 0 a clean run; 1 a script line failed or a prompt went unanswered; 2 a wrong\n"
                "command line, a script not read whole, or projects or an add-in that could not be opened;\n"
                "3 with --strict, a clean run over projects opened in part. A refusal the add-in shows\n"
-               "in an OK box leaves the status as it is: read the transcript for it. README.md, section\n"
-               "\"qvide\", tells the transcript and the exit status in full.\n";
+               "in an OK box leaves the status as it is: read the transcript for it. docs/qvide.md tells\n"
+               "the transcript and the exit status in full.\n";
 }
 
 struct Options {

@@ -1,8 +1,9 @@
 #include "analysis/CallerStatements.h"
 
-#include "analysis/modVBIDEFunctionsCallers.h"
-
 #include <set>
+
+#include "analysis/DesignerControls.h"
+#include "analysis/modVBIDEFunctionsCallers.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "vbide/VBComponent.h"
@@ -26,36 +27,25 @@ bool IsDeclaration(std::string_view statement) {
   return false;
 }
 
-// The class of a control on the component's designer, as its ProgID names it ("VB.TextBox"), but
-// one of the project's own user controls by its class's name ("ctxWinsock" for
-// "Project1.ctxWinsock"), as the project's names know it; nullopt when the component has no
-// designer or no such control.
-std::optional<std::string> ControlType(vbide::VBComponent& component, std::string_view name) {
-  switch (component.Type()) {
-    case vbide::vbext_ct_VBForm:
-    case vbide::vbext_ct_VBMDIForm:
-    case vbide::vbext_ct_UserControl:
-    case vbide::vbext_ct_PropPage:
-      break;
-    default:
-      return std::nullopt;
-  }
-  std::shared_ptr<vbide::VBForm> designer;
-  vb::Try([&] { designer = component.Designer(); });
-  if (!designer) return std::nullopt;
-  for (const vbide::VBControlRef& control : designer->VBControls())
-    if (vb::IEquals(control->Name(), name)) {
-      std::string type = control->ProgID();
-      const std::size_t dot = type.find('.');
-      if (dot != std::string::npos && component.Project() &&
-          vb::IEquals(std::string_view(type).substr(0, dot), component.Project()->Name()))
-        type.erase(0, dot + 1);
-      return type;
-    }
-  return std::nullopt;
-}
-
 }  // namespace
+
+std::optional<std::string> CallerStatements::ControlType(vbide::VBComponent& component, std::string_view name) {
+  auto [found, fresh] = controls_.try_emplace(&component);
+  std::unordered_map<std::string, std::string>& controls = found->second;
+  if (fresh) {
+    const vbide::VBProject* project = component.Project();
+    for (DesignerControl& control : DesignerControls(component)) {
+      std::string type = std::move(control.ProgID);
+      const std::size_t dot = type.find('.');
+      if (dot != std::string::npos && project && vb::IEquals(std::string_view(type).substr(0, dot), project->Name()))
+        type.erase(0, dot + 1);
+      controls.try_emplace(vb::NameKey(control.Name), std::move(type));
+    }
+  }
+  const auto control = controls.find(vb::NameKey(name));
+  if (control == controls.end()) return std::nullopt;
+  return control->second;
+}
 
 const ModuleDeclarations& CallerStatements::Declarations() {
   if (!declarations_ || declaredAt_ != cm_.Revision()) {
@@ -189,7 +179,12 @@ bool CallerStatements::ProjectGives(long line, std::string_view name) {
   if (vb::IEquals(name, "Me") || ProcedureDeclares(line, name) || ModuleDeclares(name) || Component(name)) return true;
   const vbide::VBComponent* own = cm_.Parent();
   if (!own || !own->Project()) return false;
-  return vb::IEquals(own->Project()->Name(), name) || Names().PublicType(*own->Project(), name).has_value();
+  return vb::IEquals(own->Project()->Name(), name) || ProjectDeclares(name);
+}
+
+bool CallerStatements::ProjectDeclares(std::string_view name) {
+  const vbide::VBComponent* own = cm_.Parent();
+  return own && own->Project() && Names().PublicType(*own->Project(), name).has_value();
 }
 
 bool CallerStatements::IsControl(std::string_view object) {

@@ -82,6 +82,8 @@ class CallerStatements {
   // project itself. Any other name in front of a period names a library ("VBA", "Strings") or an
   // object VB gives the module ("UserControl"), never the module itself.
   bool ProjectGives(long line, std::string_view name);
+  // A public name of the project's own standard modules.
+  bool ProjectDeclares(std::string_view name);
   // What members of the module's code belong to; useModuleNames: the module's own variables take
   // part in finding an object's type.
   const MemberBinding& Binding(bool useModuleNames);
@@ -105,6 +107,11 @@ class CallerStatements {
   const NameDeclarations& DeclarationsOf(std::string_view name);
   ProjectNames& Names();
   vbide::VBComponent* Component(std::string_view name);
+  // The class of a control on the component's designer, as its ProgID names it ("VB.TextBox"),
+  // but one of the project's own user controls by its class's name ("ctxWinsock" for
+  // "Project1.ctxWinsock"), as the project's names know it; nullopt when the component has no
+  // designer or no such control. Each component's controls are read once, from its designer block.
+  std::optional<std::string> ControlType(vbide::VBComponent& component, std::string_view name);
 
   vbide::CodeModule& cm_;
   NameDeclarations named_;
@@ -123,6 +130,8 @@ class CallerStatements {
   // for every other module's.
   std::unique_ptr<MemberBinding> binding_[2];
   std::uint64_t boundAt_[2] = {0, 0};
+  // The controls of each component asked about: vb::NameKey(name) -> class.
+  std::unordered_map<const vbide::VBComponent*, std::unordered_map<std::string, std::string>> controls_;
 };
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "analysis/CallerReach.h"
 #include "analysis/frmCancelSearch.h"
 #include "analysis/frmReport.h"
 #include "analysis/modVBIDEFunctionsCallers.h"
@@ -68,7 +69,8 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
   auto cm = target.CodeModule();
   if (!cm) vb::Raise(vb::vbErrObjectNotSet);
   const std::string moduleName = cm->Name();
-  long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+  long startLine = 0, endLine = 0;
+  vb::Column startColumn, endColumn;
   cm->CodePane()->GetSelection(startLine, startColumn, endLine, endColumn);
   vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
   const std::string procedure = cm->ProcOfLine(startLine, kind);
@@ -78,7 +80,7 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
   }
   const bool moduleDeclarations = setting::CallersModuleDeclarations.Read();
   // The run's index, or the one of a pass that looks up procedure after procedure.
-  CallerIndexRun index;
+  CallerIndexRun index(true);
   int scope = 0;
   for (const vbide::Member& member : CurrentCallerIndex()->Members(*cm)) {
     if (member.Name() != procedure) continue;
@@ -116,7 +118,12 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
     // A module without the name in any line can hold no call and is passed over.
     CallerIndex* words = CurrentCallerIndex();
     const std::string_view name = procedure;
+    // Another project calls only what it sees through its reference to the target's project; a
+    // Friend member never leaves its own.
+    const Exposure exposure = scope == vbide::vbext_Public ? ExposureOf(target) : Exposure::None;
     for (const auto& project : gobjVBInstance->VBProjects()) {
+      const bool ownProject = project.get() == targetProject;
+      if (!ownProject && (exposure == Exposure::None || !References(*project, *targetProject))) continue;
       for (const auto& component : project->VBComponents()) {
         if (!IsSearchedType(component->Type())) continue;
         auto searched = component->CodeModule();
@@ -125,7 +132,12 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
         PumpCancelWindow();
         if (gblnCancelCallers) break;
         const std::string& name = component->Name();
-        if (project.get() == targetProject && component.get() == &target) {
+        if (!ownProject) {
+          // Through an object of the class, or a global class's member by its plain name; what the
+          // project itself names so is its own. No form or module is seen from here.
+          FindCallers(*project, *searched, procedure, true, moduleName, true, exposure != Exposure::Global,
+                      moduleDeclarations, projectName, moduleName, &report, true);
+        } else if (component.get() == &target) {
           FindCallers(*project, *searched, procedure, objectType, name, true, true, false, projectName, moduleName,
                       &report);
         } else if (objectType) {

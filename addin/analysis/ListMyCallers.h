@@ -1,7 +1,8 @@
 // List My Callers: the places in the open projects that call the procedure at the cursor of a
 // component's code pane, listed in the report window. A Public or Friend procedure is looked for
-// in every code-bearing component of every open project, any other in its own module only; a
-// standard module's procedure also where it is called through the module's name.
+// in every code-bearing component of its project, and of each other open project that can reach
+// it (CallerReach.h); any other in its own module only. A standard module's procedure is also
+// found where it is called through the module's name.
 #pragma once
 
 #include <memory>

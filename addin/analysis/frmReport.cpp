@@ -455,7 +455,8 @@ void UpdateCalledFromField(vbide::CodeModule& codeModule, const std::string& cal
   vb::Screen().MousePointer = vb::vbHourglass;
   vb::DoEvents();
   vb::Guard("frmReport", "UpdateCalledFrom", [&] {
-    long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    long startLine = 0, endLine = 0;
+    vb::Column startColumn, endColumn;
     codeModule.CodePane()->GetSelection(startLine, startColumn, endLine, endColumn);
     // The procedure whose lines hold the cursor: of a procedure written in more than one #If
     // branch, the copy the cursor is in.

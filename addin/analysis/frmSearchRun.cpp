@@ -289,6 +289,9 @@ void frmSearch::SearchByRegExp(vbide::VBProject& project, vbide::VBComponent& co
   const bool ignoreComments = chkIgnoreComments.Value() == vb::vbChecked;
   const long count = module->CountOfLines();
   CommentStarts comments(*module);
+  // Read once a module, as the plain scan does: every row of it shows the same two names.
+  const std::string projectName = project.Name();
+  const std::string& componentName = component.Name();
   try {
     for (long i = 1; i <= count; ++i) {
       vb::DoEvents();
@@ -297,7 +300,7 @@ void frmSearch::SearchByRegExp(vbide::VBProject& project, vbide::VBComponent& co
       if (!mobjRegExp->Test(text)) continue;
       if (ignoreComments && !mobjRegExp->Test(text.substr(0, comments.At(i)))) continue;
       vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-      AddRow(grid, project.Name(), component.Name(), module->ProcOfLine(i, kind), i, text, false);
+      AddRow(grid, projectName, componentName, module->ProcOfLine(i, kind), i, text, false);
     }
   } catch (const vb::VbError&) {
     mblnStop = true;

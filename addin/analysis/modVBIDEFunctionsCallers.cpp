@@ -95,6 +95,7 @@ struct ScanArguments {
   bool ModuleDeclarations;
   const std::string& TargetProject;
   const std::string& TargetModule;
+  bool OtherProject;
 };
 
 // The type names the target's class: "clsJob", or "Project1.clsJob" with the target's project.
@@ -143,6 +144,10 @@ bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& s
       return object->throughWith ? binding.With().ObjectAt(line, column).value_or("") + object->written
                                  : object->written;
     };
+    // A global class's member through the name of the library that holds it ("Lib.Go").
+    if (a.OtherProject && !a.PlainCallRule && object && !object->throughWith &&
+        vb::IEquals(object->written, a.TargetProject))
+      return true;
     if (object && !object->type.empty()) {
       // A container answers its extender's own properties before a user control's member of that name.
       if (IsExtenderProperty(a.Name) && statements.IsControl(whole())) return false;
@@ -163,13 +168,16 @@ bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& s
   // The plain name: what the procedure or, in another module, the module declares, is its own.
   if (statements.ProcedureDeclares(line, a.Name)) return false;
   if (!ownModule && statements.ModuleDeclares(a.Name)) return false;
+  // In a project that references the target's, the project's own public names come first.
+  if (a.OtherProject && statements.ProjectDeclares(a.Name)) return false;
   return !(a.ObjectType && a.PlainCallRule) || ownModule;
 }
 
 // Whether the hit line calls the target: any of its occurrences of the text searched for.
 bool IsCaller(vbide::CodeModule& cm, long line, const ScanArguments& a, CallerStatements& statements) {
   const std::string componentName = cm.Parent() ? cm.Parent()->Name() : cm.Name();
-  const bool ownModule = componentName == a.TargetModule;
+  // A module of another project may bear the target module's name: it is another module.
+  const bool ownModule = !a.OtherProject && componentName == a.TargetModule;
   vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
   // The target's own body; a procedure of its name elsewhere calls like any other.
   if (ownModule && vb::IEquals(cm.ProcOfLine(line, kind), a.Name)) return false;
@@ -342,9 +350,9 @@ const vbide::Members& CallerIndex::Members(vbide::CodeModule& cm) {
   return *kept.members;
 }
 
-CallerIndexRun::CallerIndexRun() {
+CallerIndexRun::CallerIndexRun(bool oneLookup) {
   if (!gIndex) {
-    own_ = std::make_unique<CallerIndex>();
+    own_ = std::make_unique<CallerIndex>(!oneLookup);
     gIndex = own_.get();
   }
 }
@@ -360,17 +368,22 @@ CallerIndex* CurrentCallerIndex() { return gIndex; }
 bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule, const std::string& strFind,
                  bool blnObjectType, const std::string& strModuleName, bool blnReport, bool blnPlainCallRule,
                  bool blnModuleDeclarations, const std::string& targetProject, const std::string& targetModule,
-                 frmReport* report) {
+                 frmReport* report, bool otherProject) {
   bool reported = false;
   bool result = false;
   const bool completed = vb::Guard(kModule, "FindCallers", false, [&] {
     const ScanArguments args{strFind,          LastWord(strFind),     blnObjectType, strModuleName,
-                             blnPlainCallRule, blnModuleDeclarations, targetProject, targetModule};
+                             blnPlainCallRule, blnModuleDeclarations, targetProject, targetModule,
+                             otherProject};
     CallerIndex* index = CurrentCallerIndex();
     if (index) index->Names().NewScan();
-    // Under a run the module's statements are read once for all of the run's lookups.
+    // Under a run of many lookups the module's statements are read once for all of them; one
+    // lookup's go with the module's scan.
     std::optional<CallerStatements> own;
-    CallerStatements& statements = index ? index->Statements(objCodeModule) : own.emplace(objCodeModule);
+    CallerStatements& statements =
+        index && index->KeepsStatements() ? index->Statements(objCodeModule) : own.emplace(objCodeModule);
+    // Every row of the module shows the same project and module.
+    std::optional<std::string> projectName;
     // One hit: true when the scan ends with it (the first caller when not reporting).
     auto hit = [&](long line) {
       BringUpCancelWindow();
@@ -382,7 +395,8 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
       reported = true;
       if (report) {
         vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-        report->Add_ListMyCallers_Item(objProject.Name(), objCodeModule.Name(), objCodeModule.ProcOfLine(line, kind),
+        if (!projectName) projectName = objProject.Name();
+        report->Add_ListMyCallers_Item(*projectName, objCodeModule.Name(), objCodeModule.ProcOfLine(line, kind),
                                        std::to_string(line));
       }
       return false;

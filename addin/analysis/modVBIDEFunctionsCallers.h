@@ -38,6 +38,10 @@ extern bool gblnCallerScanFailed;      // a module's scan failed (reported): the
 // module, so that the index of a whole group costs a fraction of the group's own text.
 class CallerIndex {
  public:
+  explicit CallerIndex(bool keepStatements) : keepStatements_(keepStatements) {}
+  // The statements of the modules scanned are kept for further lookups (Statements); an index of
+  // one lookup reads each module once and keeps none of them past its scan.
+  bool KeepsStatements() const { return keepStatements_; }
   // Lines of a module, ascending: a view into the index that keeps what it shows alive, so that
   // what runs while a scan lets messages through (a module changed and read again) cannot pull
   // the lines from under it.
@@ -109,16 +113,18 @@ class CallerIndex {
   // count of modules read) and its place in the module's list of words.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> seen_;
   std::uint64_t reads_ = 0;
+  bool keepStatements_;
 };
 
 // The lines holding the word as a whole word, however its letters are spelled, searched line by line.
 std::vector<long> LinesHolding(const vbide::CodeModule& cm, std::string_view word);
 
 // Holds one caller index for as long as it lives; a run started inside another uses the outer
-// one's index.
+// one's index. oneLookup: the run looks up one procedure, so what it reads of a module's
+// statements goes once the module is scanned.
 class CallerIndexRun {
  public:
-  CallerIndexRun();
+  explicit CallerIndexRun(bool oneLookup = false);
   ~CallerIndexRun();
   CallerIndexRun(const CallerIndexRun&) = delete;
   CallerIndexRun& operator=(const CallerIndexRun&) = delete;
@@ -133,12 +139,14 @@ CallerIndex* CurrentCallerIndex();
 // else the first caller ends the scan with true; plainCallRule: a hit without an object counts
 // only for a plain target or inside the target's own module; moduleDeclarations: the searched
 // module's own variables take part in finding the type of an object. targetProject and
-// targetModule name the target's project and component. Returns whether a caller was found (see
-// the report case).
+// targetModule name the target's project and component. otherProject: objProject is not the
+// target's but references it, so a plain call there (a global class's member) is the target's only
+// where the project gives no name of its own so, and the target's project's name may stand for its
+// object ("Lib.Go"). Returns whether a caller was found (see the report case).
 bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule, const std::string& strFind,
                  bool blnObjectType, const std::string& strModuleName, bool blnReport, bool blnPlainCallRule,
                  bool blnModuleDeclarations, const std::string& targetProject, const std::string& targetModule,
-                 frmReport* report);
+                 frmReport* report, bool otherProject = false);
 
 // The calls of `procedure` inside the module of its own component: written plain and, for a
 // standard module's procedure, through the module's name ("modA.Go"). report: every call goes to

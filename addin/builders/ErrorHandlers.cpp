@@ -499,7 +499,8 @@ bool CreateCustomErrorHandler(vbide::VBComponent& component, vbide::CodePane& pa
                               std::string_view handlerName) {
   bool result = true;
   GuardWrite(kModule, &cm, "CreateCustomErrorHandler", [&] {
-    long line = 0, column = 0, endLine = 0, endColumn = 0;
+    long line = 0, endLine = 0;
+    vb::Column column, endColumn;
     pane.GetSelection(line, column, endLine, endColumn);
     if (Handler_Exists(cm, line)) return;
     // A menu caption carries its access-key marker; a template stored with an "&" keeps it.

@@ -81,6 +81,9 @@ void frmAutoCoder::NewHeader(vbide::CodeModule& cm, const std::string& name, lon
   if (n > 0) Delete_Blank_Lines(cm, first - n - 1, n);
   long below = first - n - 1;
   if (n < 0) below = first == title ? title - 1 : first;
+  // A comment that goes on with " _" holds the lines after it: the header goes below its last
+  // line, or the rest of the comment would stand as code between procedures.
+  while (below >= 1 && below < title - 1 && IsContinued(cm.Line(below))) ++below;
   Create_Header(cm, name, parameters, returns, below);
   Progress(cm.ProcStartLine(name, vbide::vbext_pk_Proc));
 }
@@ -208,12 +211,13 @@ std::string frmAutoCoder::Find_Parameter_String(vbide::CodeModule& cm, long line
     // The whole title statement, however many lines it is continued over.
     const std::string s = JoinedDeclaration(cm, line);
     // The list ends at the parenthesis that closes the first one, so an array parameter's "()"
-    // stays in the list and an array return type's "()" stays out of it.
-    const long a = vb::InStr(s, "(");
-    const std::size_t close = a > 0 ? ClosingParen(s, static_cast<std::size_t>(a - 1)) : std::string::npos;
-    long b = close == std::string::npos ? 0 : static_cast<long>(close) + 1;
-    if (b == 0) b = vb::Right(s, 1) == ")" ? vb::Len(s) : vb::InStr(a + 1, s, ")");
-    std::string p = vb::Mid(s, a + 1, b - a - 1);
+    // stays in the list and an array return type's "()" stays out of it. Parentheses are never
+    // the second byte of a double-byte character, so the list is cut where the bytes say.
+    const std::size_t open = s.find('(');
+    if (open == std::string::npos) return std::string("None");
+    std::size_t close = ClosingParen(s, open);
+    if (close == std::string::npos) close = s.back() == ')' ? s.size() - 1 : s.find(')', open + 1);
+    std::string p = close == std::string::npos ? std::string() : s.substr(open + 1, close - open - 1);
     p = vb::Replace(vb::Replace(p, "ByVal ", ""), "ByRef ", "");
     // A line break after every second comma; the positions past the text's first length stay.
     const std::string breakText = "\r'" + Settings().Options.Comment + kContinuation;

@@ -19,12 +19,12 @@ inline constexpr std::string_view AutoCoderOptionsName = "ACO63";
 // The Auto Coder's settings in section "Options": the kind of error handler, then the check boxes,
 // stored "True"/"False". The first three boxes must be in the store (a first run writes them).
 namespace setting {
-inline constexpr TextSetting AutoCoderKind{"ACSE64", ""};
-inline constexpr FlagSetting AutoCoderHandlers{"ACDE65", ""};
-inline constexpr FlagSetting AutoCoderHeaders{"ACDPH66", ""};
-inline constexpr FlagSetting AutoCoderUserName{"ACDIU67", ""};
-inline constexpr FlagSetting NoteExistingHandlers{"sldfmgisdf456gsdfgsdf", "False"};
-inline constexpr FlagSetting UpdateHeaders{"fhsdfgsdfgsdfhgsdfgsdfg", "False"};
+inline constexpr TextSetting AutoCoderKind{AutoCoderKindKey, NoDefault{}};
+inline constexpr FlagSetting AutoCoderHandlers{AutoCoderHandlersKey, NoDefault{}};
+inline constexpr FlagSetting AutoCoderHeaders{AutoCoderHeadersKey, NoDefault{}};
+inline constexpr FlagSetting AutoCoderUserName{AutoCoderUserNameKey, NoDefault{}};
+inline constexpr FlagSetting NoteExistingHandlers{Late{"sldfmgisdf456gsdfgsdf"}, "False"};
+inline constexpr FlagSetting UpdateHeaders{UpdateHeadersKey};
 }  // namespace setting
 
 // Adds the names of the stored custom error handlers to the list, in the store's order.

@@ -348,15 +348,16 @@ void frmMsgboxBuilder::cmdPasteCode_Click() {
       return;
     }
     auto cm = component->CodeModule();
-    long line = 0, column = 0, endLine = 0, endColumn = 0;
+    long line = 0, endLine = 0;
+    vb::Column column, endColumn;
     cm->CodePane()->GetSelection(line, column, endLine, endColumn);
     const long count = cm->CountOfLines();
     const std::string text = line <= count ? cm->Lines(line, 1) : std::string();
-    const std::string before = vb::Left(text, std::max(0L, column - 1));
+    const std::string before(vb::BeforeColumn(text, column));
     const bool useIf = cboOptions.Text() == "Use If";
     // The text for the caret's place: the blanks before the caret lead it unless the form writes
     // its own.
-    auto atCaret = [&] { return column <= 1 ? GetMessageCode(0) : (useIf ? "" : before) + GetMessageCode(column - 1); };
+    auto atCaret = [&] { return column <= 1 ? GetMessageCode(0) : (useIf ? "" : before) + GetMessageCode(column.Before()); };
     // A prompt too long for a line VB loads is not pasted.
     auto fits = [&](const std::string& code) {
       const std::string breach = VbLimitBreach(code);
@@ -392,7 +393,7 @@ void frmMsgboxBuilder::cmdPasteCode_Click() {
                                           ? cm->Line(at)
                                           : std::string_view(head);
       const std::string indent(beside.substr(0, beside.find_first_not_of(" \t")));
-      const bool atTheCaret = at == first && line == first && column <= static_cast<long>(indent.size()) + 1;
+      const bool atTheCaret = at == first && line == first && column <= vb::EndColumn(indent);
       const std::string code = atTheCaret ? atCaret() : (useIf ? "" : indent) + GetMessageCode(vb::Len(indent));
       if (!fits(code)) return;
       cm->InsertLines(at, code);

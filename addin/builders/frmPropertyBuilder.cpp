@@ -34,7 +34,8 @@ const bool kLauncher = RegisterLauncher<frmPropertyBuilder>(
     [](frmPropertyBuilder& w, Launch&) {
       long line = 0;
       vb::Try([&] {
-        long column = 0, endLine = 0, endColumn = 0;
+        long endLine = 0;
+        vb::Column column, endColumn;
         gobjVBInstance->SelectedVBComponent()->CodeModule()->CodePane()->GetSelection(line, column, endLine,
                                                                                        endColumn);
       });

@@ -4,7 +4,8 @@
 //
 // Line level (vbide/Statements.h, the same reading the IDE's procedure map uses):
 //   ReadCodeLine(line)   label or line number, where the code starts, where the comment starts,
-//                        each ":"-separated statement, each string or date literal
+//                        each ":"-separated statement, each string or date literal (byte offsets)
+//   ReadCodeColumns(line) the literals and the comment in columns, as a selection counts
 //   CommentStart(line)   where the comment begins (the line's length when none)
 //   DirectiveOf(line)    #If / #ElseIf / #Else / #End If / #Const, or None
 //   EndsProcedure(line)  one of its statements is End Sub / Function / Property
@@ -37,12 +38,14 @@
 
 namespace qv {
 
+using vbide::code::CodeColumns;
 using vbide::code::CodeLine;
 using vbide::code::CommentStart;
 using vbide::code::Directive;
 using vbide::code::DirectiveOf;
 using vbide::code::EndsProcedure;
 using vbide::code::IsContinued;
+using vbide::code::ReadCodeColumns;
 using vbide::code::ReadCodeLine;
 using vbide::code::ReadTitle;
 using vbide::code::Span;

@@ -4,6 +4,7 @@
 
 #include "vbide/Statements.h"
 #include "vbrt/runtime/Strings.h"
+#include "vbrt/text/StringLiteral.h"
 
 namespace qv {
 
@@ -60,7 +61,7 @@ std::string FillElement(std::string_view code, std::string_view element, std::st
       if (i) out += place.joiner;
       // A quote of the value in a literal would end it and write the rest as code; doubled, VB
       // reads it as one quote of the text.
-      out += place.literal ? vb::Replace(lines[i], "\"", "\"\"") : std::string(lines[i]);
+      out += place.literal ? vb::DoubledQuotes(lines[i]) : std::string(lines[i]);
     }
   }
   out.append(code.substr(from));

@@ -1,5 +1,6 @@
 #include "codemodel/modCodeMaintainanceSplitting.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "codemodel/CodeReader.h"
@@ -56,7 +57,7 @@ std::string SplitPipeline(std::string_view line, long indent, Separator first, s
     pieces = ReplaceStringInSplitArray(pieces, first.suffix);
     for (const Separator& sep : further) Split_Array_Elements(pieces, sep.text, sep.suffix);
     if (pieces.size() <= 1) return;
-    Join_Split_Array_To_Width(pieces, indent, width);
+    Join_Split_Array_To_Width(pieces, indent, width, prefixLength, endAfterLastPiece);
 
     const std::string lead = vb::Space(indent + prefixLength);
     std::string text = pieces[0] + " _";
@@ -122,14 +123,17 @@ std::vector<std::string>& Split_Array_Elements(std::vector<std::string>& pieces,
   return pieces;
 }
 
-std::vector<std::string>& Join_Split_Array_To_Width(std::vector<std::string>& pieces, long indent, long width) {
-  const std::string lead = vb::Space(indent);
+std::vector<std::string>& Join_Split_Array_To_Width(std::vector<std::string>& pieces, long indent, long width,
+                                                    long prefixLength, bool endAfterLastPiece) {
   for (bool joined = true; joined;) {
     joined = false;
     for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
       if (pieces[i].empty() || pieces[i + 1].empty()) continue;
-      std::string candidate = (i == 0 ? std::string() : lead) + pieces[i] + " " + pieces[i + 1];
-      if (vb::Len(candidate) >= width) continue;
+      const bool moreAfter = std::any_of(pieces.begin() + static_cast<std::ptrdiff_t>(i) + 2, pieces.end(),
+                                         [](const std::string& piece) { return !piece.empty(); });
+      const long end = moreAfter ? 2 : endAfterLastPiece ? 0 : 1;
+      const long written = prefixLength + (i == 0 ? 0 : indent) + vb::Len(pieces[i]) + 1 + vb::Len(pieces[i + 1]) + end;
+      if (written >= width) continue;
       pieces[i] += " " + pieces[i + 1];
       for (std::size_t k = i + 1; k + 1 < pieces.size(); ++k) pieces[k] = std::move(pieces[k + 1]);
       pieces.back().clear();

@@ -26,6 +26,12 @@ std::string Split_Variable_Assignment_Line(std::string_view line, long width, lo
 
 std::vector<std::string>& Split_Array_Elements(std::vector<std::string>& pieces, std::string_view separator,
                                                std::string_view suffix);
-std::vector<std::string>& Join_Split_Array_To_Width(std::vector<std::string>& pieces, long indent, long width);
+// Joins neighbouring pieces while the line they make stays shorter than the width as it is written:
+// `prefixLength` blanks (or the line number) in front of every line, the indent in front of every
+// line but the first, " _" behind every line but the last, and behind the last the blank a joined
+// list leaves there, unless the layout ends right after its last piece. So no line of a split is
+// as long as the width, and splitting the split statement again changes nothing.
+std::vector<std::string>& Join_Split_Array_To_Width(std::vector<std::string>& pieces, long indent, long width,
+                                                    long prefixLength = 0, bool endAfterLastPiece = false);
 
 }  // namespace qv

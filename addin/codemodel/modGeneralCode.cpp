@@ -66,7 +66,7 @@ void FoldToLines(std::vector<std::string>& lines, long most) {
 
 }  // namespace
 
-void LineSplitter(vbide::CodeModule& cm, long line, long column) {
+void LineSplitter(vbide::CodeModule& cm, long line, vb::Column column) {
   GuardWrite(kModule, &cm, "LineSplitter", [&] {
     const long width = ReadNumberOption(setting::MaxCodeLineWidth.Key);
     std::string text = cm.Lines(line, 1);
@@ -116,7 +116,7 @@ void LineSplitter(vbide::CodeModule& cm, long line, long column) {
   });
 }
 
-void JoinLines(vbide::CodeModule& cm, long line, long column) {
+void JoinLines(vbide::CodeModule& cm, long line, vb::Column column) {
   GuardWrite(kModule, &cm, "JoinLines", [&] {
     // The statement's lines that go on in their code: a comment continued behind it stays as it is.
     if (line < 1 || line > cm.CountOfLines()) return;

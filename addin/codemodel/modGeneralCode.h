@@ -15,8 +15,8 @@ namespace qv {
 
 // ---- line splitting and joining --------------------------------------------------------------
 
-void LineSplitter(vbide::CodeModule& cm, long line, long column);
-void JoinLines(vbide::CodeModule& cm, long line, long column);
+void LineSplitter(vbide::CodeModule& cm, long line, vb::Column column);
+void JoinLines(vbide::CodeModule& cm, long line, vb::Column column);
 
 // ---- code-text helpers -----------------------------------------------------------------------
 

@@ -165,7 +165,7 @@ long Procedure_Definition_End_Line(vbide::CodeModule& cm, long startLine) {
 
 void Get_Procedure_Start_End_Lines(vbide::CodeModule& cm, long& startLine, long& endLine) {
   vb::Guard(kModule, "Get_Procedure_Start_End_Lines", [&] {
-    long startColumn = 0, endColumn = 0;
+    vb::Column startColumn, endColumn;
     cm.CodePane()->GetSelection(startLine, startColumn, endLine, endColumn);
     // The range that holds the line, by lines: in the second copy of a procedure defined twice
     // under #If its name would lead to the first.

@@ -56,10 +56,11 @@ std::string Get_Word_At_Cursor(vbide::VBE& vbe) {
   vb::Try([&] {
     auto pane = vbe.ActiveCodePane();
     if (!pane) return;
-    long sl = 0, sc = 0, el = 0, ec = 0;
+    long sl = 0, el = 0;
+    vb::Column sc, ec;
     pane->GetSelection(sl, sc, el, ec);
     std::string text = pane->CodeModule()->Lines(sl, 1);
-    result = ec - sc < 0 ? text : vb::Mid(text, sc, ec - sc);
+    result = ec < sc ? text : std::string(vb::InColumns(text, {sc, ec}));
   });
   return result;
 }
@@ -69,20 +70,23 @@ std::string Get_Selected_Code_Text(vbide::VBE& vbe) {
   vb::Try([&] {
     auto pane = vbe.ActiveCodePane();
     if (!pane) return;
-    long sl = 0, sc = 0, el = 0, ec = 0;
+    long sl = 0, el = 0;
+    vb::Column sc, ec;
     pane->GetSelection(sl, sc, el, ec);
     std::string text = pane->CodeModule()->Lines(sl, el - sl + 1);
     if (sl == el) {
-      result = vb::Mid(text, sc, ec - sc);
+      result = vb::InColumns(text, {sc, ec});
       return;
     }
     // From the start column of the first line up to the end column of the last, character for
     // character: a selection that ends at column 1 of a line (whole lines dragged down to the
     // line below) holds those lines whole, the last with its line break, even when the line below
     // is blank.
-    const long lastStart = vb::InStrRev(text, kCrLf) + 2;
-    const long from = std::max(1L, sc);
-    result = vb::Mid(text, from, std::max(0L, lastStart + std::max(1L, ec) - 1 - from));
+    const std::string_view all(text);
+    const std::size_t lastStart = all.rfind(kCrLf) + kCrLf.size();
+    const std::size_t from = vb::ByteOfColumn(all.substr(0, all.find(kCrLf)), sc);
+    const std::size_t to = lastStart + vb::ByteOfColumn(all.substr(lastStart), std::max(vb::Column(1), ec));
+    result = all.substr(from, std::max(from, to) - from);
   });
   return result;
 }

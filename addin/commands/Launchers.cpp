@@ -1,5 +1,6 @@
 #include "commands/Launchers.h"
 
+#include <algorithm>
 #include <map>
 
 #include "codemodel/ActiveProject.h"
@@ -28,14 +29,33 @@ namespace {
 
 constexpr std::string_view kModule = "modConnect";
 
-std::map<std::string, ToolLauncher, std::less<>>& Registered() {
-  static std::map<std::string, ToolLauncher, std::less<>> tools;
+// A registered tool and the place in the sources that registered it.
+struct RegisteredTool {
+  ToolLauncher Tool;
+  std::string Where;
+};
+
+std::map<std::string, RegisteredTool, std::less<>>& Registered() {
+  static std::map<std::string, RegisteredTool, std::less<>> tools;
   return tools;
+}
+
+std::vector<std::string>& RegisteredTwice() {
+  static std::vector<std::string> twice;
+  return twice;
 }
 
 const ToolLauncher* ToolOf(const LauncherRow& row) {
   auto it = Registered().find(row.Launcher);
-  return it == Registered().end() ? nullptr : &it->second;
+  return it == Registered().end() ? nullptr : &it->second.Tool;
+}
+
+// The place as the sources' tree names it ("addin/editing/frmX.cpp:12"), the build's folder left out.
+std::string PlaceOf(const std::source_location& where) {
+  std::string_view file = where.file_name();
+  const std::size_t top = std::min(file.find("/addin/"), file.find("/tests/"));
+  if (top != std::string_view::npos) file.remove_prefix(top + 1);
+  return std::string(file) + ":" + std::to_string(where.line());
 }
 
 // How a launcher ended before showing its window.
@@ -202,6 +222,9 @@ class Launcher {
     switch (result) {
       case SetUpResult::Show:
         return;
+      case SetUpResult::Done:
+        done_ = true;
+        return;
       case SetUpResult::Stop:
         throw End{Ending::Stopped};
       case SetUpResult::Refuse:
@@ -214,7 +237,7 @@ class Launcher {
   }
 
   void ShowWindow() {
-    if (row_.Show == ShowMode::None || !Window()) return;
+    if (done_ || row_.Show == ShowMode::None || !Window()) return;
     const bool modal = row_.Show == ShowMode::Modal;
     Do([&] { l_.Window->Show(modal ? vb::vbModal : vb::vbModeless); });
     if (modal && row_.Unload != UnloadWhen::Never) {
@@ -228,16 +251,27 @@ class Launcher {
   Launch l_;
   const LauncherRow& row_;
   const ToolLauncher* tool_;
+  bool done_ = false;  // the set-up did the tool's work: nothing is shown
 };
 
 }  // namespace
 
 std::string Launch::ActiveProjectName() const { return qv::ActiveProjectName(gobjVBInstance); }
 
-bool RegisterLauncher(std::string_view launcher, ToolLauncher tool) {
-  Registered().insert_or_assign(std::string(launcher), std::move(tool));
+bool RegisterLauncher(std::string_view launcher, ToolLauncher tool, std::source_location where) {
+  std::string place = PlaceOf(where);
+  const auto [it, added] = Registered().try_emplace(std::string(launcher), RegisteredTool{std::move(tool), place});
+  if (!added)
+    RegisteredTwice().push_back("the launcher \"" + std::string(launcher) + "\" is registered twice, at " + it->second.Where +
+                                " and at " + place);
   return true;
 }
+
+void ReplaceLauncher(std::string_view launcher, ToolLauncher tool) {
+  Registered().insert_or_assign(std::string(launcher), RegisteredTool{std::move(tool), "a stand-in"});
+}
+
+std::vector<std::string> LaunchersRegisteredTwice() { return RegisteredTwice(); }
 
 bool IsLauncherRegistered(std::string_view launcher) { return Registered().contains(launcher); }
 
@@ -273,6 +307,7 @@ void RunLauncher(std::string_view toolKey) {
 
 void InstallCommandRouting() {
   auto& services = Services();
+  services.StartFaults = [] { return LaunchersRegisteredTwice(); };
   services.RunLauncher = [](std::string_view toolKey) { RunLauncher(toolKey); };
   services.CloseInactiveWindows = [] { CloseInactiveWindows(); };
   services.ClearImmediateWindow = [] { ClearImmediateWindow(); };

@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -110,9 +111,10 @@ struct Launch {
   std::string ActiveProjectName() const;
 };
 
-// What a tool's set-up tells the launcher: go on to show the window; end here, the window loaded
-// and hidden; unload the window and end; or show the row's refusal, unload and end.
-enum class SetUpResult { Show, Stop, Unload, Refuse };
+// What a tool's set-up tells the launcher: go on to show the window; the set-up did the tool's whole
+// work (a launcher without a window: the row's later steps run, nothing is shown); end here, the
+// window loaded and hidden; unload the window and end; or show the row's refusal, unload and end.
+enum class SetUpResult { Show, Done, Stop, Unload, Refuse };
 
 // A tool's share of its launcher.
 struct ToolLauncher {
@@ -122,19 +124,26 @@ struct ToolLauncher {
   std::function<void(Launch&)> AfterShow;           // the steps after showing
 };
 
-// Registers a tool under its launcher's name ("Show_ProcedureBuilder"); a later registration
-// replaces an earlier one. Returns true, for a static initialiser.
-bool RegisterLauncher(std::string_view launcher, ToolLauncher tool);
+// Registers a tool under its launcher's name ("Show_ProcedureBuilder") from the place the call
+// stands. A name registered from two places (two tools' files claim one launcher) keeps the first,
+// and the connection stops at its start naming both places (LaunchersRegisteredTwice), so which
+// routine a menu item runs never follows the order the files load in. Returns true, for a static
+// initialiser.
+bool RegisterLauncher(std::string_view launcher, ToolLauncher tool,
+                      std::source_location where = std::source_location::current());
+// Puts a tool in place of whatever is registered under the name: tests stand in for a tool so.
+void ReplaceLauncher(std::string_view launcher, ToolLauncher tool);
 // Whether a tool has registered under the launcher's name.
 bool IsLauncherRegistered(std::string_view launcher);
+// Each launcher name registered from two places, with both: "the launcher "Show_X" is registered
+// twice, at addin/a/frmA.cpp:12 and at addin/b/frmB.cpp:30".
+std::vector<std::string> LaunchersRegisteredTwice();
 
 // The usual form: the window is the form class's single global instance, and its VBInstance
-// (when it has one) is set to gobjVBInstance. A tool's .cpp registers with one statement:
-//   static const bool launcher = qv::RegisterLauncher<frmProcedureBuilder>("Show_ProcedureBuilder",
-//       [](frmProcedureBuilder& w, qv::Launch&) { w.LoadErrorsAndTypes(); ...; return qv::SetUpResult::Show; });
+// (when it has one) is set to gobjVBInstance.
 template <class F>
-bool RegisterLauncher(std::string_view launcher, std::function<SetUpResult(F&, Launch&)> setUp = {},
-                      std::function<void(F&, Launch&)> afterShow = {}) {
+ToolLauncher WindowLauncher(std::function<SetUpResult(F&, Launch&)> setUp = {},
+                            std::function<void(F&, Launch&)> afterShow = {}) {
   ToolLauncher tool;
   tool.Window = []() -> vb::Form& { return vb::FormInstance<F>(); };
   tool.Instance = [](vb::Form& window) {
@@ -142,7 +151,22 @@ bool RegisterLauncher(std::string_view launcher, std::function<SetUpResult(F&, L
   };
   if (setUp) tool.SetUp = [setUp](Launch& l) { return setUp(static_cast<F&>(*l.Window), l); };
   if (afterShow) tool.AfterShow = [afterShow](Launch& l) { afterShow(static_cast<F&>(*l.Window), l); };
-  return RegisterLauncher(launcher, std::move(tool));
+  return tool;
+}
+
+// A tool's .cpp registers its window with one statement:
+//   static const bool launcher = qv::RegisterLauncher<frmProcedureBuilder>("Show_ProcedureBuilder",
+//       [](frmProcedureBuilder& w, qv::Launch&) { w.LoadErrorsAndTypes(); ...; return qv::SetUpResult::Show; });
+template <class F>
+bool RegisterLauncher(std::string_view launcher, std::function<SetUpResult(F&, Launch&)> setUp = {},
+                      std::function<void(F&, Launch&)> afterShow = {},
+                      std::source_location where = std::source_location::current()) {
+  return RegisterLauncher(launcher, WindowLauncher<F>(std::move(setUp), std::move(afterShow)), where);
+}
+template <class F>
+void ReplaceLauncher(std::string_view launcher, std::function<SetUpResult(F&, Launch&)> setUp = {},
+                     std::function<void(F&, Launch&)> afterShow = {}) {
+  ReplaceLauncher(launcher, WindowLauncher<F>(std::move(setUp), std::move(afterShow)));
 }
 
 // Runs the launcher of the tool key; an unknown key does nothing. Failures are the row's to

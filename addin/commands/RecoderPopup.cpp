@@ -54,7 +54,8 @@ void GuardedErrorClick(Connect& c, std::string_view key, std::string_view handle
     auto pane = c.VBInstance->ActiveCodePane();
     if (!pane || !pane->CodeModule()) vb::Raise(vb::vbErrObjectNotSet);
     auto cm = pane->CodeModule();
-    long line = 0, column = 0, endLine = 0, endColumn = 0;
+    long line = 0, endLine = 0;
+    vb::Column column, endColumn;
     cm->CodePane()->GetSelection(line, column, endLine, endColumn);
     const auto& exists = Recoder().Handler_Exists;
     if (exists && exists(*cm, line)) return;

@@ -20,6 +20,7 @@
 #include "vbrt/runtime/MsgBox.h"
 #include "vbrt/runtime/Strings.h"
 #include "vbrt/text/CodePage.h"
+#include "vbrt/text/Column.h"
 #include "vbrt/text/Text.h"
 
 namespace qv {
@@ -123,7 +124,8 @@ void Auto_Declare_Variable() {
     if (!pane) vb::Raise(vb::vbErrObjectNotSet);
     cm = pane->CodeModule();
     if (!cm) vb::Raise(vb::vbErrObjectNotSet);
-    long line = 0, column = 0, endLine = 0, endColumn = 0;
+    long line = 0, endLine = 0;
+    vb::Column column, endColumn;
     pane->GetSelection(line, column, endLine, endColumn);
     std::string text = cm->Lines(line, 1) + " ";
     if (Are_We_On_Procedure_Header(text, false)) return;
@@ -136,8 +138,8 @@ void Auto_Declare_Variable() {
     // Only the comment goes: the cursor's column counts on the line as it stands, indentation too.
     text = RemoveComments(text, false);
     if (vb::IsBlankText(text)) return;
-    if (column > 1) --column;
-    if (vb::Len(text) < column) return;
+    if (column > 1) column = column - 1;
+    if (column >= vb::EndColumn(text)) return;
     const std::string word = vb::Trim(GetAlphaNumericCharactersFromPosition(text, column));
     const long capital = FirstCapitalLetter(word);
     if (capital == 0) return;
@@ -168,11 +170,11 @@ void Auto_Declare_Variable() {
     vb::MsgBox(ReadOnlyMessage(cm ? cm->Name() : std::string()), vb::vbExclamation);
 }
 
-std::string GetAlphaNumericCharactersFromPosition(std::string_view text, long position) {
+std::string GetAlphaNumericCharactersFromPosition(std::string_view text, vb::Column position) {
   return vb::Guard(kModule, "GetAlphaNumericCharactersFromPosition", std::string(), [&] {
-    // The word is a whole name, the code page's letters in it: strGröße, never strGr. The
-    // position counts characters, as the pane's columns do.
-    const std::size_t at = vb::ByteOfChar(text, static_cast<std::size_t>(std::max(position, 0L)));
+    // The word is a whole name, the code page's letters in it: strGröße, never strGr. The run of
+    // name characters read is the one around the boundary behind the position's character.
+    const std::size_t at = vb::ByteOfColumn(text, position + 1);
     const std::size_t from = vb::NameStart(text, at);
     return std::string(text.substr(from, vb::NameEnd(text, at) - from));
   });

@@ -8,7 +8,7 @@
 #include "vbrt/runtime/ErrorConvention.h"
 #include "vbrt/runtime/ObjectRef.h"
 #include "vbrt/runtime/Strings.h"
-#include "vbrt/text/CodePage.h"
+#include "vbrt/text/Column.h"
 #include "vbrt/text/Text.h"
 
 namespace qv {
@@ -22,13 +22,15 @@ constexpr std::string_view kModule = "modVBIDEFunctions";
 void MakeSelectionCase(vbide::CodePane& pane, std::string_view caseType) {
   vbide::CodeModule& cm = vb::Obj(pane.CodeModule());
   GuardWrite(kModule, &cm, "MakeSelectionCase", [&] {
-    long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    long startLine = 0, endLine = 0;
+    vb::Column startColumn, endColumn;
     pane.GetSelection(startLine, startColumn, endLine, endColumn);
     if (startLine == endLine && startColumn == endColumn) return;
     const long count = endLine - startLine + 1;
     std::string text = cm.Lines(startLine, count);
-    // The pane's columns count bytes of their line; a cut there never splits a character.
-    auto offset = [&](long line, long column) {
+    // Where a column of one of the lines stands in their text: a column counts the characters of
+    // its line, so a cut there never splits one.
+    auto offset = [&](long line, vb::Column column) {
       std::size_t start = 0;
       for (long i = startLine; i < line && start != std::string::npos; ++i) {
         start = text.find("\r\n", start);
@@ -36,7 +38,7 @@ void MakeSelectionCase(vbide::CodePane& pane, std::string_view caseType) {
       }
       if (start == std::string::npos) return text.size();
       const std::string_view rest = std::string_view(text).substr(start, text.find("\r\n", start) - start);
-      return start + vb::CutNotPast(rest, static_cast<std::size_t>(std::max(column - 1, 0L)));
+      return start + vb::ByteOfColumn(rest, column);
     };
     const std::size_t from = offset(startLine, startColumn), to = std::max(from, offset(endLine, endColumn));
     const std::string before = text.substr(0, from), after = text.substr(to);

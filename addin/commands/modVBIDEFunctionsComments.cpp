@@ -84,13 +84,15 @@ void WriteBlock(vbide::CodeModule& cm, long line, int middleLines, std::string_v
     long below = line + static_cast<long>(block.size()) + offset;
     if (below <= cm.CountOfLines() && !vb::IsBlankText(cm.Line(below))) cm.InsertLines(below, " ");
     long cursor = line + 1 + offset;
-    cm.CodePane()->SetSelection(cursor, indentation + 3, cursor, indentation + 3);
+    // Behind the apostrophe and the comment character, past the indentation's blanks.
+    const vb::Column column(indentation + 3);
+    cm.CodePane()->SetSelection(cursor, column, cursor, column);
   });
 }
 
 // The selection's whole lines, clipped to the module.
 bool SelectedLines(vbide::CodePane& pane, long& first, long& last) {
-  long startColumn = 0, endColumn = 0;
+  vb::Column startColumn, endColumn;
   pane.GetSelection(first, startColumn, last, endColumn);
   last = std::min(last, ModuleOf(pane).CountOfLines());
   return first <= last;

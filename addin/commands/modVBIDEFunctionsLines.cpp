@@ -20,6 +20,7 @@
 #include "vbrt/runtime/Conversions.h"
 #include "vbrt/runtime/ErrorConvention.h"
 #include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Column.h"
 #include "vbrt/text/Text.h"
 
 namespace qv {
@@ -160,7 +161,7 @@ void Auto_With(vbide::CodeModule& cm, long firstLine, long lastLine) {
     cm.DeleteLines(firstLine, count);
     cm.InsertLines(firstLine, vb::Join(block, "\r\n"));
     long after = firstLine + count + 3;
-    vb::Try([&] { cm.CodePane()->SetSelection(after, vb::Len(indent) + 1, after, vb::Len(indent) + 1); });
+    vb::Try([&] { cm.CodePane()->SetSelection(after, vb::EndColumn(indent), after, vb::EndColumn(indent)); });
   });
 }
 
@@ -326,24 +327,21 @@ void ReverseString(vbide::CodePane& pane) {
   auto cm = pane.CodeModule();
   if (!cm) return;
   GuardWrite(kModule, cm.get(), "ReverseString", [&] {
-    long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    long startLine = 0, endLine = 0;
+    vb::Column startColumn, endColumn;
     pane.GetSelection(startLine, startColumn, endLine, endColumn);
     if (startLine == endLine && startColumn == endColumn) return;
     if (startLine != endLine) return;
     const std::string line = cm->Lines(startLine, 1);
     // Whole items only: a selection that starts or ends inside a string or date literal would cut
     // it (and put a quote of it among the other items), so it changes nothing.
-    const auto cuts = [](const Span& literal, long column) {
-      const std::size_t at = static_cast<std::size_t>(std::max(0L, column - 1));
-      return at > literal.first && at < literal.second;
-    };
-    for (const Span& literal : ReadCodeLine(line).literals)
-      if (cuts(literal, startColumn) || cuts(literal, endColumn)) return;
-    const std::string prefix = vb::Left(line, startColumn - 1);
-    const std::string suffix = vb::Mid(line, endColumn);
+    for (const vb::ColumnSpan& literal : ReadCodeColumns(line).literals)
+      if (literal.CutBy(startColumn) || literal.CutBy(endColumn)) return;
+    const std::string prefix(vb::BeforeColumn(line, startColumn));
+    const std::string suffix(vb::FromColumn(line, endColumn));
     // The selection's items are those of the code: a comma inside a string literal or inside
     // brackets is part of its item.
-    const std::string selected = vb::Mid(line, startColumn, endColumn - startColumn);
+    const std::string selected(vb::InColumns(line, {startColumn, endColumn}));
     std::string middle = ReversedItems(selected);
     // The blanks that part the selection from a " _" continuation stay: "a &_" goes on no more.
     if (!suffix.empty() && suffix[0] == '_') middle += selected.substr(vb::RTrim(selected).size());

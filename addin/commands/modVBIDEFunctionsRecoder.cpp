@@ -23,7 +23,9 @@ constexpr std::string_view kModule = "modVBIDEFunctions";
 struct Dispatch {
   vbide::CodeModule& cm;
   std::string procedure;
-  long line, startColumn, endLine;
+  long line;
+  vb::Column startColumn;
+  long endLine;
   vbide::CodePane& Pane() const {
     auto pane = cm.CodePane();
     if (!pane) vb::Raise(vb::vbErrObjectNotSet);
@@ -133,7 +135,9 @@ void RunRecoderCommand(std::string_view key, long line, std::string procedure,
     if (!gobjVBInstance) vb::Raise(vb::vbErrObjectNotSet);
     auto active = gobjVBInstance->ActiveCodePane();
     if (!active) return;
-    long startColumn = 0, endLine = 0, endColumn = 0;
+    // Given a line, the dispatcher reads no selection: its columns stay 0.
+    vb::Column startColumn{0}, endColumn{0};
+    long endLine = 0;
     if (line == -1) {
       auto module = active->CodeModule();
       if (!module) vb::Raise(vb::vbErrObjectNotSet);

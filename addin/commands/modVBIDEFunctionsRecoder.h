@@ -79,7 +79,7 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line);
 
 // Declares the variable at the cursor of gobjVBInstance's active code pane.
 void Auto_Declare_Variable();
-std::string GetAlphaNumericCharactersFromPosition(std::string_view text, long position);
+std::string GetAlphaNumericCharactersFromPosition(std::string_view text, vb::Column position);
 bool IsAlphaNumericUnderscore(std::string_view character, bool documentor);
 
 // ---- shared by the routines --------------------------------------------------------------------

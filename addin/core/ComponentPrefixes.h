@@ -19,11 +19,11 @@ struct ComponentPrefix {
 // In the order of General Options' component-type list.
 inline constexpr ComponentPrefix kComponentPrefixes[] = {
     {vbide::vbext_ct_VBForm, "Form", setting::FormPrefix},
-    {vbide::vbext_ct_VBMDIForm, "MDIForm", {"p268o", "frm"}},
+    {vbide::vbext_ct_VBMDIForm, "MDIForm", TextSetting{setting::MDIFormPrefixKey}},
     {vbide::vbext_ct_ClassModule, "Class", setting::ClassPrefix},
-    {vbide::vbext_ct_StdModule, "Module", {"s270l", "mod"}},
-    {vbide::vbext_ct_PropPage, "PropertyPage", {"sdfgh4678bsdfvsdfv", "ppg"}},
-    {vbide::vbext_ct_UserControl, "UserControl", {"esfg47sfdg", "uct"}},
+    {vbide::vbext_ct_StdModule, "Module", TextSetting{setting::ModulePrefixKey}},
+    {vbide::vbext_ct_PropPage, "PropertyPage", TextSetting{setting::PropertyPagePrefixKey}},
+    {vbide::vbext_ct_UserControl, "UserControl", TextSetting{setting::UserControlPrefixKey}},
 };
 
 }  // namespace qv

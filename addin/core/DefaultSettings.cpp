@@ -87,7 +87,7 @@ std::optional<std::string_view> FirstRunText(std::string_view name) {
   }
   // What joins at every run when missing: the late tools' flags and the late context placements.
   for (const ToolRow& tool : Tools())
-    if (tool.FirstRun.Step.empty() && tool.OnMenu && (is(tool.Key, SuffixMenu) || is(tool.Key, SuffixToolbar))) value = "False";
+    if (tool.FirstRun.Step.empty() && ((tool.OnMenu && is(tool.Key, SuffixMenu)) || is(tool.Key, SuffixToolbar))) value = "False";
   for (const ContextPlacementRow& placement : ContextPlacements())
     if (placement.FirstRun.Step.empty() && is(placement.Key, placement.Suffix)) value = "False";
   for (const PlacementFlagRow& flag : kForcedPlacements)

@@ -1,10 +1,12 @@
 // What the first connection and each upgrade write, row by row (DefaultSettings.h says how they
-// run). In a header so that a setting's default is held to its first-run value as the code
-// compiles (OptionKeys.h); the rest of the add-in reads the rows through DefaultSettingRows().
+// run). In a header so that a typed setting takes its default from its first-run row as the code
+// compiles (OptionKeys.h); the rest of the add-in reads the rows through DefaultSettingRows(). A
+// setting that a typed setting reads is named here by its key's name (SettingKeys.h).
 #pragma once
 
 #include "core/DefaultSettings.h"
 #include "core/RecoderPopupLayout.h"
+#include "core/SettingKeys.h"
 #include "core/ToolKeys.h"
 #include "core/WindowGeometry.h"
 
@@ -23,45 +25,45 @@ constexpr DefaultSettingRow Shown(std::string_view step, std::string_view toolKe
 inline constexpr DefaultSettingRow kRows[] = {
   // Version 1.2
   // General Options
-  {"1.2", Set, "DH7", "", "1"},
-  {"1.2", Set, "IC2", "", "1"},
-  {"1.2", Set, "TaCo3", "", "1"},
-  {"1.2", Set, "InHe4", "", "0"},
-  {"1.2", Set, "TaHe5", "", "0"},
-  {"1.2", Set, "LAH8", "", "1"},
-  {"1.2", Set, "BLInH6", "", "0"},
-  {"1.2", Set, "BGr9", "", "0"},
-  {"1.2", Set, "CoCh10", "", "*"},
-  {"1.2", Set, "CoNu11", "", "75"},
-  {"1.2", Set, "DefDF17", "", "dd mmm yyyy"},
-  {"1.2", Set, "VMM18", "", "0"},
+  {"1.2", Set, setting::DisplayHeaderKey, "", "1"},
+  {"1.2", Set, setting::IndentCodeKey, "", "1"},
+  {"1.2", Set, setting::CodeTabsKey, "", "1"},
+  {"1.2", Set, setting::IndentHeaderKey, "", "0"},
+  {"1.2", Set, setting::HeaderTabsKey, "", "0"},
+  {"1.2", Set, setting::LineAfterHeaderKey, "", "1"},
+  {"1.2", Set, setting::BlankLinesInHeaderKey, "", "0"},
+  {"1.2", Set, setting::MenuBeginGroupKey, "", "0"},
+  {"1.2", Set, setting::CommentCharacterKey, "", "*"},
+  {"1.2", Set, setting::RuleLengthKey, "", "75"},
+  {"1.2", Set, setting::DateFormatKey, "", "dd mmm yyyy"},
+  {"1.2", Set, setting::MaximiseFormsKey, "", "0"},
   {"1.2", Set, "General Options", "", "True"},
-  {"1.2", Set, "CCAMC19", "", "0"},
-  {"1.2", Set, "RComWA15", "", "0"},
-  {"1.2", Set, "ReCFonCl16", "", "0"},
-  {"1.2", Set, "DeCoonDelC13", "", "0"},
-  {"1.2", Set, "OfDelCoDCon14", "", "0"},
+  {"1.2", Set, setting::ConfirmCancelKey, "", "0"},
+  {"1.2", Set, setting::RenameComponentsKey, "", "0"},
+  {"1.2", Set, setting::RemoveCompiledFilesOnCloseKey, "", "0"},
+  {"1.2", Set, setting::DeleteCodeWithControlKey, "", "0"},
+  {"1.2", Set, setting::ConfirmDeleteCodeKey, "", "0"},
   {"1.2", Set, "EMXSSaeAdd20", "", "False"},
   // the add-in's own toolbar and menu
   {"1.2", Set, " Toolbar", "", " Toolbar"},
-  {"1.2", Set, "CmTUs155", "", "0"},
-  {"1.2", Set, "ComTorPon156", "", "1"},
-  {"1.2", Set, "CuToRwI157", "", "2"},
-  {"1.2", Set, "CTorp159", "", "23"},
-  {"1.2", Set, "CuTlrft158", "", "300"},
+  {"1.2", Set, setting::UseOwnToolbarKey, "", "0"},
+  {"1.2", Set, setting::OwnToolbarPositionKey, "", "1"},
+  {"1.2", Set, setting::OwnToolbarRowIndexKey, "", "2"},
+  {"1.2", Set, setting::OwnToolbarTopKey, "", "23"},
+  {"1.2", Set, setting::OwnToolbarLeftKey, "", "300"},
   {"1.2", Set, " Merg160", "", " Menu"},
-  {"1.2", Set, "CMergu161", "", "0"},
-  {"1.2", Set, "CuMLon162", "", "12"},
+  {"1.2", Set, setting::UseOwnMenuKey, "", "0"},
+  {"1.2", Set, setting::OwnMenuPositionKey, "", "12"},
   // procedure header fields
-  {"1.2", Set, "SN25", "", "True"},
-  {"1.2", Set, "SD26", "", "True"},
-  {"1.2", Set, "SP27", "", "True"},
-  {"1.2", Set, "SR28", "", "True"},
-  {"1.2", Set, "SCF29", "", "False"},
-  {"1.2", Set, "SA30", "", "True"},
-  {"1.2", Set, "SD31", "", "True"},
-  {"1.2", Set, "SN32", "", "False"},
-  {"1.2", Set, "SH33", "", "False"},
+  {"1.2", Set, setting::HeaderNameKey, "", "True"},
+  {"1.2", Set, setting::HeaderDescriptionKey, "", "True"},
+  {"1.2", Set, setting::HeaderParametersKey, "", "True"},
+  {"1.2", Set, setting::HeaderReturnsKey, "", "True"},
+  {"1.2", Set, setting::HeaderCalledFromKey, "", "False"},
+  {"1.2", Set, setting::HeaderAuthorKey, "", "True"},
+  {"1.2", Set, setting::HeaderDateKey, "", "True"},
+  {"1.2", Set, setting::HeaderNoteKey, "", "False"},
+  {"1.2", Set, setting::HeaderHistoryKey, "", "False"},
   // Procedure Builder
   Shown("1.2", ProcedureBuilderKey, "True"),
   {"1.2", Set, "PBDS37", "", "0"},
@@ -95,10 +97,10 @@ inline constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "PWH176t", "", "3195"},
   // Auto Coder
   Shown("1.2", AutoCoderKey, "True"),
-  {"1.2", Set, "ACSE64", "", "True"},
-  {"1.2", Set, "ACDE65", "", "True"},
-  {"1.2", Set, "ACDPH66", "", "True"},
-  {"1.2", Set, "ACDIU67", "", "True"},
+  {"1.2", Set, setting::AutoCoderKindKey, "", "True"},
+  {"1.2", Set, setting::AutoCoderHandlersKey, "", "True"},
+  {"1.2", Set, setting::AutoCoderHeadersKey, "", "True"},
+  {"1.2", Set, setting::AutoCoderUserNameKey, "", "True"},
   {"1.2", Set, "Aup178", "", "1000"},
   {"1.2", Set, "Aft177", "", "2000"},
   {"1.2", Set, "Auh179", "", "1"},
@@ -154,9 +156,9 @@ inline constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "Seat192", "", "2265"},
   // DB Data Scriptier
   Shown("1.2", DbDataScripterKey, "True"),
-  {"1.2", Set, "DDaScDF113", "", "C:\\DBScript.sql"},
-  {"1.2", Set, "DDaScOA114", "", "1"},
-  {"1.2", Set, "DDaScDU115", "", "sa"},
+  {"1.2", Set, setting::ScripterFileKey, "", "C:\\DBScript.sql"},
+  {"1.2", Set, setting::ScripterClearDownKey, "", "1"},
+  {"1.2", Set, setting::ScripterUserKey, "", "sa"},
   {"1.2", Set, "Dwp202", "", "1000"},
   {"1.2", Set, "fgbh201eft", "", "2000"},
   {"1.2", Set, "203oth", "", "1"},
@@ -167,11 +169,11 @@ inline constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "reit208", "", "2"},
   // SQL Formatter
   Shown("1.2", SqlFormatterKey, "True"),
-  {"1.2", Set, "SFLL122", "", "50"},
-  {"1.2", Set, "SFVN123", "", "strSql"},
-  {"1.2", Set, "SFUV124", "", "1"},
-  {"1.2", Set, "SFCQ125", "", "1"},
-  {"1.2", Set, "SFUC126", "", "1"},
+  {"1.2", Set, setting::SqlLineLengthKey, "", "50"},
+  {"1.2", Set, setting::SqlVariableNameKey, "", "strSql"},
+  {"1.2", Set, setting::SqlUseVariableKey, "", "1"},
+  {"1.2", Set, setting::SqlDoubleQuotesKey, "", "1"},
+  {"1.2", Set, setting::SqlContinuationsKey, "", "1"},
   {"1.2", Set, "214p", "", "1000"},
   {"1.2", Set, "213ft", "", "2000"},
   {"1.2", Set, "215th", "", "1"},
@@ -191,8 +193,8 @@ inline constexpr DefaultSettingRow kRows[] = {
   {"1.2", VariablePrefixDefaults},
   // Control Coder
   Shown("1.2", ControlCoderKey, "True"),
-  {"1.2", Set, "CoCoErH130", "", ""},
-  {"1.2", Set, "CoCoUHe131", "", "1"},
+  {"1.2", Set, setting::ControlCoderErrorHandlerKey, "", ""},
+  {"1.2", Set, setting::ControlCoderCreateHeaderKey, "", "1"},
   {"1.2", Set, "C221op", "", "1000"},
   {"1.2", Set, "Co220ft", "", "2000"},
   {"1.2", Set, "Con222h", "", "1000"},
@@ -259,14 +261,14 @@ inline constexpr DefaultSettingRow kRows[] = {
 
   // Version 2.1
   // SQL Formatter
-  {"2.1", Set, "rdfh311dfhds", "", "0"},
-  {"2.1", Set, "adf315he", "", "0"},
+  {"2.1", Set, setting::SqlReservedWordsCaseKey, "", "0"},
+  {"2.1", Set, setting::SqlTableNameCaseKey, "", "0"},
   // Search
   {"2.1", Set, "h291ve", "", "0"},
   {"2.1", Set, "s292il", "", "0"},
   // Control Coder
-  {"2.1", Set, "265erdeer", "", "0"},
-  {"2.1", Set, "CoCoErH130", "", ""},
+  {"2.1", Set, setting::ControlCoderConfirmCodeKey, "", "0"},
+  {"2.1", Set, setting::ControlCoderErrorHandlerKey, "", ""},
   // the procedure recoder commands (General Options)
   {"2.1", Set, OptionRecoderHeader, "", "True"},
   {"2.1", Set, OptionRecoderStandardErrors, "", "True"},
@@ -278,14 +280,14 @@ inline constexpr DefaultSettingRow kRows[] = {
   {"2.1", Set, OptionRecoderUpperCase, "", "True"},
   {"2.1", Set, OptionRecoderLowerCase, "", "True"},
   // new-component name prefixes (General Options)
-  {"2.1", Set, "e267m", "", "frm"},
-  {"2.1", Set, "p268o", "", "frm"},
-  {"2.1", Set, "O269fs", "", "cls"},
-  {"2.1", Set, "s270l", "", "mod"},
+  {"2.1", Set, setting::FormPrefixKey, "", "frm"},
+  {"2.1", Set, setting::MDIFormPrefixKey, "", "frm"},
+  {"2.1", Set, setting::ClassPrefixKey, "", "cls"},
+  {"2.1", Set, setting::ModulePrefixKey, "", "mod"},
   // SourceSafe tools
-  {"2.1", Set, "So303Vdfsdrm", "", "0"},
+  {"2.1", Set, setting::GetLatestConfirmKey, "", "0"},
   {"2.1", Set, "esrfh304fghe", "", "Group"},
-  {"2.1", Set, "td305fhrwm", "", "0"},
+  {"2.1", Set, setting::CheckInConfirmKey, "", "0"},
   {"2.1", Set, "gSgh306dfhe", "", "Group"},
   {"2.1", Set, "Csghfgs308pdate", "", "0"},
   // Tab Controller
@@ -324,11 +326,11 @@ inline constexpr DefaultSettingRow kRows[] = {
   {"2.2", Set, OptionRecoderAutoWith, "", "False"},
   {"2.2", Set, OptionRecoderRemoveLineNumbers, "", "False"},
   {"2.2", Set, OptionRecoderSortLines, "", "False"},
-  {"2.2", Set, "dvdfg348sdfgsdg", "", "False"},
+  {"2.2", Set, setting::ClearWorkspaceFilesOnCloseKey, "", "False"},
   // Procedure Builder
   {"2.2", Set, "serg354sdfgsdgsr", "", "0"},
   // General Options
-  {"2.2", Set, "srtg322aeRrgf", "", "0"},
+  {"2.2", Set, setting::PreserveClipboardKey, "", "0"},
   // Word Complete Setup's windows
   {"2.2", Set, "gtfhdhdfhgfhdgfh", "", "2000"},
   {"2.2", Set, "qasdfgasdfasdf", "", "1000"},
@@ -356,12 +358,12 @@ inline constexpr DefaultSettingRow kRows[] = {
   {"2.3", Set, "qqqewfewr365rewf34df", "", "4860"},
   {"2.3", Set, "asdfasdf385sdfsdf", "", "1000"},
   // General Options
-  {"2.3", Set, "seg360nsdgdg", "", "0"},
+  {"2.3", Set, setting::SaveWindowLocationKey, "", "0"},
   {"2.3", PlacementDefaults},
 
   // Version 2.4
   // List My Callers
-  {"2.4", Set, "srtgkhsdfjh46vsdfgshg", "", "0"},
+  {"2.4", Set, setting::CallersModuleDeclarationsKey, "", "0"},
   // Code Maintenance
   {"2.4", Set, "sfdgsfdg624fdzgdfg", "", "1"},
   {"2.4", Set, "oght200", "", "4590"},
@@ -373,15 +375,15 @@ inline constexpr DefaultSettingRow kRows[] = {
   Shown("2.4", AutoDeclareKey, "True"),
   // DB Class Generator
   Shown("2.4", DbClassGeneratorKey, "True"),
-  {"2.4", Set, "re487tewertwrtert", "", "SA"},
-  {"2.4", Set, "slkxdnmrsdfgre456", "", ""},
-  {"2.4", Set, "sdfgsdfg723djfgnsdfg", "", "1"},
-  {"2.4", Set, "s823dfgdfgsdfgsdfgsdfg", "", "1"},
-  {"2.4", Set, "ert505wretwretwret", "", "30"},
-  {"2.4", Set, "surhgsredfh546gsfdg", "", "30"},
-  {"2.4", Set, "edwqasf1234gdfgsdfgsdfgrth", "", "0"},
-  {"2.4", Set, "rthrthaedrfa875redsf", "", "1"},
-  {"2.4", Set, "xsdfhgfgh1111dfghfghdfgh", "", "0"},
+  {"2.4", Set, setting::ClassGeneratorUserKey, "", "SA"},
+  {"2.4", Set, setting::ClassGeneratorPasswordKey, "", ""},
+  {"2.4", Set, setting::ClassGeneratorRemoveDashKey, "", "1"},
+  {"2.4", Set, setting::ClassGeneratorNextCharUpperKey, "", "1"},
+  {"2.4", Set, setting::ClassGeneratorConnectionTimeoutKey, "", "30"},
+  {"2.4", Set, setting::ClassGeneratorCommandTimeoutKey, "", "30"},
+  {"2.4", Set, setting::ClassGeneratorErrorHandlingKey, "", "0"},
+  {"2.4", Set, setting::ClassGeneratorCreateCollectionKey, "", "1"},
+  {"2.4", Set, setting::ClassGeneratorCreateDefaultsKey, "", "0"},
   {"2.4", Set, "sdfgsdfgsf3452dsfgdfg", "", "1000"},
   {"2.4", Set, "xcvbxcv134xfbdf", "", "1000"},
   {"2.4", Set, "sdfgdfg411dxfgsdfsg", "", "5370"},
@@ -391,19 +393,19 @@ inline constexpr DefaultSettingRow kRows[] = {
   {"2.4", Set, "sdfgsdfgsdfgsd555fg", "", "3540"},
   {"2.4", Set, "dsfg444sergre6sfgsdrf", "", "3195"},
   // General Options
-  {"2.4", Set, "greiwuh43hferwc3dsf", "", "False"},
-  {"2.4", Set, "y234wazappppff", "", "False"},
-  {"2.4", Set, "sreg453sdfgsdfgsdfg", "", "0"},
-  {"2.4", Set, "dfgdfgdf34jhg", "", "False"},
-  {"2.4", Set, "dsfgs56djfhgysdjig", "", ""},
-  {"2.4", Set, "dsagfadsf3435sdf", "", "95"},
-  {"2.4", Set, "sdfgh4678bsdfvsdfv", "", "ppg"},
-  {"2.4", Set, "esfg47sfdg", "", "uct"},
+  {"2.4", Set, setting::ControlMenuSeparatorKey, "", "False"},
+  {"2.4", Set, setting::ToolbarSeparatorKey, "", "False"},
+  {"2.4", Set, setting::AddVBErrorHandlerKey, "", "0"},
+  {"2.4", Set, setting::UseConfiguredUserNameKey, "", "False"},
+  {"2.4", Set, setting::ConfiguredUserNameKey, "", ""},
+  {"2.4", Set, setting::MaxCodeLineWidthKey, "", "95"},
+  {"2.4", Set, setting::PropertyPagePrefixKey, "", "ppg"},
+  {"2.4", Set, setting::UserControlPrefixKey, "", "uct"},
   // Search
   {"2.4", Set, "ggfgsfjs4gf1dgsfgsd", "", "0"},
   // DB Data Scriptier
-  {"2.4", Set, "aiwera45dieuf", "", "30"},
-  {"2.4", Set, "wae456faediruf", "", "30"},
+  {"2.4", Set, setting::ScripterConnectionTimeoutKey, "", "30"},
+  {"2.4", Set, setting::ScripterCommandTimeoutKey, "", "30"},
   // General Options
   {"2.4", Set, OptionRecoderAddLineNumbers, "", "False"},
   {"2.4", Set, OptionRecoderRemoveLineNumbers, "", "False"},
@@ -464,8 +466,8 @@ inline constexpr DefaultSettingRow kRows[] = {
   // the Enhanced Clipboard's code-window command
   Shown("3.0", EnhancedClipboardKey, "True"),
   // General Options
-  {"3.0", Set, "sfdSGRT45frsdfgstr", "", "1"},
-  {"3.0", Set, "ergrb4345cF4c", "", "1"},
+  {"3.0", Set, setting::BlankLineOnCopyKey, "", "1"},
+  {"3.0", Set, setting::ClearClipboardOnPasteKey, "", "1"},
   {"3.0", ToolOrder},
   // Add Module Header
   Shown("3.0", AddModuleHeaderKey, "True"),
@@ -490,15 +492,15 @@ inline constexpr DefaultSettingRow kRows[] = {
   {"3.1", Set, "sdfhsdghdfghdghdhdfgh", "", "3480"},
   {"3.1", ToolOrder},
   // General Options
-  {"3.1", Set, "fghdghjdghg", "", "False"},
-  {"3.1", Set, "dfghdghgfhsdfhgf", "", "False"},
-  {"3.1", Set, "sdfghdhfjdgyjdj", "", "False"},
-  {"3.1", Set, "dfghdghgjghdfh", "", "False"},
+  {"3.1", Set, setting::ProjectExplorerSeparatorKey, "", "False"},
+  {"3.1", Set, setting::ImmediateWindowSeparatorKey, "", "False"},
+  {"3.1", Set, setting::CloseWindowMenuSeparatorKey, "", "False"},
+  {"3.1", Set, setting::SupportWheelMouseKey, "", "False"},
   // mouse-wheel scrolling (General Options)
-  {"3.1", Set, "hdhdgdgh", "", "True"},
-  {"3.1", Set, "dhdfghetyhjgfh", "", ""},
+  {"3.1", Set, setting::UseControlPanelWheelSettingKey, "", "True"},
+  {"3.1", Set, setting::WheelMouseLinesKey, "", ""},
   // Auto Coder
-  {"3.1", Set, "fhsdfgsdfgsdfhgsdfgsdfg", "", "False"},
+  {"3.1", Set, setting::UpdateHeadersKey, "", "False"},
   // Auto Enums
   Shown("3.1", AutoEnumsKey, "True"),
   {"3.1", Set, "dfnhdfghdtynjdnsdgf", "", "1000"},
@@ -506,14 +508,14 @@ inline constexpr DefaultSettingRow kRows[] = {
   {"3.1", Set, "sfhdhjdrsghjdghg", "", "7050"},
   {"3.1", Set, "dflgasdfigsdfghsdfgh", "", "3480"},
   // control alignment (General Options)
-  {"3.1", Set, "sdfgyhad5673567ukbgfaserg", "", "105"},
-  {"3.1", Set, "asdfgj456ahdfygjsadfgsdfg", "", "300"},
+  {"3.1", Set, setting::ControlIndentLeftKey, "", "105"},
+  {"3.1", Set, setting::ControlIndentTopKey, "", "300"},
   // procedure header fields
-  {"3.1", Set, "SN25", "", "True"},
+  {"3.1", Set, setting::HeaderNameKey, "", "True"},
   // General Options
-  {"3.1", Set, "sdfgs567dfgs5dfgsdfg", "", "0"},
+  {"3.1", Set, setting::CodeMenuSeparatorKey, "", "0"},
   // SQL Formatter
-  {"3.1", Set, "rdfh311dfhds", "", "0"},
+  {"3.1", Set, setting::SqlReservedWordsCaseKey, "", "0"},
   {"3.1", PlacementDefaults},
   // flags an earlier step wrote otherwise
   {"3.1", Set, MenuCopierKey, SuffixMenu, "True"},
@@ -543,6 +545,13 @@ inline constexpr DefaultSettingRow kRows[] = {
   {"3.3", Set, "sd456ggn2345abg", "", "0"},
   {"3.3", PlacementDefaults},
 };
+
+// Whether a step writes a setting of "Options" by its key alone.
+constexpr bool Writes(std::string_view key) {
+  for (const DefaultSettingRow& row : kRows)
+    if (row.Action == Set && row.Suffix.empty() && !row.ToolsOwn && row.Key == key) return true;
+  return false;
+}
 
 // The text the latest step gives a setting of "Options" by its key alone; empty where none does.
 constexpr std::string_view LatestValue(std::string_view key) {

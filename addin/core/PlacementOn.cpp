@@ -7,7 +7,9 @@ namespace qv {
 
 namespace {
 
-// The reading of a flag, and whether it reads off when missing (a late tool's menu or toolbar flag).
+// The reading of a flag, and whether it reads off when missing: every menu and toolbar flag of a tool
+// that joined after the last version step (the connection writes them "False" where missing, but
+// a store that refused the write must not stop the start), and those a row says so of.
 struct FlagReading {
   PlacementReading Reading = PlacementReading::Required;
   bool AbsentIsFalse = false;
@@ -18,8 +20,9 @@ FlagReading ReadingOf(std::string_view toolKey, std::string_view suffix) {
     if (row.Key == toolKey && row.Suffix == suffix) return {row.Reading};
   const ToolRow* tool = FindTool(toolKey);
   if (!tool) return {};
+  const bool late = tool->FirstRun.Step.empty() && (suffix == SuffixMenu || suffix == SuffixToolbar);
   return {PlacementReading::Required,
-          suffix == SuffixMenu ? tool->Display.MenuAbsentIsFalse : suffix == SuffixToolbar && tool->Display.ToolbarAbsentIsFalse};
+          late || (suffix == SuffixMenu ? tool->Display.MenuAbsentIsFalse : suffix == SuffixToolbar && tool->Display.ToolbarAbsentIsFalse)};
 }
 
 }  // namespace
@@ -32,7 +35,7 @@ bool PlacementOn(std::string_view toolKey, std::string_view suffix) {
       if (reading.AbsentIsFalse && !Options::Holds(flag)) return false;
       return Options::ReadFlag(flag);
     case PlacementReading::OnUnlessFalse:
-      return FlagOfText(Options::ReadText(flag)).value_or(true);
+      return Options::ReadFlag(flag, true);
     case PlacementReading::OnUnlessFalseText:
       return Options::ReadText(flag) != FlagFalse;
     case PlacementReading::OffUnlessTrue:

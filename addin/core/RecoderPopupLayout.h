@@ -10,26 +10,29 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ToolKeys.h"
+
 namespace qv {
 
 // The options that show the popup's items ("True"/"False" in section "Options") that the defaults'
-// version steps write as well; an option no step writes is named in its command's row alone.
-inline constexpr std::string_view OptionRecoderHeader = "e271der";
-inline constexpr std::string_view OptionRecoderStandardErrors = "t272ad";
-inline constexpr std::string_view OptionRecoderCustomErrors = "Pcl273oer";
-inline constexpr std::string_view OptionRecoder5LineComment = "xdci274t";
-inline constexpr std::string_view OptionRecoder3LineComment = "Re275sdfgnt";
-inline constexpr std::string_view OptionRecoderCommentBlock = "ERPrerg276sdk";
-inline constexpr std::string_view OptionRecoderUncommentBlock = "Prh277shtyadck";
-inline constexpr std::string_view OptionRecoderLowerCase = "RT290Ygs";
-inline constexpr std::string_view OptionRecoderUpperCase = "Prs280erg";
-inline constexpr std::string_view OptionRecoderProperCase = "fgsdfg350sdfgsfg";
-inline constexpr std::string_view OptionRecoderAutoWith = "sergseg349dfvg";
-inline constexpr std::string_view OptionRecoderSortLines = "rtdhnty370sergkmujs";
-inline constexpr std::string_view OptionRecoderAddLineNumbers = "sregsg745okfioasdfgsdfg";
-inline constexpr std::string_view OptionRecoderRemoveLineNumbers = "ertertwert391ewrtwertwert";
-inline constexpr std::string_view OptionRecoderSplitLine = "edfdf392sdfgdfsg";
-inline constexpr std::string_view OptionRecoderJoinLines = "edfdfsdffgdfwwsdg";
+// version steps write as well, each a setting's key like any other (SettingKey); an option no step
+// writes is named in its command's row alone, checked so where the rows compile.
+inline constexpr std::string_view OptionRecoderHeader = SettingKey("e271der");
+inline constexpr std::string_view OptionRecoderStandardErrors = SettingKey("t272ad");
+inline constexpr std::string_view OptionRecoderCustomErrors = SettingKey("Pcl273oer");
+inline constexpr std::string_view OptionRecoder5LineComment = SettingKey("xdci274t");
+inline constexpr std::string_view OptionRecoder3LineComment = SettingKey("Re275sdfgnt");
+inline constexpr std::string_view OptionRecoderCommentBlock = SettingKey("ERPrerg276sdk");
+inline constexpr std::string_view OptionRecoderUncommentBlock = SettingKey("Prh277shtyadck");
+inline constexpr std::string_view OptionRecoderLowerCase = SettingKey("RT290Ygs");
+inline constexpr std::string_view OptionRecoderUpperCase = SettingKey("Prs280erg");
+inline constexpr std::string_view OptionRecoderProperCase = SettingKey("fgsdfg350sdfgsfg");
+inline constexpr std::string_view OptionRecoderAutoWith = SettingKey("sergseg349dfvg");
+inline constexpr std::string_view OptionRecoderSortLines = SettingKey("rtdhnty370sergkmujs");
+inline constexpr std::string_view OptionRecoderAddLineNumbers = SettingKey("sregsg745okfioasdfgsdfg");
+inline constexpr std::string_view OptionRecoderRemoveLineNumbers = SettingKey("ertertwert391ewrtwertwert");
+inline constexpr std::string_view OptionRecoderSplitLine = SettingKey("edfdf392sdfgdfsg");
+inline constexpr std::string_view OptionRecoderJoinLines = SettingKey("edfdfsdffgdfwwsdg");
 
 // The popup's groups in the popup's order: the popup itself, then its sub-popups.
 enum class RecoderGroup { Popup, StandardErrors, CustomErrors, Comments, SelectionCase, Misc };

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/FirstRunRows.h"
 #include "core/RowChecks.h"
 #include "core/ToolKeys.h"
 #include "core/ToolTables.h"
@@ -123,9 +124,17 @@ static_assert(EachRow(kTools,
               "a Standard Errors item without its click handler's name, or a name on another item");
 static_assert(EachOnce(kTools, [](const ToolRow& row) { return row.Recoder.Handler.empty() ? row.Key : row.Recoder.Handler; }),
               "two recoder items share a click handler's name");
-// A recoder command's own option is a setting of "Options" like any other.
+// A recoder command's own option is a setting of "Options" like any other, and a store that lacks
+// it ticks its Proc. Recoder row as a first run leaves the option.
 static_assert(EachRow(kTools, [](const ToolRow& row) { return !IsToolName(row.Recoder.Option.Key); }),
               "a recoder option is named as a tool key or a placement flag");
+static_assert(EachRow(kTools,
+                      [](const ToolRow& row) {
+                        const RecoderOption& option = row.Recoder.Option;
+                        return option.Key.empty() || !first_run::Writes(option.Key) ||
+                               (first_run::LatestValue(option.Key) == "True") == option.Default;
+                      }),
+              "a recoder option's .Default is not the value its first-run row gives it");
 
 // The context placements.
 static_assert(EachOnce(kContextPlacements, [](const ContextPlacementRow& row) { return row.Caption; }),

@@ -63,7 +63,8 @@ struct ToolDisplayRow {
   int ToolbarPass = 0;
   bool MenuDefault = false;     // "Restore to defaults" ticks it on the menu
   bool ToolbarDefault = false;  // ... and on the toolbar
-  // A tool that joined late: a store that never had its flag reads it off (PlacementOn).
+  // A store that never had the flag reads it off (PlacementOn), as it does every menu and toolbar
+  // flag of a tool without .FirstRun, which needs neither.
   bool MenuAbsentIsFalse = false;
   bool ToolbarAbsentIsFalse = false;
 };
@@ -158,7 +159,8 @@ struct DesignerEntryRow {
 enum class PlacementReading {
   Required,    // a truth value the store must hold (Options::ReadFlag): missing, error 13; one that
                // does not read is named once and read as a first run leaves it
-  OnUnlessFalse,  // off only where it reads as false: missing or no truth value, on
+  OnUnlessFalse,  // off only where it reads as false: missing, on; one that does not read is named
+                  // once and read on
   OnUnlessFalseText,  // off only for the text "False" exactly: "0", missing or any other text, on
   OffUnlessTrue,  // a truth value, missing off; one that does not read is named once and read off
 };

@@ -219,11 +219,11 @@ inline constexpr ToolRow kTools[] = {
      .Display = {.MenuPass = 61, .ToolbarPass = 62}, .FirstRun = {.Step = "3.3", .Place = 1}},
     {.Caption = "Move Declarations", .Key = MoveDeclarationsKey, .Face = "MOVEDIMS", .MenuCaption = "Move Declarations", .ToolbarTip = "Move Declarations", .Action = A::Recoder,
      .HotKeyListPlace = 49,
-     .Display = {.MenuPass = 51, .ToolbarPass = 52, .MenuAbsentIsFalse = true, .ToolbarAbsentIsFalse = true},
+     .Display = {.MenuPass = 51, .ToolbarPass = 52},
      .Recoder = {.Place = 20, .Caption = "&Move Declarations", .Group = G::Misc, .Option = {.Key = "xkusg45336xdfg", .RowKey = "MoveDims", .RowText = "Move Declarations"}}},
     {.Caption = "Format Procedure", .Key = FormatProcedureKey, .Face = "FORMATPROCEDURE", .MenuCaption = "Format Procedure", .ToolbarTip = "Format Procedure", .Action = A::Recoder,
      .HotKeyListPlace = 50,
-     .Display = {.MenuPass = 52, .ToolbarPass = 53, .MenuAbsentIsFalse = true, .ToolbarAbsentIsFalse = true},
+     .Display = {.MenuPass = 52, .ToolbarPass = 53},
      .Recoder = {.Place = 21, .Caption = "Format Procedure", .Group = G::Misc, .Option = {.Key = "adlskjgasdkjha453sdgsdfgs", .RowKey = "FormatProcedure", .RowText = "Format Procedure"}}},
 };
 

@@ -6,12 +6,14 @@
 #include <span>
 #include <string_view>
 
+#include "core/SettingKeys.h"
+
 namespace qv {
 
 // The Auto Access Keys options window goes by the key of its one setting (whether the standard
 // access keys table may be edited, "1" or "0"), as it always has: its geometry row, its first-run
 // row and the setting (AutoAccessKeysEditable) all name it through this.
-inline constexpr std::string_view AutoAccessKeysOptionsKey = "rthg5sdfgdfgsd";
+inline constexpr SettingName AutoAccessKeysOptionsKey{"rthg5sdfgdfgsd"};
 
 struct WindowGeometryRow {
   std::string_view WindowName;

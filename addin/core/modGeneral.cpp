@@ -7,6 +7,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/DefaultLists.h"
@@ -36,9 +37,22 @@ std::string Concat(std::string_view a, std::string_view b) {
   return s.append(a).append(b);
 }
 
-// One write to "Options" with errors ignored; true when it reached the store.
+// The first failure of the run to bring the store up to date: what it tells once it is over.
+std::optional<vb::VbError>& FirstUnsaved() {
+  static std::optional<vb::VbError> failure;
+  return failure;
+}
+
+void NoteUnsaved(const std::optional<vb::VbError>& failure) {
+  if (failure && !FirstUnsaved()) FirstUnsaved() = failure;
+}
+
+// One write to "Options"; true when it reached the store. A failure goes on to the next write, and
+// is told at the end of the run.
 bool SaveOption(std::string_view key, std::string_view suffix, std::string_view value) {
-  return !vb::Try([&] { vb::SaveSetting(gstrAppName, SectionOptions, Concat(key, suffix), value); });
+  const auto failure = vb::Try([&] { vb::SaveSetting(gstrAppName, SectionOptions, Concat(key, suffix), value); });
+  NoteUnsaved(failure);
+  return !failure;
 }
 
 // The marker (or a step) as a version in thousandths: "3.3" is 3300, so that marker and step
@@ -113,6 +127,7 @@ class DefaultsRun {
       if (ok && markerMayAdvance_) ok = SaveOption(KeyVersionMarker, {}, step);
       transaction.Commit();
     });
+    NoteUnsaved(failure);
     if (failure || !ok) markerMayAdvance_ = false;
   }
 
@@ -128,6 +143,7 @@ class DefaultsRun {
           ok = SetDefault(row.Key, row.Suffix, row.Value) && ok;
         transaction.Commit();
       });
+      NoteUnsaved(failure);
       ok = ok && !failure;
     }
     if (!ok) markerMayAdvance_ = false;
@@ -144,11 +160,14 @@ class DefaultsRun {
           ok = SetDefault(flag.Key, flag.Suffix, flag.Value) && ok;
         return ok;
       }
-      case DefaultAction::VariablePrefix:
-        return !vb::Try([&] {
+      case DefaultAction::VariablePrefix: {
+        const auto failure = vb::Try([&] {
           if (vb::GetSetting(gstrAppName, SectionVariablePrefixes, row.Key, kMissingSentinel) == kMissingSentinel)
             vb::SaveSetting(gstrAppName, SectionVariablePrefixes, row.Key, row.Value);
         });
+        NoteUnsaved(failure);
+        return !failure;
+      }
       case DefaultAction::ToolOrder: {
         bool ok = true;
         for (std::string_view key : ToolsOfStep(row.Step)) {
@@ -248,7 +267,7 @@ std::vector<std::string_view> ListsBeforeRun() {
 // placement flags. The old keys go only once the new ones are written, so a failed write loses
 // nothing and the next connection tries again.
 void ConvertMenuCopier() {
-  vb::Try([] {
+  NoteUnsaved(vb::Try([] {
     if (Options::ReadText(OldMenuCopierKey, kNotFoundSentinel) == kNotFoundSentinel) return;
     reg::Transaction transaction;
     const std::string menu = Options::ReadText(Concat(OldMenuCopierKey, SuffixMenu), FlagFalse);
@@ -261,21 +280,26 @@ void ConvertMenuCopier() {
         vb::Try([&] { vb::DeleteSetting(gstrAppName, SectionOptions, Concat(OldMenuCopierKey, suffix)); });
     }
     transaction.Commit();
-  });
+  }));
 }
 
-// Every run: a tool that joined after the last version step gets its placement flags and its order
-// entries when its menu flag is missing. The menu flag is written last, since its presence is what
-// tells the next connection that the tool was added.
-void AddLateTool(std::string_view toolKey) {
+// Every run: a tool that joined after the last version step starts off wherever the store holds
+// nothing of it. Each of its placement flags that is missing is written "False", with its order
+// entries; a flag the store holds is the user's, set before the tool's first run or since, and
+// stays. The menu flag is written last, so that a run cut short leaves one missing and the next
+// connection finishes the tool.
+void AddLateTool(const ToolRow& tool) {
   vb::Try([&] {
-    const std::string menuFlag = Concat(toolKey, SuffixMenu);
-    if (Options::ReadText(menuFlag, kMissingSentinel) != kMissingSentinel) return;
+    const std::string menuFlag = PlacementFlag(tool.Key, SuffixMenu);
+    const std::string toolbarFlag = PlacementFlag(tool.Key, SuffixToolbar);
+    const bool menuMissing = tool.OnMenu && !Options::Holds(menuFlag);
+    const bool toolbarMissing = !Options::Holds(toolbarFlag);
+    if (!menuMissing && !toolbarMissing) return;
     reg::Transaction transaction;
-    if (AppendToolOrderEntry(SectionMenuOrder, menuFlag) &&
-        AppendToolOrderEntry(SectionToolbarOrder, Concat(toolKey, SuffixToolbar)) &&
-        SaveOption(toolKey, SuffixToolbar, FlagFalse))
-      SaveOption(toolKey, SuffixMenu, FlagFalse);
+    bool ok = (!tool.OnMenu || AppendToolOrderEntry(SectionMenuOrder, menuFlag)) &&
+              AppendToolOrderEntry(SectionToolbarOrder, toolbarFlag);
+    if (ok && toolbarMissing) ok = SaveOption(tool.Key, SuffixToolbar, FlagFalse);
+    if (ok && menuMissing) SaveOption(tool.Key, SuffixMenu, FlagFalse);
     transaction.Commit();
   });
 }
@@ -297,12 +321,30 @@ bool IsPlacementName(std::string_view name, std::string_view toolKey, std::strin
 }  // namespace
 
 void CreateDefaultSettings() {
-  // Reports nothing: what fails is skipped, and the marker keeps the store's true state. The whole
-  // run is one transaction besides, so that a first run costs one flush to disk, not hundreds.
-  vb::Try([] {
-    reg::Transaction wholeRun;
+  // What fails is skipped, and the marker keeps the store's true state, so that the next connection
+  // writes what this one could not; the first failure is told once the run is over. A run with
+  // steps to take is one transaction besides, so that a first run costs one flush to disk, not
+  // hundreds; one with none takes no write lock unless it has a value to change.
+  FirstUnsaved().reset();
+  // The lists the steps write report their own failures; one of the store's is the run's and told
+  // with it, once.
+  struct Reporting {
+    vb::ErrorReporter previous;
+    bool restored = false;
+    void Restore() {
+      if (!std::exchange(restored, true)) vb::SetErrorReporter(std::move(previous));
+    }
+    ~Reporting() { Restore(); }
+  } reporting;
+  reporting.previous = vb::SetErrorReporter([&reporting](const vb::VbError& error) {
+    if (error.Number == vb::vbErrPathFileAccess) NoteUnsaved(error);
+    else reporting.previous(error);
+  });
+  NoteUnsaved(vb::Try([] {
     std::string marker;
     vb::Try([&] { marker = Options::ReadText(KeyVersionMarker); });
+    std::optional<reg::Transaction> wholeRun;
+    if (VersionNumber(marker) < VersionNumber(AddinVersion)) wholeRun.emplace();
     DefaultsRun run(VersionNumber(marker), SetBeforeRun(), ListsBeforeRun());
 
     const auto rows = DefaultSettingRows();
@@ -316,17 +358,31 @@ void CreateDefaultSettings() {
     }
 
     for (const ToolRow& tool : Tools())
-      if (tool.FirstRun.Step.empty() && tool.OnMenu) AddLateTool(tool.Key);
+      if (tool.FirstRun.Step.empty()) AddLateTool(tool);
 
-    vb::Try([] {
-      reg::Transaction transaction;
-      for (const PlacementFlagRow& row : ForcedPlacements()) SaveOption(row.Key, row.Suffix, row.Value);
+    NoteUnsaved(vb::Try([] {
+      std::optional<reg::Transaction> transaction;
+      for (const PlacementFlagRow& row : ForcedPlacements()) {
+        std::optional<std::string> held;
+        vb::Try([&] { held = Options::ReadText(Concat(row.Key, row.Suffix), kMissingSentinel); });
+        if (held == row.Value) continue;
+        if (!transaction) transaction.emplace();
+        SaveOption(row.Key, row.Suffix, row.Value);
+      }
       for (const ContextPlacementRow& placement : ContextPlacements())
         if (placement.FirstRun.Step.empty()) AddLatePlacement(placement);
-      transaction.Commit();
-    });
-    wholeRun.Commit();
-  });
+      if (transaction) transaction->Commit();
+    }));
+    if (wholeRun) wholeRun->Commit();
+  }));
+  SetDefaultsUnsaved(FirstUnsaved().has_value());
+  reporting.Restore();
+  if (const std::optional<vb::VbError>& failure = FirstUnsaved())
+    vb::ReportError(vb::VbError(failure->Number, {},
+                                failure->Description +
+                                    " The add-in's settings could not all be saved: this session uses their defaults, "
+                                    "and the next start saves them."),
+                    kModule, "CreateDefaultSettings");
 }
 
 bool CreateDefaultVariablePrefixes() {

@@ -96,7 +96,11 @@ std::string ExtractValue(std::string_view row, std::string_view rowKind);
 
 // Brings the settings store up to the add-in's version: runs every version step newer than the
 // stored marker, converts the older key names, adds the late tools, and switches the forced
-// placements on. Called once per connection, after gstrAppName is set; reports nothing.
+// placements on. Called once per connection, after gstrAppName is set. A run that could not save
+// everything goes on with the rest, reports the first failure (the store's file and the system's
+// reason) once it is over, leaves the marker where the store stands, so that the next connection
+// saves what is missing, and until then lets the settings read their first-run values
+// (SetDefaultsUnsaved).
 void CreateDefaultSettings();
 
 // The default lists. Each returns true when every entry was written; a failure is reported through

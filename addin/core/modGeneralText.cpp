@@ -14,6 +14,7 @@
 #include "vbrt/runtime/Strings.h"
 #include "vbrt/text/CodePage.h"
 #include "vbrt/text/NameText.h"
+#include "vbrt/text/StringLiteral.h"
 #include "win32/System.h"
 
 namespace qv {
@@ -159,12 +160,7 @@ std::string SpreadsheetField(std::string_view text, char separator) {
   const bool formula = first != std::string::npos && std::string_view("=+-@").find(text[first]) != std::string_view::npos;
   const char splitters[] = {separator, '"', '\r', '\n', '\0'};
   if (!formula && text.find_first_of(splitters) == std::string::npos) return std::string(text);
-  std::string quoted = formula ? "\"'" : "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
+  return (formula ? "\"'" : "\"") + vb::DoubledQuotes(text) + "\"";
 }
 
 std::string MakeKey(std::string_view text) {

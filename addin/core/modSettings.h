@@ -85,6 +85,15 @@ class Options {
   static void WriteLong(std::string_view key, long value);
 };
 
+// A flag of another section (the Task Tracker bar's visibility ...), read as Options::ReadFlag(key,
+// default) reads one of "Options": one that does not read is named once, mended and read as the default.
+bool ReadSectionFlag(std::string_view section, std::string_view key, bool defaultValue);
+
+// Whether this session's first run (CreateDefaultSettings) could not save every default: a
+// setting the store must hold (Options::ReadFlag(key), ReadLong(key)) then reads as its first-run
+// value while it is missing, or while the store fails to read it, since that failure was told.
+void SetDefaultsUnsaved(bool unsaved);
+
 // A stored text as a truth value (Options::ReadFlag's rule); none when it is no truth value.
 std::optional<bool> FlagOfText(std::string_view text);
 // A stored text as a whole number of VB's Long, rounded as CLng rounds; the VB error number (13 no

@@ -713,16 +713,32 @@ std::string ShownTableName(std::string_view catalogName) {
   return vb::NameFromUtf8Side(vb::Utf8Text(std::string(catalogName)));
 }
 
-bool ShowConnectionMessage(long errorNumber) {
-  if (errorNumber == ado::adErrUnreachable) {
-    vb::MsgBox("Can't connect to the SQL Server, the service may not be running.", vb::vbExclamation);
-    return true;
+std::optional<std::string> ConnectionMessage(const vb::VbError& error, std::string_view dsn) {
+  std::string message;
+  if (error.Number == ado::adErrUnreachable)
+    message = "Can't connect to the SQL Server, the service may not be running.";
+  else if (error.Number == ado::adErrLoginRefused)
+    message = "Can't connect to the SQL Server, username or password may be incorrect.";
+  else
+    return std::nullopt;
+  // Which source, and why, in the driver's words as its own client tells them (psql's "password
+  // authentication failed", "certificate verify failed", "no encryption"), without the tags of
+  // the layers it came through ("[unixODBC]").
+  std::string reason;
+  for (const char c : error.Description) {
+    const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (!blank || (!reason.empty() && reason.back() != ' ')) reason += blank ? ' ' : c;
   }
-  if (errorNumber == ado::adErrLoginRefused) {
-    vb::MsgBox("Can't connect to the SQL Server, username or password may be incorrect.", vb::vbExclamation);
-    return true;
-  }
-  return false;
+  for (size_t close; vb::FindFirstOfByCharacter(reason, "[") == 0 &&
+                     (close = vb::FindFirstOfByCharacter(reason, "]")) != std::string::npos;)
+    reason = vb::LTrim(reason.substr(close + 1));
+  return message + "\r\n\r\n" + std::string(dsn) + ": " + vb::RTrim(reason);
+}
+
+bool ShowConnectionMessage(const vb::VbError& error, std::string_view dsn) {
+  const std::optional<std::string> message = ConnectionMessage(error, dsn);
+  if (message) vb::MsgBox(*message, vb::vbExclamation);
+  return message.has_value();
 }
 
 std::string clsDBDataScripter::ScriptValue(const ado::Field& field, std::string_view dbms) {
@@ -788,7 +804,7 @@ std::vector<std::string> clsDBDataScripter::Get_DB_Tables(const std::string& str
   } catch (...) {
     vb::VbError error = vb::CurrentError(std::current_exception());
     vb::Screen().MousePointer = vb::vbDefault;
-    if (!ShowConnectionMessage(error.Number)) vb::ReportError(error, kModule, "Get_DB_Tables");
+    if (!ShowConnectionMessage(error, strDSN)) vb::ReportError(error, kModule, "Get_DB_Tables");
     return {};
   }
 }
@@ -810,6 +826,9 @@ bool ValidTableForDBScripter(ado::Connection& connection, const std::string& tab
         vb::DoEvents();
         continue;
       }
+      // A failure that closed the connection (the source stopped answering) ends the listing: no
+      // table after it can be tested.
+      if (!connection.IsOpen()) throw;
       vb::ReportError(error, module, "ValidTableForDBScripter");
       return true;
     }

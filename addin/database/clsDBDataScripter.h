@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +77,10 @@ bool ValidTableForDBScripter(ado::Connection& connection, const std::string& tab
 // keeps the catalog's own spelling beside it (an item's Tag): the tools query the table, and a data
 // script names it, by that spelling alone.
 std::string ShownTableName(std::string_view catalogName);
-// The two connection messages: true when the error was one of them (and shown).
-bool ShowConnectionMessage(long errorNumber);
+// The two connection messages for a connection that failed (the source unreachable, the login
+// refused), each followed by the data source's name and the driver's own reason; none for any
+// other error. ShowConnectionMessage shows it: true when it did.
+std::optional<std::string> ConnectionMessage(const vb::VbError& error, std::string_view dsn);
+bool ShowConnectionMessage(const vb::VbError& error, std::string_view dsn);
 
 }  // namespace qv

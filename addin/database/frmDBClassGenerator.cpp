@@ -293,12 +293,9 @@ void frmDBClassGenerator::Get_DB_Tables(const std::string& dsn) {
     throw;
   } catch (...) {
     vb::VbError error = vb::CurrentError(std::current_exception());
-    if (error.Number == ado::adErrUnreachable || error.Number == ado::adErrLoginRefused) {
+    if (const std::optional<std::string> message = ConnectionMessage(error, dsn)) {
       Pointer(vb::vbDefault);
-      if (error.Number == ado::adErrUnreachable)
-        Tell("Can't connect to the SQL Server, the service may not be running.", vb::vbSystemModal);
-      else
-        Tell("Can't connect to the SQL Server, username or password may be incorrect.", vb::vbSystemModal);
+      Tell(*message, vb::vbSystemModal);
       vb::Try([&] { cboDsns.Text(""); });
       return;
     }
@@ -745,7 +742,8 @@ void frmDBClassGenerator::cmdCreate_Click() {
     added.push_back(component);
     auto cm = component->CodeModule();
     cm->AddFromString(declarations);
-    const bool errorHandling = vb::CBool(setting::ClassGeneratorErrorHandling.Read());
+    const bool errorHandling = Options::ReadFlag(setting::ClassGeneratorErrorHandling.Key,
+                                                 FlagOfText(setting::ClassGeneratorErrorHandling.Default).value_or(false));
     std::string parameters;
     bool anyDefault = false;
     for (const Row& row : rows) {

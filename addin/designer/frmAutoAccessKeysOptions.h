@@ -11,7 +11,7 @@
 namespace qv {
 
 // Whether the table may be edited: "1" or "0" (the window's geometry goes by the same key).
-inline constexpr StateSetting AutoAccessKeysEditable{AutoAccessKeysOptionsKey, "0"};
+inline constexpr StateSetting AutoAccessKeysEditable{AutoAccessKeysOptionsKey};
 
 class frmAutoAccessKeysOptions : public vb::Form {
  public:

@@ -336,7 +336,7 @@ void frmTabController::cmdCollapse_Click() {
 std::string frmTabController::GetTabOrderList() {
   std::string text;
   vb::Guard(kModule, "GetTabOrderList", [&] {
-    const bool numbered = vb::CBool(Options::ReadText(KeyUseCurrentTabOrder, "0"));
+    const bool numbered = Options::ReadFlag(KeyUseCurrentTabOrder, false);
     long counter = 0;
     std::optional<ShownControls> shown;
     if (!numbered) shown.emplace(Designer().VBControls());

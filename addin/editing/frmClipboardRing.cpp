@@ -18,6 +18,7 @@
 #include "vbrt/runtime/MsgBox.h"
 #include "vbrt/runtime/ObjectRef.h"
 #include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Column.h"
 #include "vbrt/text/Text.h"
 
 namespace qv {
@@ -202,12 +203,13 @@ void frmClipboardRing::UpdateAppWithClipboardData() {
   }
   vb::Guard(kModule, "UpdateAppWithClipboardData", [&] {
     auto module = vb::Obj(selected.CodeModule()).shared_from_this();
-    long L = 0, C = 0, endLine = 0, endColumn = 0;
+    long L = 0, endLine = 0;
+    vb::Column C, endColumn;
     vb::Obj(module->CodePane()).GetSelection(L, C, endLine, endColumn);
     const std::string line = L <= module->CountOfLines() ? module->Lines(L, 1) : std::string();
     const std::string text = vb::Obj(lvwClipboard.SelectedItem()).SubItems(1);
     // The text goes in at the insertion point, as long as the line stays one VB loads.
-    const std::string rebuilt = vb::Left(line, C - 1) + text + vb::Mid(line, C);
+    const std::string rebuilt = std::string(vb::BeforeColumn(line, C)) + text + std::string(vb::FromColumn(line, C));
     if (const std::string breach = VbLimitBreach(rebuilt); !breach.empty())
       return ShowVbLimitRefusal("The " + ModeName(), breach);
     try {

@@ -15,6 +15,7 @@
 #include "vbrt/runtime/ObjectRef.h"
 #include "vbrt/runtime/Shell.h"
 #include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Column.h"
 
 namespace qv {
 
@@ -79,22 +80,23 @@ namespace {
 // placeholder the file it stands for as the disk names it.
 vb::ProgramArgument ExpandedParameters(vbide::VBE& vbe, const std::string& parameters) {
   vb::ProgramArgument expanded("");
-  std::size_t at = 0;
+  std::string_view rest = parameters;
   for (;;) {
     // The files are asked for only when the parameters name them, so a utility without them starts
-    // whatever is selected.
-    const long module = vb::InStr(static_cast<long>(at) + 1, parameters, kActiveModule);
-    const long project = vb::InStr(static_cast<long>(at) + 1, parameters, kActiveProject);
+    // whatever is selected. A placeholder is found by character: its "{" is never the second
+    // byte of a double-byte character in front of it.
+    const long module = vb::InStr(rest, kActiveModule);
+    const long project = vb::InStr(rest, kActiveProject);
     const long next = module == 0 ? project : project == 0 ? module : std::min(module, project);
     if (next == 0) break;
-    const std::size_t found = static_cast<std::size_t>(next - 1);
-    expanded += vb::ProgramArgument(std::string_view(parameters).substr(at, found - at));
+    const std::size_t found = vb::ByteOfColumn(rest, vb::Column(next));
+    expanded += vb::ProgramArgument(rest.substr(0, found));
     const bool isModule = next == module;
     expanded += vb::ProgramArgument(vb::HostPath(isModule ? vb::Obj(vbe.SelectedVBComponent()).FileNames(1)
                                                           : vb::Obj(vbe.ActiveVBProject()).FileName()));
-    at = found + (isModule ? kActiveModule : kActiveProject).size();
+    rest.remove_prefix(found + (isModule ? kActiveModule : kActiveProject).size());
   }
-  expanded += vb::ProgramArgument(std::string_view(parameters).substr(at));
+  expanded += vb::ProgramArgument(rest);
   return expanded;
 }
 

@@ -107,7 +107,8 @@ void EnhancedClipboardPaste(vbide::CodeModule* module, bool& stillFilled) {
       return;
     }
     try {
-      long L = 0, C = 0, endLine = 0, endColumn = 0;
+      long L = 0, endLine = 0;
+      vb::Column C, endColumn;
       vb::Obj(module->CodePane()).GetSelection(L, C, endLine, endColumn);
       // The buffer holds whole lines: they go in as lines of their own wherever the cursor stands
       // in its line, where the place rule puts lines of their kind near it (statements above the
@@ -177,7 +178,8 @@ void EnhancedClipboardClick(Connect& c, int item) {
       }
       case 1: {
         auto module = vb::Obj(vbe.SelectedVBComponent()).CodeModule();
-        long line = 0, column = 0, endLine = 0, endColumn = 0;
+        long line = 0, endLine = 0;
+        vb::Column column, endColumn;
         vb::Obj(vb::Obj(module).CodePane()).GetSelection(line, column, endLine, endColumn);
         // The range that holds the cursor, by lines (a Property Get, or the second copy of a
         // procedure defined twice under #If, is copied itself, not what its name leads to).

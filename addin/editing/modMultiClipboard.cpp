@@ -70,7 +70,8 @@ void MultiClipboardCopy(Connect& c, int slot, bool& copied) {
 void MultiClipboardPaste(Connect& c, int item) {
   vb::Try([&] {
     auto pane = vb::Obj(c.VBInstance).ActiveCodePane();
-    long line = 0, column = 0, endLine = 0, endColumn = 0;
+    long line = 0, endLine = 0;
+    vb::Column column, endColumn;
     vb::Obj(pane).GetSelection(line, column, endLine, endColumn);
     vbide::CodeModule& cm = vb::Obj(pane->CodeModule());
     // The lines go where the place rule puts lines of their kind near the cursor: statements

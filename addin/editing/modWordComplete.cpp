@@ -20,6 +20,7 @@
 #include "vbrt/runtime/MsgBox.h"
 #include "vbrt/runtime/ObjectRef.h"
 #include "vbrt/runtime/Strings.h"
+#include "vbrt/text/Column.h"
 #include "vbrt/text/Text.h"
 
 namespace qv {
@@ -91,19 +92,22 @@ void Complete_Word() {
     }
     try {
       vbide::CodeModule& cm = *pane->CodeModule();
-      long L = 0, C = 0, endLine = 0, endColumn = 0;
+      long L = 0, endLine = 0;
+      vb::Column C, endColumn;
       pane->GetSelection(L, C, endLine, endColumn);
       std::string line;
       PassOver([&] { line = cm.Lines(L, 1); });
       // The text in front of the caret and the character under it: a word the caret stands
       // inside of is no word in front of it.
-      const std::string before = vb::RTrim(vb::Left(line, C));
+      const std::string before = vb::RTrim(vb::BeforeColumn(line, C + 1));
       const long P = vb::InStrRev(before, " ");
       const WordPairs pairs = Load_Words(false);
       if (pairs.empty()) return;
       const std::string word = vb::Mid(before, P + 1);
-      const std::string wanted = vb::LCase(vb::Trim(word));
-      auto pair = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return vb::LCase(p.first) == wanted; });
+      // The typed text is the word however its letters are spelled, as Search and the name
+      // matchers take them: mà typed whole finds ma and a grave.
+      const std::string wanted = vb::NameKey(vb::Trim(word));
+      auto pair = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return vb::NameKey(p.first) == wanted; });
       if (pair == pairs.end()) return;
       std::string code = pair->second;
 
@@ -151,8 +155,11 @@ void Complete_Word() {
       }
       code = vb::Replace(code, kCursor, "");
 
-      const std::string expanded = vb::Left(line, P) + vb::Replace(code, "\r\n", "\r\n" + vb::Space(P)) +
-                                   vb::Mid(line, P + vb::Len(word) + 1);
+      // The word stands in columns P + 1 up to the caret's; what follows it stays.
+      const vb::Column wordStart(P + 1);
+      const std::string expanded = std::string(vb::BeforeColumn(line, wordStart)) +
+                                   vb::Replace(code, "\r\n", "\r\n" + vb::Space(P)) +
+                                   std::string(vb::FromColumn(line, wordStart + vb::Len(word)));
       // The expanded lines stay lines VB loads, or nothing is written.
       if (const std::string breach = VbLimitBreach(expanded); !breach.empty())
         return ShowVbLimitRefusal("Word Complete", breach);
@@ -161,7 +168,8 @@ void Complete_Word() {
         if (at != 0 && L >= at) ++L;
       }
       PassOver([&] { cm.ReplaceLine(L, expanded); });
-      PassOver([&] { pane->SetSelection(L + J, P + M, L + J, P + M); });
+      const vb::Column caret(P + M);
+      PassOver([&] { pane->SetSelection(L + J, caret, L + J, caret); });
     } catch (const vb::VbError& e) {
       if (e.Number != vb::vbErrReadOnlyComponent) throw;
       auto selected = vbe.SelectedVBComponent();
@@ -175,7 +183,7 @@ namespace {
 // Word Complete has no window: its launcher completes the word in the connected IDE.
 const bool kLauncher = RegisterLauncher("Do_WordComplete", ToolLauncher{.Window = {}, .Instance = {}, .SetUp = [](Launch&) {
                                           Complete_Word();
-                                          return SetUpResult::Show;
+                                          return SetUpResult::Done;
                                         }, .AfterShow = {}});
 
 }  // namespace

@@ -224,7 +224,8 @@ bool frmAutoEnums::LoadEnums() {
     auto component = VBInstance->SelectedVBComponent();
     if (!component || !component->CodeModule()) vb::Raise(vb::vbErrObjectNotSet);
     vbide::CodeModule& cm = *component->CodeModule();
-    long line = 0, column = 0, endLine = 0, endColumn = 0;
+    long line = 0, endLine = 0;
+    vb::Column column, endColumn;
     cm.CodePane()->GetSelection(line, column, endLine, endColumn);
     if (cm.CountOfDeclarationLines() >= line) {
       Tell("You must be in the code area!");
@@ -233,8 +234,8 @@ bool frmAutoEnums::LoadEnums() {
     component_ = component;
     line_ = line;
     lineText_ = cm.Lines(line, 1);
-    const std::size_t lastBlank = lineText_.rfind(' ');
-    indent_ = std::string(lastBlank == std::string::npos ? 0 : lastBlank + 1, ' ');
+    // As many blanks as characters up to the last blank: a double-byte name before it is one each.
+    indent_ = vb::Space(vb::InStrRev(lineText_, " "));
 
     const std::string word = vb::Trim(lineText_);
     if (word.empty()) {

@@ -54,6 +54,8 @@ namespace {
 constexpr std::string_view kModule = "Connect";
 constexpr std::string_view kInMenu = " in Menu";
 constexpr std::string_view kOnToolbar = " on Toolbar";
+// In section "TT": whether the Task Tracker bar shows, as the last disconnection left it.
+constexpr std::string_view kTaskTrackerBarVisible = "sadfgmadgn56udsfgsdfgsdfg";
 
 using vb::Obj;
 
@@ -150,6 +152,10 @@ void Connect::AddinInstance_OnConnection(vbide::VBE& application, int connectMod
                                          vbide::CustomArray& custom) {
   mlngConnectedAt = SessionStartStamp();
   vb::Guard(kModule, "AddinInstance_OnConnection", [&] {
+    if (Services().StartFaults)
+      if (const std::vector<std::string> faults = Services().StartFaults(); !faults.empty())
+        vb::Raise(vb::vbErrInvalidProcedureCall, {},
+                  "Invalid procedure call or argument: the add-in can't start: " + vb::Join(faults, "; "));
     gstrAppName = GetAppName();
     Step([&] { addInInst.Description = AddinDescription(); });
     addInInst.DisplayName = gstrAppName + " V" + AddinVersionText();
@@ -339,8 +345,8 @@ void Connect::MakeToolbarVisible(bool placed) {
         if (Services().TimerRunning(project->Name())) break;
     // A connection that could neither add nor find the "Task Tracker" bar has none to show.
     if (!gobjTaskTrackerBar) return;
-    std::string visible = vb::GetSetting(gstrAppName, SectionTaskTracker, "sadfgmadgn56udsfgsdfgsdfg", "Not Defined");
-    gobjTaskTrackerBar->Visible(visible == "Not Defined" ? true : vb::CBool(visible));
+    // Never saved, the bar shows; a value that reads as no truth value is named once and shows it too.
+    gobjTaskTrackerBar->Visible(ReadSectionFlag(SectionTaskTracker, kTaskTrackerBarVisible, true));
   });
 }
 
@@ -633,17 +639,44 @@ void Connect::HideEntries() {
     hide(*DesignerSelectionMember(row->Command));
 }
 
+namespace {
+
+// A bar's place and state, saved value by value as each reads: one that could not be saved does
+// not keep the others from their try, and the first failure is told once for the whole bar.
+class BarSaves {
+ public:
+  template <class ReadValue, class SaveValue>
+  void Save(ReadValue&& read, SaveValue&& save) {
+    std::string text;
+    if (vb::Try([&] { text = read(); })) return;  // a bar that is gone has nothing to save
+    if (auto failure = vb::Try([&] { save(text); }); failure && !unsaved_) unsaved_ = std::move(failure);
+  }
+  void Tell(std::string_view bar, std::string_view procedure) const {
+    if (unsaved_)
+      vb::ReportError(vb::VbError(unsaved_->Number, unsaved_->Source,
+                                  unsaved_->Description + " The place of the " + std::string(bar) + " was not saved."),
+                      kModule, procedure);
+  }
+
+ private:
+  std::optional<vb::VbError> unsaved_;
+};
+
+}  // namespace
+
 void Connect::SaveTaskTrackerBar() {
   if (!gobjTaskTrackerBar) return;
-  auto save = [](std::string_view key, auto read) {
-    vb::Try([&] { vb::SaveSetting(gstrAppName, SectionTaskTracker, key, read()); });
+  BarSaves saves;
+  auto save = [&](std::string_view key, auto read) {
+    saves.Save(read, [&](const std::string& text) { vb::SaveSetting(gstrAppName, SectionTaskTracker, key, text); });
   };
   auto& bar = *gobjTaskTrackerBar;
   save("w4sdfhsertsdfhgssdv", [&] { return std::to_string(bar.Position()); });
-  save("sadfgmadgn56udsfgsdfgsdfg", [&] { return std::string(FlagText(bar.Visible())); });
+  save(kTaskTrackerBarVisible, [&] { return std::string(FlagText(bar.Visible())); });
   save("ergsdfgs5dfgsdfgaf234", [&] { return std::to_string(bar.Top()); });
   save("rrfsvdfvbsfdbsbsfgbsgfb", [&] { return std::to_string(bar.Left()); });
   save("dsfgsdfsdfg5wgdfabg", [&] { return std::to_string(bar.RowIndex()); });
+  saves.Tell("Task Tracker toolbar", "SaveTaskTrackerBar");
 }
 
 void Connect::TearDown() {
@@ -671,10 +704,15 @@ void Connect::TearDown() {
 void Connect::SaveOwnToolbar() {
   if (!mobjCommBar) return;
   auto& bar = *mobjCommBar;
-  vb::Try([&] { setting::OwnToolbarLeft.Write(bar.Left()); });
-  vb::Try([&] { setting::OwnToolbarTop.Write(bar.Top()); });
-  vb::Try([&] { setting::OwnToolbarPosition.Write(bar.Position()); });
-  vb::Try([&] { setting::OwnToolbarRowIndex.Write(bar.RowIndex()); });
+  BarSaves saves;
+  auto save = [&](const NumberSetting& setting, auto read) {
+    saves.Save([&] { return std::to_string(read()); }, [&](const std::string& text) { Options::WriteText(setting.Key, text); });
+  };
+  save(setting::OwnToolbarLeft, [&] { return bar.Left(); });
+  save(setting::OwnToolbarTop, [&] { return bar.Top(); });
+  save(setting::OwnToolbarPosition, [&] { return bar.Position(); });
+  save(setting::OwnToolbarRowIndex, [&] { return bar.RowIndex(); });
+  saves.Tell("add-in's toolbar", "SaveOwnToolbar");
   bar.Delete();
 }
 

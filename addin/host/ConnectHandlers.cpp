@@ -1,6 +1,6 @@
 // The click handlers of Connect's command-bar entries. A tool's menu item, toolbar button and
 // Project Explorer command all go, by the tool key that the entry was placed under, to the one
-// dispatcher that hot keys use too (RunTool), which runs what the tool's row says. Every handler that only
+// dispatcher that hot keys use too (RunTool, ToolDispatch.cpp), which runs what the tool's row says. Every handler that only
 // forwards runs with errors ignored, reports nothing and leaves `handled` and `CancelDefault` as
 // the IDE passed them. What a handler calls lives in the layers above the host, which fill
 // Services() when the add-in loads; a command whose tool is not there yet does nothing.
@@ -40,45 +40,6 @@ void Forward(Body&& body) {
 }
 
 }  // namespace
-
-void RunTool(std::string_view toolKey, vbide::VBE* vbe) {
-  Forward([&] {
-    const ToolRow* tool = FindTool(toolKey);
-    if (!tool) return;
-    auto& services = Services();
-    switch (tool->Action) {
-      case ToolAction::Launcher:
-        if (services.RunLauncher) services.RunLauncher(tool->Key);
-        return;
-      case ToolAction::Recoder:
-        if (services.RecoderCommand) services.RecoderCommand(vbe, tool->Key);
-        return;
-      case ToolAction::AutoDeclare:
-        if (services.AutoDeclare) services.AutoDeclare(vbe);
-        return;
-      case ToolAction::AddModuleHeader:
-        if (services.AddModuleHeader) services.AddModuleHeader(Obj(vbe).SelectedVBComponent().get());
-        return;
-      case ToolAction::ProjectBackup:
-        if (services.DoZip) services.DoZip();
-        return;
-      case ToolAction::HotKeySetup:
-        if (services.ShowFormForHotKeySetup) services.ShowFormForHotKeySetup();
-        return;
-      case ToolAction::CustomErrorHandlers:
-        ShowCustomErrorHandlers();
-        return;
-      case ToolAction::CloseInactiveWindows:
-        if (services.CloseInactiveWindows) services.CloseInactiveWindows();
-        return;
-      case ToolAction::ClearImmediateWindow:
-        if (services.ClearImmediateWindow) services.ClearImmediateWindow();
-        return;
-      case ToolAction::None:
-        return;
-    }
-  });
-}
 
 ClickFunction Connect::ToolClick(std::string_view toolKey) {
   return [this, toolKey](office::CommandBarControl&, bool&, bool&) { RunTool(toolKey, VBInstance); };

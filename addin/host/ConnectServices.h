@@ -31,6 +31,9 @@ struct DesignerEntryRow;
 enum class DesignerCommand;
 
 struct ConnectServices {
+  // What makes the add-in unfit to start, each said in full (a launcher name two tools' files
+  // registered ...); the connection stops at its first step when there is any.
+  std::function<std::vector<std::string>()> StartFaults;
   // Command routing: the wheel-mouse hook on the IDE's MDI client window, the new-project
   // defaults applied when start-up completes.
   std::function<void(vbide::VBE&)> SetUpMouseWheel;

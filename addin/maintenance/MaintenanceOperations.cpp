@@ -38,8 +38,8 @@ void LoadOptionsIntoListview(vb::ListView& list, std::string_view target) {
     for (const OperationRow& row : kOperations) {
       vb::ListItem& item = list.ListItems().Add(0, OperationItemKey(target, row), std::string(row.ListText));
       const std::string_view key = OperationSettingsKey(target, row);
-      // A key without a missing-key value reads "" when absent and fails the conversion.
-      item.Checked(row.Missing ? Options::ReadFlag(key, *row.Missing) : vb::CBool(Options::ReadText(key)));
+      // A key without a missing-key value is one the store must hold: missing, error 13 names it.
+      item.Checked(row.Missing ? Options::ReadFlag(key, *row.Missing) : Options::ReadFlag(key));
     }
   });
 }

@@ -196,7 +196,8 @@ bool Format_Comments(vbide::CodeModule& cm, long startLine, long& endLine) {
 bool UpdateCalledFrom_CM(vbide::CodeModule& cm) {
   return vb::Guard("modCodeMaintenance", "UpdateCalledFrom_CM", false, [&] {
     auto pane = cm.CodePane();
-    long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    long startLine = 0, endLine = 0;
+    vb::Column startColumn, endColumn;
     pane->GetSelection(startLine, startColumn, endLine, endColumn);
     vbide::VBComponent* component = cm.Parent();
     vbide::VBProject* project = component ? component->Project() : nullptr;

@@ -236,7 +236,8 @@ std::string ChangeQuotes(std::string_view line) {
 bool RemoveAllCommentsFromCM(vbide::CodeModule& cm, bool dropMarkedLines, bool hourglass, bool keepSelection) {
   bool result = vb::Guard(kModule, "RemoveAllCommentsFromCM", false, [&] {
     if (hourglass) vb::Screen().MousePointer = vb::vbHourglass;
-    long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    long startLine = 0, endLine = 0;
+    vb::Column startColumn, endColumn;
     if (keepSelection) cm.CodePane()->GetSelection(startLine, startColumn, endLine, endColumn);
 
     std::vector<std::string> old;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "analysis/DesignerControls.h"
 #include "codemodel/ActiveProject.h"
 #include "codemodel/CodeReader.h"
 #include "codemodel/modAutoDocumentor.h"
@@ -15,7 +16,6 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "codemodel/modVBIDEFunctionsDeclaration.h"
 #include "vbide/VBComponent.h"
-#include "vbide/designer/VBForm.h"
 #include "vbrt/runtime/ErrorConvention.h"
 #include "vbrt/runtime/Strings.h"
 #include "vbrt/text/CodePage.h"
@@ -101,9 +101,8 @@ std::string ControlList(vbide::VBComponent& component) {
   if (type != vbide::vbext_ct_VBForm && type != vbide::vbext_ct_VBMDIForm && type != vbide::vbext_ct_UserControl &&
       type != vbide::vbext_ct_PropPage)
     return list;
-  auto designer = component.Designer();
-  if (!designer) return list;
-  for (const auto& control : designer->VBControls()) list.append("Private Sub ").append(control->Name()).append("_,");
+  for (const DesignerControl& control : DesignerControls(component))
+    list.append("Private Sub ").append(control.Name).append("_,");
   return vb::UCase(list);
 }
 

@@ -1,5 +1,6 @@
 // frmGeneralOptions: every shared option the dialog loads when it opens and writes back on OK, as
-// one table of keys (key, control, read rule, write rule), with the load and write orders.
+// one table of rows (setting, control, read rule, write rule, its place among OK's writes), in the
+// order they load.
 #include <algorithm>
 #include <optional>
 #include <span>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "core/NumberOptions.h"
+#include "core/RowChecks.h"
 #include "core/OptionKeys.h"
 #include "core/RecoderPopupLayout.h"
 #include "core/modRegistry.h"
@@ -34,7 +36,6 @@ enum class Read {
   Number,      // number box: the whole number; missing gives the first-run value
   Text,        // the text as stored; missing gives Default
   Flag,        // list row: the text as a Boolean; missing gives Default, or fails without one
-  Unread,
 };
 
 // How a control's state becomes the stored text.
@@ -46,136 +47,109 @@ enum class Write {
   AsIs,
   Number,  // the leading number of the text, in decimal
   Flag,    // "True"/"False" from the row's check mark
-  Unwritten,
+  Unwritten,  // the box saves its option itself, at once
 };
 
-// A row takes its key and its default from the setting the tools read, so that a key missing from
-// the store shows in the page as the tools act on it.
-struct SettingRow {
+// The setting a row loads and writes: its key and its default, taken from the setting the tools read
+// (OptionKeys.h), so that a key missing from the store shows in the page as the tools act on it.
+struct SettingRef {
   template <class Setting>
-  constexpr SettingRow(const Setting& setting, std::string_view control, std::string_view row, Read read, Write write,
-                       std::string_view pair = {})
-      : SettingRow(setting.Key, setting.Default, control, row, read, write, pair) {}
-  constexpr SettingRow(std::string_view key, std::string_view missing, std::string_view control, std::string_view row,
-                       Read read, Write write, std::string_view pair = {})
-      : Key(key), Default(missing), Control(control), Row(row), ReadRule(read), WriteRule(write), Pair(pair) {}
+  consteval SettingRef(const Setting& setting) : Key(setting.Key), Default(setting.Default) {}
+  constexpr SettingRef(std::string_view key, std::string_view missing) : Key(key), Default(missing) {}
   std::string_view Key;
   std::string_view Default;  // "" for a setting the store must hold
-  std::string_view Control;
-  std::string_view Row;  // the list row's key, for list rows
-  Read ReadRule;
-  Write WriteRule;
-  std::string_view Pair;
-};
-
-constexpr SettingRow kSettings[] = {
-    // Page 1, General.
-    {setting::SaveWindowLocation, "chkSaveWindowLocation", {}, Read::StateOr, Write::State},
-    {setting::MenuBeginGroup, "chkBeginGroup", {}, Read::StateOr, Write::State},
-    {setting::ToolbarSeparator, "chkAddToolbarSeparator", {}, Read::StateOr, Write::State},
-    {setting::ControlMenuSeparator, "chkControlMenuSeparator", {}, Read::StateOr, Write::State},
-    {setting::ProjectExplorerSeparator, "chkAddProjExpSeparator", {}, Read::StateOr, Write::State},
-    {setting::CodeMenuSeparator, "chkCodeMenuSeparator", {}, Read::StateOr, Write::State},
-    {setting::ImmediateWindowSeparator, "chkAddImmWinSeparator", {}, Read::StateOr, Write::State},
-    {setting::CloseWindowMenuSeparator, "chkAddCloseWindowMenuSeparator", {}, Read::StateOr, Write::State},
-    {setting::ConfirmCancel, "chkConfirmCancel", {}, Read::StateOr, Write::State},
-    {setting::PreserveClipboard, "chkPreserveClipboard", {}, Read::StateOr, Write::State},
-    {setting::RenameControlInCode, "chkRenameControlInCode", {}, Read::StateOr, Write::State},
-    {setting::IndentCode, "chkIndentCode", {}, Read::StateOr, Write::State},
-    {setting::CodeTabs, "txtCodeTabs", {}, Read::Tabs, Write::Tabs, "chkIndentCode"},
-    {setting::MaxCodeLineWidth, "txtMaxWidthCodeLine", {}, Read::Number, Write::Trimmed},
-    {setting::DateFormat, "cboDateFormat", {}, Read::Text, Write::AsIs},
-    {setting::MaximiseForms, "chkMaxForms", {}, Read::State, Write::State},
-    {setting::UseConfiguredUserName, "chkUserName", {}, Read::State, Write::State},
-    {setting::ConfiguredUserName, "txtUsername", {}, Read::Text, Write::AsIs},
-    {setting::DeleteCodeWithControl, "chkDeleteCodeDeleteControl", {}, Read::State, Write::State},
-    {setting::ConfirmDeleteCode, "chkConfirmDeleteCode", {}, Read::StateIfPair, Write::State, "chkDeleteCodeDeleteControl"},
-    {setting::RenameComponents, "chkRenameComponents", {}, Read::StateOr, Write::State},
-    {setting::AddVBErrorHandler, "chkAddVBError", {}, Read::StateOr, Write::State},
-    {setting::ClearWorkspaceFilesOnClose, "chkClearVBW", {}, Read::TrueOnly, Write::TrueFalse},
-    {setting::RemoveCompiledFilesOnClose, "chkRemoveCFiles", {}, Read::StateOr, Write::State},
-    {setting::SupportWheelMouse, "chkSupportWheelMouse", {}, Read::StateOr, Write::State},
-    {setting::CheckVersionAtStartup, "chkLatestVersionCheck", {}, Read::StateOr, Write::State},
-    {setting::UseControlPanelWheelSetting, "chkUseControlPanelSetting", {}, Read::StateOr, Write::State},
-    {setting::WheelMouseLines, "txtMouseLines", {}, Read::Text, Write::Trimmed},
-    {setting::ControlIndentLeft, "txtControlIndentLeft", {}, Read::Number, Write::Trimmed},
-    {setting::ControlIndentTop, "txtControlIndentTop", {}, Read::Number, Write::Trimmed},
-    {setting::UseOwnToolbar, "chkUseOwnToolbar", {}, Read::StateOr, Write::State},
-    {setting::UseOwnMenu, "chkUseOwnMenu", {}, Read::StateOr, Write::State},
-    {setting::ClearClipboardOnPaste, "chkClearClipboardOnPaste", {}, Read::StateOr, Write::State},
-    {setting::BlankLineOnCopy, "chkAddBlankLineOnCopy", {}, Read::StateOr, Write::State},
-    // Page 2, Headers.
-    {setting::DisplayHeader, "chkDisplayHeader", {}, Read::StateOr, Write::State},
-    {setting::BlankLinesInHeader, "chkBlankLinesInHeader", {}, Read::StateOr, Write::State},
-    {setting::LineAfterHeader, "chkLineAfterHeader", {}, Read::StateOr, Write::State},
-    {setting::IndentHeader, "chkIndentHeader", {}, Read::StateOr, Write::State},
-    {setting::HeaderTabs, "txtHeaderTabs", {}, Read::Tabs, Write::Tabs, "chkIndentHeader"},
-    {setting::CommentCharacter, "txtCommentCharacter", {}, Read::Text, Write::Trimmed},
-    {setting::RuleLength, "txtNumOfCommentCharacters", {}, Read::Number, Write::Number},
-    {setting::HeaderName, "lvwHeaderFields", "Name", Read::Flag, Write::Flag},
-    {setting::HeaderDescription, "lvwHeaderFields", "Description", Read::Flag, Write::Flag},
-    {setting::HeaderParameters, "lvwHeaderFields", "Parameters", Read::Flag, Write::Flag},
-    {setting::HeaderReturns, "lvwHeaderFields", "Returns", Read::Flag, Write::Flag},
-    {setting::HeaderCalledFrom, "lvwHeaderFields", "CalledFrom", Read::Flag, Write::Flag},
-    {setting::HeaderAuthor, "lvwHeaderFields", "Author", Read::Flag, Write::Flag},
-    {setting::HeaderDate, "lvwHeaderFields", "Date", Read::Flag, Write::Flag},
-    {setting::HeaderNote, "lvwHeaderFields", "Note", Read::Flag, Write::Flag},
-    {setting::HeaderHistory, "lvwHeaderFields", "History", Read::Flag, Write::Flag},
-    // Page 5, Proc. Recoder: its rows are the recoder popup's options (RecoderSettings).
-    // Page 6, Module Headers: its check box saves the option itself, at once.
-    {setting::ModuleHeaders, "chkModuleHeader", {}, Read::StateOr, Write::Unwritten},
-};
-
-// A step of the load: a key of the table, or one of the dialog's routines run where it stands so
-// that the controls depending on a box follow the value just loaded.
-struct LoadStep {
-  std::string_view Key;
-  void (frmGeneralOptions::*Run)() = nullptr;
 };
 
 using F = frmGeneralOptions;
-const LoadStep kLoadOrder[] = {
-    {setting::DisplayHeader.Key}, {setting::BlankLinesInHeader.Key}, {{}, &F::chkDisplayHeader_Click}, {setting::IndentCode.Key}, {{}, &F::chkIndentCode_Click}, {setting::CodeTabs.Key},
-    {setting::LineAfterHeader.Key}, {setting::IndentHeader.Key}, {setting::HeaderTabs.Key},
-    {setting::SaveWindowLocation.Key}, {setting::MenuBeginGroup.Key}, {setting::ToolbarSeparator.Key}, {setting::ControlMenuSeparator.Key}, {setting::ProjectExplorerSeparator.Key},
-    {setting::CodeMenuSeparator.Key}, {setting::ImmediateWindowSeparator.Key}, {setting::CloseWindowMenuSeparator.Key}, {setting::ConfirmCancel.Key}, {setting::PreserveClipboard.Key},
-    {setting::RenameControlInCode.Key},
-    {setting::MaxCodeLineWidth.Key}, {setting::CommentCharacter.Key}, {setting::RuleLength.Key}, {setting::DateFormat.Key}, {setting::MaximiseForms.Key}, {setting::UseConfiguredUserName.Key},
-    {{}, &F::chkUserName_Click}, {setting::ConfiguredUserName.Key},
-    {setting::DeleteCodeWithControl.Key}, {setting::ConfirmDeleteCode.Key},
-    {setting::RenameComponents.Key}, {setting::AddVBErrorHandler.Key}, {setting::ClearWorkspaceFilesOnClose.Key}, {setting::RemoveCompiledFilesOnClose.Key}, {setting::SupportWheelMouse.Key},
-    {{}, &F::chkSupportWheelMouse_Click}, {setting::CheckVersionAtStartup.Key}, {setting::UseControlPanelWheelSetting.Key},
-    {{}, &F::chkUseControlPanelSetting_Click}, {setting::WheelMouseLines.Key}, {setting::ControlIndentLeft.Key},
-    {setting::ControlIndentTop.Key},
-    {setting::UseOwnToolbar.Key}, {setting::UseOwnMenu.Key}, {setting::ModuleHeaders.Key}, {setting::ClearClipboardOnPaste.Key}, {setting::BlankLineOnCopy.Key},
-    {setting::HeaderName.Key}, {setting::HeaderDescription.Key}, {setting::HeaderParameters.Key}, {setting::HeaderReturns.Key}, {setting::HeaderCalledFrom.Key}, {setting::HeaderAuthor.Key}, {setting::HeaderDate.Key}, {setting::HeaderNote.Key}, {setting::HeaderHistory.Key},
-    {{}, &F::LoadListsFromRegistry},
-    // ... then the Proc. Recoder page's rows, last of all.
+
+// A box of the dialog and its setting, loaded when the dialog opens and written back on OK.
+struct SettingRow {
+  SettingRef Setting;
+  std::string_view Control;
+  std::string_view Row = {};  // the list row's key, for list rows
+  Read ReadRule;
+  Write WriteRule;
+  int WritePlace = 0;  // its place among OK's writes (1 first); 0 for a box that saves itself
+  std::string_view Pair = {};
+  // The dialog's routine run right after the row loads, so that the controls depending on the box
+  // follow the value just loaded.
+  void (frmGeneralOptions::*ThenRun)() = nullptr;
 };
 
-// "MDIMaximized" goes into the IDE's own tree between the two halves.
-constexpr std::string_view kWriteOrderBeforeIde[] = {
-    setting::DisplayHeader.Key, setting::BlankLinesInHeader.Key, setting::IndentCode.Key, setting::CodeTabs.Key, setting::LineAfterHeader.Key, setting::IndentHeader.Key, setting::HeaderTabs.Key, setting::MenuBeginGroup.Key, setting::ToolbarSeparator.Key, setting::CodeMenuSeparator.Key,
-    setting::ControlMenuSeparator.Key, setting::ProjectExplorerSeparator.Key, setting::ImmediateWindowSeparator.Key, setting::CloseWindowMenuSeparator.Key,
-    setting::MaxCodeLineWidth.Key, setting::CommentCharacter.Key, setting::RuleLength.Key, setting::DateFormat.Key, setting::UseConfiguredUserName.Key, setting::ConfiguredUserName.Key, setting::MaximiseForms.Key,
-    setting::DeleteCodeWithControl.Key, setting::ConfirmDeleteCode.Key, setting::RenameComponents.Key, setting::AddVBErrorHandler.Key, setting::ClearWorkspaceFilesOnClose.Key, setting::RemoveCompiledFilesOnClose.Key,
-    setting::SupportWheelMouse.Key, setting::UseControlPanelWheelSetting.Key, setting::WheelMouseLines.Key, setting::CheckVersionAtStartup.Key, setting::ControlIndentLeft.Key,
-    setting::ControlIndentTop.Key, setting::SaveWindowLocation.Key, setting::ConfirmCancel.Key, setting::PreserveClipboard.Key, setting::RenameControlInCode.Key};
-constexpr std::string_view kWriteOrderAfterIde[] = {
-    setting::UseOwnToolbar.Key, setting::UseOwnMenu.Key, setting::ClearClipboardOnPaste.Key, setting::BlankLineOnCopy.Key,
-    setting::HeaderName.Key, setting::HeaderDescription.Key, setting::HeaderParameters.Key, setting::HeaderReturns.Key, setting::HeaderCalledFrom.Key, setting::HeaderAuthor.Key, setting::HeaderDate.Key, setting::HeaderNote.Key, setting::HeaderHistory.Key,
-    // ... then the Proc. Recoder page's rows.
+// Every box with its setting, in the order the dialog loads them. A new box is a row at the end
+// with the next .WritePlace: a box without its write place, or a place given twice or left out,
+// does not compile, and every row is loaded.
+constexpr SettingRow kSettings[] = {
+    {.Setting = setting::DisplayHeader, .Control = "chkDisplayHeader", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 1},
+    {.Setting = setting::BlankLinesInHeader, .Control = "chkBlankLinesInHeader", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 2, .ThenRun = &F::chkDisplayHeader_Click},
+    {.Setting = setting::IndentCode, .Control = "chkIndentCode", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 3, .ThenRun = &F::chkIndentCode_Click},
+    {.Setting = setting::CodeTabs, .Control = "txtCodeTabs", .ReadRule = Read::Tabs, .WriteRule = Write::Tabs, .WritePlace = 4, .Pair = "chkIndentCode"},
+    {.Setting = setting::LineAfterHeader, .Control = "chkLineAfterHeader", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 5},
+    {.Setting = setting::IndentHeader, .Control = "chkIndentHeader", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 6},
+    {.Setting = setting::HeaderTabs, .Control = "txtHeaderTabs", .ReadRule = Read::Tabs, .WriteRule = Write::Tabs, .WritePlace = 7, .Pair = "chkIndentHeader"},
+    {.Setting = setting::SaveWindowLocation, .Control = "chkSaveWindowLocation", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 34},
+    {.Setting = setting::MenuBeginGroup, .Control = "chkBeginGroup", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 8},
+    {.Setting = setting::ToolbarSeparator, .Control = "chkAddToolbarSeparator", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 9},
+    {.Setting = setting::ControlMenuSeparator, .Control = "chkControlMenuSeparator", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 11},
+    {.Setting = setting::ProjectExplorerSeparator, .Control = "chkAddProjExpSeparator", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 12},
+    {.Setting = setting::CodeMenuSeparator, .Control = "chkCodeMenuSeparator", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 10},
+    {.Setting = setting::ImmediateWindowSeparator, .Control = "chkAddImmWinSeparator", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 13},
+    {.Setting = setting::CloseWindowMenuSeparator, .Control = "chkAddCloseWindowMenuSeparator", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 14},
+    {.Setting = setting::ConfirmCancel, .Control = "chkConfirmCancel", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 35},
+    {.Setting = setting::PreserveClipboard, .Control = "chkPreserveClipboard", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 36},
+    {.Setting = setting::RenameControlInCode, .Control = "chkRenameControlInCode", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 37},
+    {.Setting = setting::MaxCodeLineWidth, .Control = "txtMaxWidthCodeLine", .ReadRule = Read::Number, .WriteRule = Write::Trimmed, .WritePlace = 15},
+    {.Setting = setting::CommentCharacter, .Control = "txtCommentCharacter", .ReadRule = Read::Text, .WriteRule = Write::Trimmed, .WritePlace = 16},
+    {.Setting = setting::RuleLength, .Control = "txtNumOfCommentCharacters", .ReadRule = Read::Number, .WriteRule = Write::Number, .WritePlace = 17},
+    {.Setting = setting::DateFormat, .Control = "cboDateFormat", .ReadRule = Read::Text, .WriteRule = Write::AsIs, .WritePlace = 18},
+    {.Setting = setting::MaximiseForms, .Control = "chkMaxForms", .ReadRule = Read::State, .WriteRule = Write::State, .WritePlace = 21},
+    {.Setting = setting::UseConfiguredUserName, .Control = "chkUserName", .ReadRule = Read::State, .WriteRule = Write::State, .WritePlace = 19, .ThenRun = &F::chkUserName_Click},
+    {.Setting = setting::ConfiguredUserName, .Control = "txtUsername", .ReadRule = Read::Text, .WriteRule = Write::AsIs, .WritePlace = 20},
+    {.Setting = setting::DeleteCodeWithControl, .Control = "chkDeleteCodeDeleteControl", .ReadRule = Read::State, .WriteRule = Write::State, .WritePlace = 22},
+    {.Setting = setting::ConfirmDeleteCode, .Control = "chkConfirmDeleteCode", .ReadRule = Read::StateIfPair, .WriteRule = Write::State, .WritePlace = 23, .Pair = "chkDeleteCodeDeleteControl"},
+    {.Setting = setting::RenameComponents, .Control = "chkRenameComponents", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 24},
+    {.Setting = setting::AddVBErrorHandler, .Control = "chkAddVBError", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 25},
+    {.Setting = setting::ClearWorkspaceFilesOnClose, .Control = "chkClearVBW", .ReadRule = Read::TrueOnly, .WriteRule = Write::TrueFalse, .WritePlace = 26},
+    {.Setting = setting::RemoveCompiledFilesOnClose, .Control = "chkRemoveCFiles", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 27},
+    {.Setting = setting::SupportWheelMouse, .Control = "chkSupportWheelMouse", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 28, .ThenRun = &F::chkSupportWheelMouse_Click},
+    {.Setting = setting::CheckVersionAtStartup, .Control = "chkLatestVersionCheck", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 31},
+    {.Setting = setting::UseControlPanelWheelSetting, .Control = "chkUseControlPanelSetting", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 29, .ThenRun = &F::chkUseControlPanelSetting_Click},
+    {.Setting = setting::WheelMouseLines, .Control = "txtMouseLines", .ReadRule = Read::Text, .WriteRule = Write::Trimmed, .WritePlace = 30},
+    {.Setting = setting::ControlIndentLeft, .Control = "txtControlIndentLeft", .ReadRule = Read::Number, .WriteRule = Write::Trimmed, .WritePlace = 32},
+    {.Setting = setting::ControlIndentTop, .Control = "txtControlIndentTop", .ReadRule = Read::Number, .WriteRule = Write::Trimmed, .WritePlace = 33},
+    {.Setting = setting::UseOwnToolbar, .Control = "chkUseOwnToolbar", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 38},
+    {.Setting = setting::UseOwnMenu, .Control = "chkUseOwnMenu", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 39},
+    {.Setting = setting::ModuleHeaders, .Control = "chkModuleHeader", .ReadRule = Read::StateOr, .WriteRule = Write::Unwritten},
+    {.Setting = setting::ClearClipboardOnPaste, .Control = "chkClearClipboardOnPaste", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 40},
+    {.Setting = setting::BlankLineOnCopy, .Control = "chkAddBlankLineOnCopy", .ReadRule = Read::StateOr, .WriteRule = Write::State, .WritePlace = 41},
+    {.Setting = setting::HeaderName, .Control = "lvwHeaderFields", .Row = "Name", .ReadRule = Read::Flag, .WriteRule = Write::Flag, .WritePlace = 42},
+    {.Setting = setting::HeaderDescription, .Control = "lvwHeaderFields", .Row = "Description", .ReadRule = Read::Flag, .WriteRule = Write::Flag, .WritePlace = 43},
+    {.Setting = setting::HeaderParameters, .Control = "lvwHeaderFields", .Row = "Parameters", .ReadRule = Read::Flag, .WriteRule = Write::Flag, .WritePlace = 44},
+    {.Setting = setting::HeaderReturns, .Control = "lvwHeaderFields", .Row = "Returns", .ReadRule = Read::Flag, .WriteRule = Write::Flag, .WritePlace = 45},
+    {.Setting = setting::HeaderCalledFrom, .Control = "lvwHeaderFields", .Row = "CalledFrom", .ReadRule = Read::Flag, .WriteRule = Write::Flag, .WritePlace = 46},
+    {.Setting = setting::HeaderAuthor, .Control = "lvwHeaderFields", .Row = "Author", .ReadRule = Read::Flag, .WriteRule = Write::Flag, .WritePlace = 47},
+    {.Setting = setting::HeaderDate, .Control = "lvwHeaderFields", .Row = "Date", .ReadRule = Read::Flag, .WriteRule = Write::Flag, .WritePlace = 48},
+    {.Setting = setting::HeaderNote, .Control = "lvwHeaderFields", .Row = "Note", .ReadRule = Read::Flag, .WriteRule = Write::Flag, .WritePlace = 49},
+    {.Setting = setting::HeaderHistory, .Control = "lvwHeaderFields", .Row = "History", .ReadRule = Read::Flag, .WriteRule = Write::Flag, .WritePlace = 50},
+    // ... then the lists (LoadListsFromRegistry), and the Proc. Recoder page's rows, last of all
+    // (RecoderSettings): loaded and written by the recoder options of the tool rows.
 };
+
+// OK writes the IDE's own "MDIMaximized" after its first 37 writes, as it always has.
+constexpr int kWritesBeforeTheIdesOwn = 37;
+
+static_assert(EachRow(kSettings, [](const SettingRow& row) { return (row.WriteRule == Write::Unwritten) == (row.WritePlace == 0); }),
+              "a box OK writes without its .WritePlace in kSettings, or one that saves itself with one");
+static_assert(PlacesWithoutGap(kSettings, [](const SettingRow& row) { return row.WritePlace; }),
+              "a .WritePlace in kSettings given twice or left out");
+static_assert(EachOnce(kSettings, [](const SettingRow& row) { return row.Setting.Key; }), "two boxes of kSettings load one setting");
+static_assert(EachRow(kSettings, [](const SettingRow& row) { return row.ReadRule != Read::Flag || !row.Row.empty(); }),
+              "a list row of kSettings without its .Row");
+static_assert(AnyRow(kSettings, [](const SettingRow& row) { return row.WritePlace == kWritesBeforeTheIdesOwn; }),
+              "kWritesBeforeTheIdesOwn is past OK's writes");
 
 constexpr std::string_view kIdeKeyPath = "SOFTWARE\\Microsoft\\Visual Basic\\6.0";
 constexpr std::string_view kMdiMaximized = "MDIMaximized";
-
-const SettingRow& RowOf(std::string_view key) {
-  const auto it = std::find_if(std::begin(kSettings), std::end(kSettings),
-                               [&](const SettingRow& row) { return row.Key == key; });
-  if (it == std::end(kSettings)) vb::Raise(5, "", "Invalid procedure call or argument");
-  return *it;
-}
 
 template <class T>
 T& ControlOf(vb::Form& form, std::string_view name) {
@@ -193,28 +167,28 @@ void LoadBox(frmGeneralOptions& form, const SettingRow& row, const std::string& 
   auto& box = ControlOf<vb::CheckBox>(form, row.Control);
   const std::optional<bool> on = FlagOfText(stored);
   const int state = on.value_or(vb::Val(stored) != 0) ? vb::vbChecked : vb::vbUnchecked;
-  if (stored != (state == vb::vbChecked ? "1" : "0")) form.storedWords[std::string(row.Key)] = {stored, state};
+  if (stored != (state == vb::vbChecked ? "1" : "0")) form.storedWords[std::string(row.Setting.Key)] = {stored, state};
   box.Value(state);
 }
 
 void LoadRow(frmGeneralOptions& form, const SettingRow& row) {
   switch (row.ReadRule) {
     case Read::StateOr: {
-      const std::string stored = Options::ReadText(row.Key);
+      const std::string stored = Options::ReadText(row.Setting.Key);
       if (vb::Trim(stored).empty())
-        ControlOf<vb::CheckBox>(form, row.Control).Value(FlagOfText(row.Default).value_or(false) ? vb::vbChecked : vb::vbUnchecked);
+        ControlOf<vb::CheckBox>(form, row.Control).Value(FlagOfText(row.Setting.Default).value_or(false) ? vb::vbChecked : vb::vbUnchecked);
       else
         LoadBox(form, row, stored);
       break;
     }
     case Read::State:
-      LoadBox(form, row, Options::ReadText(row.Key));
+      LoadBox(form, row, Options::ReadText(row.Setting.Key));
       break;
     case Read::StateIfPair: {
       auto& box = ControlOf<vb::CheckBox>(form, row.Control);
       if (ControlOf<vb::CheckBox>(form, row.Pair).Value() != vb::vbUnchecked) {
         box.Enabled(true);
-        LoadBox(form, row, Options::ReadText(row.Key));
+        LoadBox(form, row, Options::ReadText(row.Setting.Key));
       } else {
         box.Enabled(false);
       }
@@ -222,25 +196,26 @@ void LoadRow(frmGeneralOptions& form, const SettingRow& row) {
     }
     case Read::TrueOnly:
       ControlOf<vb::CheckBox>(form, row.Control)
-          .Value(vb::Trim(Options::ReadText(row.Key)) == "True" ? vb::vbChecked : vb::vbUnchecked);
+          .Value(vb::Trim(Options::ReadText(row.Setting.Key)) == "True" ? vb::vbChecked : vb::vbUnchecked);
       break;
     case Read::Tabs: {
-      const long tabs = ReadNumberOption(row.Key);
+      const long tabs = ReadNumberOption(row.Setting.Key);
       if (tabs >= 1) ControlOf<vb::EditControl>(form, row.Control).Text(vb::CStr(tabs));
       break;
     }
     case Read::Number:
-      ControlOf<vb::EditControl>(form, row.Control).Text(vb::CStr(ReadNumberOption(row.Key)));
+      ControlOf<vb::EditControl>(form, row.Control).Text(vb::CStr(ReadNumberOption(row.Setting.Key)));
       break;
     case Read::Text:
-      ControlOf<vb::EditControl>(form, row.Control).Text(Options::ReadText(row.Key, row.Default));
+      ControlOf<vb::EditControl>(form, row.Control).Text(Options::ReadText(row.Setting.Key, row.Setting.Default));
       break;
-    case Read::Flag: {
-      const std::string stored = Options::ReadText(row.Key, row.Default);
-      ControlOf<vb::ListView>(form, row.Control).ListItems().Item(row.Row).Checked(vb::CBool(stored));
-      break;
-    }
-    case Read::Unread:
+    case Read::Flag:
+      ControlOf<vb::ListView>(form, row.Control)
+          .ListItems()
+          .Item(row.Row)
+          .Checked(row.Setting.Default.empty()
+                       ? Options::ReadFlag(row.Setting.Key)
+                       : Options::ReadFlag(row.Setting.Key, FlagOfText(row.Setting.Default).value_or(false)));
       break;
   }
 }
@@ -251,7 +226,7 @@ std::string StoredText(frmGeneralOptions& form, const SettingRow& row) {
   };
   switch (row.WriteRule) {
     case Write::State:
-      return form.CheckBoxSetting(row.Key, ControlOf<vb::CheckBox>(form, row.Control),
+      return form.CheckBoxSetting(row.Setting.Key, ControlOf<vb::CheckBox>(form, row.Control),
                                   checked(row.Control) ? "1" : "0");
     case Write::TrueFalse:
       return std::string(FlagText(checked(row.Control)));
@@ -272,11 +247,14 @@ std::string StoredText(frmGeneralOptions& form, const SettingRow& row) {
 }
 
 void WriteRow(frmGeneralOptions& form, const SettingRow& row) {
-  if (row.WriteRule != Write::Unwritten) Options::WriteText(row.Key, StoredText(form, row));
+  if (row.WriteRule != Write::Unwritten) Options::WriteText(row.Setting.Key, StoredText(form, row));
 }
 
-void WriteRows(frmGeneralOptions& form, std::span<const std::string_view> keys) {
-  for (std::string_view key : keys) WriteRow(form, RowOf(key));
+// OK's writes from place `first` to `last`, in their order.
+void WriteRows(frmGeneralOptions& form, int first, int last) {
+  for (int place = first; place <= last; ++place)
+    for (const SettingRow& row : kSettings)
+      if (row.WritePlace == place) WriteRow(form, row);
 }
 
 // The Proc. Recoder page's rows, in the page's order: each a list row read and written by the flag
@@ -284,7 +262,8 @@ void WriteRows(frmGeneralOptions& form, std::span<const std::string_view> keys) 
 std::vector<SettingRow> RecoderSettings() {
   std::vector<SettingRow> rows;
   for (const RecoderOption& option : RecoderPageRows())
-    rows.push_back({option.Key, option.Default ? "1" : "0", "lvwProcRecoder", option.RowKey, Read::Flag, Write::Flag});
+    rows.push_back({.Setting = {option.Key, option.Default ? "1" : "0"}, .Control = "lvwProcRecoder", .Row = option.RowKey,
+                    .ReadRule = Read::Flag, .WriteRule = Write::Flag});
   return rows;
 }
 
@@ -340,13 +319,11 @@ void frmGeneralOptions::Load_Options_From_Registry() {
   storedWords.clear();
   // Each key on its own: a value the store holds wrongly is reported and its control left as it
   // is, and the keys after it still load, so that OK does not write them back from blank controls.
-  for (const LoadStep& step : kLoadOrder) {
-    if (step.Run) {
-      (this->*step.Run)();
-      continue;
-    }
-    vb::Guard(kForm, "Load_Options_From_Registry", [&] { LoadRow(*this, RowOf(step.Key)); });
+  for (const SettingRow& row : kSettings) {
+    vb::Guard(kForm, "Load_Options_From_Registry", [&] { LoadRow(*this, row); });
+    if (row.ThenRun) (this->*row.ThenRun)();
   }
+  LoadListsFromRegistry();
   for (const SettingRow& row : RecoderSettings())
     vb::Guard(kForm, "Load_Options_From_Registry", [&] { LoadRow(*this, row); });
 }
@@ -359,10 +336,10 @@ void frmGeneralOptions::LoadListsFromRegistry() {
 
 bool frmGeneralOptions::Update_Registry() {
   return WriteList(kForm, "Update_Registry", [&] {
-    WriteRows(*this, kWriteOrderBeforeIde);
+    WriteRows(*this, 1, kWritesBeforeTheIdesOwn);
     SetRegistryValue(reg::HKEY_CURRENT_USER, kIdeKeyPath, kMdiMaximized, reg::REG_SZ,
                      chkMaxForms.Value() == vb::vbChecked ? "1" : "0");
-    WriteRows(*this, kWriteOrderAfterIde);
+    WriteRows(*this, kWritesBeforeTheIdesOwn + 1, static_cast<int>(std::size(kSettings)));
     for (const SettingRow& row : RecoderSettings()) WriteRow(*this, row);
 
     // The prefix table is replaced whole or not at all: a refused write leaves it as it was.

@@ -208,12 +208,14 @@ void frmTaskTracker::cmdPasteCode_Click() {
     const std::string clip = ClipText();
     if (clip.empty()) return;
     auto module = vb::Obj(vb::Obj(VBInstance).SelectedVBComponent()).CodeModule();
-    long line = 0, column = 0, endLine = 0, endColumn = 0;
+    long line = 0, endLine = 0;
+    vb::Column column, endColumn;
     vb::Obj(vb::Obj(module).CodePane()).GetSelection(line, column, endLine, endColumn);
     const bool below = line > module->CountOfLines();
     const std::string text = below ? std::string() : module->Lines(line, 1);
     const std::string newLine = column <= 1 ? clip + vb::Trim(text)
-                                            : vb::Left(text, column - 1) + clip + vb::Mid(text, column);
+                                            : std::string(vb::BeforeColumn(text, column)) + clip +
+                                                  std::string(vb::FromColumn(text, column));
     // A reference too long for one of VB's lines is not written.
     if (const std::string breach = VbLimitBreach(newLine); !breach.empty())
       return ShowVbLimitRefusal("The Task Tracker", breach);

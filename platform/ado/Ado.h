@@ -2,7 +2,10 @@
 // read forward (Execute) or counted first (Recordset.Open with a keyset cursor), and their Fields
 // by position or by name. Failures raise VB errors with ADO's numbers: a source that cannot be
 // reached -2147467259, a refused login -2147217843, anything else -2147217900 with the driver's
-// message.
+// message. Every call that waits for the data source is bounded on this side too (CallBound.h):
+// connecting by ConnectionTimeout ("Login timeout expired", -2147467259), each statement and each
+// row read by CommandTimeout ("Query timeout expired", -2147217871, naming the source); a call cut
+// so closes the connection. A time-out of 0 or less is ADO's default (15 and 30 seconds).
 //
 // Sources that are not SQL Server answer the catalog statements the tools send (sysObjects and
 // the INFORMATION_SCHEMA tables and columns) from their own catalog, in SQL Server's type names
@@ -22,6 +25,7 @@ namespace ado {
 inline constexpr long adErrUnreachable = -2147467259;  // E_FAIL
 inline constexpr long adErrLoginRefused = -2147217843;  // DB_SEC_E_AUTH_FAILED
 inline constexpr long adErrCommand = -2147217900;      // DB_E_ERRORSINCOMMAND
+inline constexpr long adErrTimeout = -2147217871;      // DB_E_ABORTLIMITREACHED: the query time-out
 inline constexpr long adErrItemNotFound = 3265;
 
 enum DataType : int {

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "ado/Ado.h"
+#include "ado/CallBound.h"
 #include "ado/Catalog.h"
 #include "vbrt/edge/HostEdge.h"
 #include "vbrt/errors/VbError.h"
@@ -312,15 +313,66 @@ const Field& Fields::Item(std::string_view name) const {
 struct Connection::Impl {
   SQLHDBC dbc = SQL_NULL_HDBC;
   bool open = false;
+  std::string dsn;  // as the caller named it
   std::string dbms;
   std::string sqliteEncoding;
   bool utf8 = true;
   bool driverSpelt = false;  // Connection::DriverSpelt
-  ~Impl() {
+  detail::Watched watched;
+  ~Impl() { Disconnect(); }
+  void Disconnect() {
     if (open) SQLDisconnect(dbc);
     if (dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    open = false;
+    dbc = SQL_NULL_HDBC;
   }
 };
+
+namespace {
+
+constexpr long kDefaultConnectionTimeout = 15, kDefaultCommandTimeout = 30;
+
+std::string Seconds(long n) { return std::to_string(n) + (n == 1 ? " second" : " seconds"); }
+
+// Runs a call that waits for the data source under the watchdog, for `seconds` (the default where
+// it is 0 or less). A call the watchdog cut lets go of what it holds of the connection (`release`),
+// closes the connection and raises the time-out, whatever the driver said of the cut socket.
+template <class Body, class Release>
+auto Bounded(Connection::Impl& connection, long seconds, bool login, Body&& body, Release&& release) -> decltype(body()) {
+  const long bound = seconds > 0 ? seconds : login ? kDefaultConnectionTimeout : kDefaultCommandTimeout;
+  detail::Arm(connection.watched, detail::Clock::now() + std::chrono::seconds(bound));
+  std::exception_ptr failed;
+  const auto cut = [&] {
+    if (!detail::Disarm(connection.watched)) return;
+    release();
+    connection.Disconnect();
+    if (login) vb::Raise(adErrUnreachable, kSource, "Login timeout expired: no answer within " + Seconds(bound));
+    vb::Raise(adErrTimeout, kSource,
+              "Query timeout expired: the data source " + connection.dsn + " gave no answer within " + Seconds(bound) +
+                  ", and the connection to it was closed");
+  };
+  if constexpr (std::is_void_v<decltype(body())>) {
+    try {
+      body();
+    } catch (...) {
+      failed = std::current_exception();
+    }
+    cut();
+    if (failed) std::rethrow_exception(failed);
+  } else {
+    std::optional<decltype(body())> result;
+    try {
+      result.emplace(body());
+    } catch (...) {
+      failed = std::current_exception();
+    }
+    cut();
+    if (failed) std::rethrow_exception(failed);
+    return std::move(*result);
+  }
+}
+
+}  // namespace
 
 // ---- recordset ----
 
@@ -339,6 +391,8 @@ struct Recordset::Impl {
   std::string sqliteEncoding;  // the SQLite database's own, which hex() writes text in
   bool utf8 = true;         // the driver's text is UTF-8 (Connection::Impl)
   bool driverSpelt = false;  // the SQL is in the driver's spelling already (Connection::DriverSpelt)
+  Connection::Impl* owner = nullptr;  // the connection the statement runs on, and its command time-out
+  long timeout = 0;
 
   // SQL as the driver takes it: the code page's text in UTF-8; SQL in the driver's own spelling
   // already (DriverSpelt), or for a database that takes bytes as they are, as it is.
@@ -361,6 +415,12 @@ struct Recordset::Impl {
 
   void Run(Connection::Impl& connection, std::string_view sql, long commandTimeout) {
     if (!connection.open) vb::Raise(3709, kSource, "The connection cannot be used to perform this operation. It is either closed or invalid in this context.");
+    owner = &connection;
+    timeout = commandTimeout;
+    Bounded(connection, commandTimeout, false, [&] { Execute(connection, sql, commandTimeout); }, [this] { Free(); });
+  }
+
+  void Execute(Connection::Impl& connection, std::string_view sql, long commandTimeout) {
     NewStatement(connection, commandTimeout);
     utf8 = connection.utf8;
     driverSpelt = connection.driverSpelt;
@@ -455,6 +515,10 @@ struct Recordset::Impl {
 
   // The next row into the fields; false at the end.
   bool FetchInto(std::vector<Value>& row) {
+    return Bounded(*owner, timeout, false, [&] { return Fetch(row); }, [this] { Free(); });
+  }
+
+  bool Fetch(std::vector<Value>& row) {
     SQLRETURN rc = SQLFetch(stmt);
     if (rc == SQL_NO_DATA) return false;
     Check(rc, SQL_HANDLE_STMT, stmt);
@@ -689,6 +753,28 @@ void Recordset::Close() {
 Connection::Connection() : impl_(std::make_unique<Impl>()) {}
 Connection::~Connection() = default;
 
+namespace {
+
+// Connects under the watchdog: the sockets the driver makes are the connection's, which a later
+// call's time-out cuts. What the driver says of a refusal goes to the caller with the password
+// taken out, should the driver have quoted it.
+template <class Call>
+void Connect(Connection::Impl& connection, long seconds, std::string_view password, Call&& call) {
+  connection.watched.BeforeConnecting();
+  try {
+    Bounded(connection, seconds, true, [&] { Check(call(), SQL_HANDLE_DBC, connection.dbc, true); }, [] {});
+  } catch (vb::VbError& error) {
+    if (password.size() >= 4)
+      for (size_t at; (at = error.Description.find(password)) != std::string::npos;)
+        error.Description.replace(at, password.size(), "********");
+    throw;
+  }
+  connection.open = true;
+  connection.watched.Connected();
+}
+
+}  // namespace
+
 void Connection::Open(std::string_view connectionString, std::string_view user, std::string_view password, long) {
   constexpr std::string_view kPrefix = "DSN=";
   std::string dsn(connectionString.size() >= kPrefix.size() ? connectionString.substr(kPrefix.size()) : "");
@@ -697,16 +783,17 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
     upperPrefix = std::toupper(static_cast<unsigned char>(connectionString[i])) == kPrefix[i];
   if (!upperPrefix || dsn.empty()) vb::Raise(adErrUnreachable, kSource, "Data source name not found and no default driver specified");
   Close();
+  impl_->dsn = dsn;
   Check(SQLAllocHandle(SQL_HANDLE_DBC, Environment(), &impl_->dbc), SQL_HANDLE_ENV, Environment());
   SQLSetConnectAttr(impl_->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(ConnectionTimeout)), 0);
   // The data sources' names are UTF-8 in odbc.ini, as the driver manager reads them, and reach VB as
   // FromUtf8Side gives them.
   vb::Utf8Text source = vb::CarriedToUtf8Side(dsn), u = vb::ToUtf8Side(user), p = vb::ToUtf8Side(password);
   // The name, user and password are separate arguments: none can add an attribute to another.
-  Check(SQLConnect(impl_->dbc, Sent(source), static_cast<SQLSMALLINT>(source.bytes.size()), Sent(u),
-                   static_cast<SQLSMALLINT>(u.bytes.size()), Sent(p), static_cast<SQLSMALLINT>(p.bytes.size())),
-        SQL_HANDLE_DBC, impl_->dbc, true);
-  impl_->open = true;
+  Connect(*impl_, ConnectionTimeout, password, [&] {
+    return SQLConnect(impl_->dbc, Sent(source), static_cast<SQLSMALLINT>(source.bytes.size()), Sent(u),
+                      static_cast<SQLSMALLINT>(u.bytes.size()), Sent(p), static_cast<SQLSMALLINT>(p.bytes.size()));
+  });
   SQLCHAR name[256] = {0};
   SQLSMALLINT length = 0;
   if (SQL_SUCCEEDED(SQLGetInfo(impl_->dbc, SQL_DBMS_NAME, name, sizeof name, &length)))
@@ -720,10 +807,10 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
       SQLDisconnect(impl_->dbc);
       impl_->open = false;
       vb::Utf8Text stepped("DSN=" + source.bytes + ";StepAPI=1");
-      Check(SQLDriverConnect(impl_->dbc, nullptr, Sent(stepped), static_cast<SQLSMALLINT>(stepped.bytes.size()), nullptr,
-                             0, nullptr, SQL_DRIVER_NOPROMPT),
-            SQL_HANDLE_DBC, impl_->dbc, true);
-      impl_->open = true;
+      Connect(*impl_, ConnectionTimeout, {}, [&] {
+        return SQLDriverConnect(impl_->dbc, nullptr, Sent(stepped), static_cast<SQLSMALLINT>(stepped.bytes.size()),
+                                nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+      });
     }
   }
   if (dialect == catalog::Dialect::SQLite) {

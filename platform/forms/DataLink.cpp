@@ -6,6 +6,7 @@
 #include "vbrt/edge/HostEdge.h"
 #include "vbrt/edge/UserDriver.h"
 #include "vbrt/runtime/Strings.h"
+#include "vbrt/text/StringLiteral.h"
 #include "vbrt/text/Text.h"
 
 namespace vb {
@@ -18,9 +19,7 @@ std::string Attribute(std::string_view name, const std::string& value) {
   std::string text(name);
   text += '=';
   if (value.find_first_of(";\"'=") == std::string::npos && value == Trim(value)) return text + value;
-  text += '"';
-  for (char c : value) text += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return text + '"';
+  return text + '"' + DoubledQuotes(value) + '"';
 }
 
 std::vector<std::string> Sections(const std::string& file, std::initializer_list<std::string_view> skip) {

@@ -6,9 +6,13 @@
 // are made relative to the project's folder; the files the project's author wrote are not touched.
 // Exit status 0 when the compiled file is in place, its directory header set so that every reader
 // can list the file; otherwise 1, with no compiled file left and chmcmd's own report on standard
-// error (or, when chmcmd could not be started, which program and why). Stopped (SIGTERM, SIGINT, SIGHUP, SIGQUIT), it ends chmcmd, removes its copy and exits 1.
+// error (or, when chmcmd could not be started, which program and why; when the temporary folder
+// has no room for its copy or the compiled file, that folder, with the system's reason or the room
+// left). Stopped (SIGTERM, SIGINT, SIGHUP, SIGQUIT), it ends chmcmd, removes its copy and exits 1.
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,13 +55,30 @@ std::string Read(const fs::path& p) {
   return s.str();
 }
 
-// A file of the copy the compiler reads; one that did not land whole (a full temporary folder)
-// ends the compile rather than leaving the compiler a part of it.
-void Write(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + vb::ShownPath(p));
+// A file of the copy the compiler reads; one that did not land whole ends the compile rather than
+// leaving the compiler a part of it. The copy lies in the temporary folder, which is what refused
+// (no room, no right): it is named with the system's reason, beside what was being put there.
+std::runtime_error Refused(const std::string& what, int why) {
+  return std::runtime_error("cannot " + what + " into the temporary folder " + vb::ShownPath(vb::TempFolder()) + ": " +
+                            std::strerror(why));
+}
+
+void Write(const fs::path& p, std::string_view text, const std::string& what) {
+  const auto refused = [&] { return Refused(what, errno); };
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw refused();
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      const auto error = refused();
+      ::close(fd);
+      throw error;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) throw refused();
 }
 
 // By character in the project's code page: a second byte that looks like a capital is no letter.
@@ -193,20 +214,26 @@ void CatchStops() {
   for (int signal : vb::kEndingSignals) sigaction(signal, &action, nullptr);
 }
 
-// Runs chmcmd in the folder; its report goes to the log. A stop ends chmcmd too, and gives -1.
-int Compile(const fs::path& folder, const std::string& project, const fs::path& log) {
+// Runs chmcmd in the folder; its report (what it writes to its output and errors) comes through a
+// pipe, so that a temporary folder too full for the compiled file keeps none of it from the user.
+// A stop ends chmcmd too, and gives -1.
+int Compile(const fs::path& folder, const std::string& project, std::string& report) {
   if (gStopped) return -1;
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return -1;
   pid_t pid = fork();
-  if (pid < 0) return -1;
+  if (pid < 0) {
+    ::close(out[0]);
+    ::close(out[1]);
+    return -1;
+  }
   if (pid == 0) {
     for (int stop : vb::kEndingSignals) signal(stop, SIG_DFL);
-    if (chdir(folder.c_str()) != 0) _exit(127);
-    FILE* out = std::freopen(log.c_str(), "w", stdout);
-    if (!out || dup2(fileno(stdout), 2) < 0) _exit(127);
+    if (chdir(folder.c_str()) != 0 || dup2(out[1], 1) < 0 || dup2(out[1], 2) < 0) _exit(127);
     const char* named = std::getenv("QORVANETTE_CHMCMD");
     const char* chmcmd = named && *named ? named : "chmcmd";
     execlp(chmcmd, chmcmd, project.c_str(), static_cast<char*>(nullptr));
-    // The log is the report the caller shows: it says which program could not be started, and why.
+    // The report is what the caller shows: it says which program could not be started, and why.
     const int why = errno;
     if (named && *named)
       std::fprintf(stderr, "qvhhc: can't start the help compiler %s (QORVANETTE_CHMCMD): %s\n", chmcmd, strerror(why));
@@ -217,20 +244,44 @@ int Compile(const fs::path& folder, const std::string& project, const fs::path& 
     std::fflush(stderr);
     _exit(127);
   }
+  ::close(out[1]);
+  const auto drain = [&] {
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+  };
+  ::fcntl(out[0], F_SETFL, O_NONBLOCK);
   int status = 0;
   for (;;) {
+    drain();
     const pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
-    if (done < 0 && errno != EINTR) return -1;
+    if (done < 0 && errno != EINTR) {
+      ::close(out[0]);
+      return -1;
+    }
     if (gStopped) {
       kill(pid, SIGKILL);
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
+      ::close(out[0]);
       return -1;
     }
     usleep(20000);
   }
+  drain();
+  ::close(out[0]);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A compiler that fails for want of room says at best that a write failed (chmcmd: "Stream write
+// error"), naming neither where nor why: a temporary folder with next to nothing left is named.
+std::string RoomLeft(const fs::path& work) {
+  struct statvfs st {};
+  if (::statvfs(work.c_str(), &st) != 0) return {};
+  const unsigned long long left = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
+  if (left >= (1ull << 20)) return {};
+  return "qvhhc: the temporary folder " + vb::ShownPath(vb::TempFolder()) + " is full (" + std::to_string(left / 1024) +
+         " KB left): the compiled file did not fit there\n";
 }
 
 int Run(const std::string& argument) {
@@ -260,8 +311,6 @@ int Run(const std::string& argument) {
   // The copy is removed on every way out but a kill that cannot be caught: stops are caught from
   // here on and end the compile.
   CatchStops();
-  // The compiler's report is kept beside the copy, never in it, where a file of the project's could
-  // take its place.
   fs::path work;
   try {
     work = vb::MakeTempFolder("qvhhc-");
@@ -269,7 +318,8 @@ int Run(const std::string& argument) {
     std::cerr << "qvhhc: " << e.Description << "\n";
     return 1;
   }
-  const fs::path copy = work / "project", log = work / "report.txt";
+  const fs::path copy = work / "project";
+  std::string report;
   int rc = 1;
   try {
     fs::create_directory(copy);
@@ -279,31 +329,27 @@ int Run(const std::string& argument) {
       // file of the project: it stays out of the copy rather than landing outside it.
       if (!e.is_regular_file() || help::LeavesProjectFolder(name)) continue;
       const fs::path target = InCopy(copy, name);
-      if (target.parent_path() != copy) fs::create_directories(target.parent_path(), ec);
+      if (target.parent_path() != copy && (fs::create_directories(target.parent_path(), ec), ec))
+        throw Refused("copy " + vb::ShownPath(e.path()), ec.value());
       // A link is copied as the file it leads to, read from the project's folder as chmcmd would
       // read it there; the copy's own files are all regular.
-      if (e.is_symlink()) {
-        fs::copy_file(e.path(), target, ec);
-      } else {
-        fs::create_hard_link(e.path(), target, ec);
-        if (ec) fs::copy_file(e.path(), target, ec);
-      }
-      if (ec) throw std::runtime_error("cannot copy " + vb::ShownPath(e.path()) + ": " + ec.message());
+      if (!e.is_symlink()) fs::create_hard_link(e.path(), target, ec);
+      if (e.is_symlink() || ec) Write(target, vb::ReadFileBytes(e.path()), "copy " + vb::ShownPath(e.path()));
     }
     const std::string project = ProjectInCopy(vb::HostText(hhpPath.filename().string()), files);
     fs::remove(copy / project, ec);
-    Write(copy / project, FixFiles(hhp, files));
+    Write(copy / project, FixFiles(hhp, files), "write the project " + vb::ShownPath(hhpPath));
     const std::string contents = Option(hhp, "Contents file");
     if (!contents.empty()) {
       const std::string onDisk = OnDisk(files, contents);
       if (fs::is_regular_file(InCopy(copy, onDisk), ec)) {
         const std::string fixed = FixContents(Read(InCopy(copy, onDisk)), folder, files);
         fs::remove(InCopy(copy, onDisk), ec);
-        Write(InCopy(copy, onDisk), fixed);
+        Write(InCopy(copy, onDisk), fixed, "write the contents " + vb::ShownPath(InCopy(folder, onDisk)));
       }
     }
     fs::remove(copy / compiledName, ec);
-    const int status = Compile(copy, project, log);
+    const int status = Compile(copy, project, report);
     if (status == 0 && fs::is_regular_file(copy / compiledName, ec) && !gStopped) {
       if (!qvhhc::RepairDirectoryHeader(copy / compiledName))
         std::cerr << "qvhhc: the compiled file's directory cannot be read back\n";
@@ -314,7 +360,7 @@ int Run(const std::string& argument) {
       rc = 0;
     }
     if (gStopped) std::cerr << "qvhhc: stopped\n";
-    else if (rc != 0) std::cerr << Report(Read(log));
+    else if (rc != 0) std::cerr << Report(report) << RoomLeft(work);
   } catch (const std::exception& e) {
     std::cerr << "qvhhc: " << Quoted(e.what()) << "\n";
     rc = 1;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "vbrt/clock/Clock.h"
+#include "vbrt/edge/UserDriver.h"
 #include "vbrt/errors/VbError.h"
 
 namespace office {

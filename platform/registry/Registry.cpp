@@ -275,10 +275,15 @@ long RegSetValueEx(HKEY key, const std::string& valueName, unsigned long reserve
   return Call([&](Store& store) {
     Resolved r;
     if (long rc = ResolveFor(store, key, KEY_SET_VALUE, r)) return rc;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), data ? dataSize : 0);
+    // Nothing to change, nothing written: no write lock to wait for.
+    {
+      detail::ReadScope read(store);
+      if (store.HoldsValue(r.id, valueName, type, bytes)) return ERROR_SUCCESS;
+    }
     detail::WriteScope scope(store);
     if (!Exists(store, r.id)) return ERROR_KEY_DELETED;
-    store.SetValue(r.id, valueName, type,
-                   std::string_view(reinterpret_cast<const char*>(data), data ? dataSize : 0));
+    store.SetValue(r.id, valueName, type, bytes);
     scope.Commit();
     return ERROR_SUCCESS;
   });

@@ -101,14 +101,20 @@ void SaveSetting(std::string_view appName, std::string_view section, std::string
   // A "\" in a name reaches deeper: no deeper than the registry holds.
   if (parts.size() > reg::kMaxKeyDepth) Raise(vbErrInvalidProcedureCall);
   Store& store = reg::detail::Current();
+  std::string data(setting);
+  data.push_back('\0');
+  // A value already as given stays as it is, without a write: a store another program holds
+  // locked is not waited for by a save that changes nothing.
+  {
+    reg::detail::ReadScope read(store);
+    if (auto id = Find(store, parts); id && store.HoldsValue(*id, key, reg::REG_SZ, data)) return;
+  }
   reg::detail::WriteScope scope(store);
   KeyId id = reg::detail::kCurrentUser;
   for (const auto& part : parts) {
     auto next = store.FindChild(id, part);
     id = next ? *next : store.CreateChild(id, part);
   }
-  std::string data(setting);
-  data.push_back('\0');
   store.SetValue(id, key, reg::REG_SZ, data);
   scope.Commit();
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,8 +29,11 @@ namespace {
 constexpr std::int64_t kApplicationId = 0x51765267;
 // 2: values record the code page of their text (cp); a store of format 1 is brought to it.
 constexpr std::int64_t kSchemaVersion = 2;
-// Long enough for another process's write (one value, or one list rewrite) to finish.
+// Long enough for another process's write (one value, or one list rewrite) to finish. Once a lock
+// has outlasted it, the later calls of the session wait only long enough for such a write, until
+// the store is seen free again: a store another program keeps locked costs one wait, not one a call.
 constexpr int kBusyTimeoutMs = 10000;
+constexpr int kBusyTimeoutAfterWaitMs = 200;
 
 const char* const kSchema = R"sql(
 CREATE TABLE keys(
@@ -192,7 +196,83 @@ void Store::Fail(const std::string& what) {
       if (refusal.empty()) refusal = vb::WriteRefusal(refused);
   throw StoreFailure(vb::vbErrPathFileAccess, {},
                      "The registry file " + vb::SingleQuoted(vb::ShownPath(path_)) + " could not be used: " + what +
-                         (refusal.empty() ? std::string() : " (" + refusal + ")") + ".");
+                         (refusal.empty() ? SystemReason() : " (" + refusal + ")") + ".");
+}
+
+// What the system said behind the file's own words, which name no cause ("disk I/O error",
+// "database or disk is full"): " (No space left on device)", " (Read-only file system)"; for a
+// lock, that another program holds it, and how long it was waited for. Empty where there is
+// nothing to add.
+std::string Store::SystemReason() {
+  if (!db_) return {};
+  switch (sqlite3_errcode(db_) & 0xff) {
+    case SQLITE_BUSY: {
+      const bool waited = !lockWaitSpent_;
+      lockWaitSpent_ = true;
+      sqlite3_busy_timeout(db_, kBusyTimeoutAfterWaitMs);
+      return waited ? " (another program has held it locked for more than " + std::to_string(kBusyTimeoutMs / 1000) +
+                          " seconds)"
+                    : std::string(" (another program still holds it locked)");
+    }
+    case SQLITE_FULL:
+      // The one cause SQLite gives this code for, which it does not keep as the system's error.
+      return std::string(" (") + std::strerror(ENOSPC) + ")";
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      if (const int error = sqlite3_system_errno(db_)) return std::string(" (") + std::strerror(error) + ")";
+      return {};
+    default:
+      return {};
+  }
+}
+
+// A write got the lock: the next lock another program holds is waited for again.
+void Store::NoteLockFree() {
+  if (!lockWaitSpent_) return;
+  lockWaitSpent_ = false;
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+}
+
+// The folder of a new store file, made as needed. A level that can't be made is named with the
+// system's reason (a read-only disk, a file in its place, a folder of another user's), never left
+// for the file's own creation to fail on as if the folder were simply not there.
+void Store::MakeFolder() {
+  const auto refuse = [&](const std::string& why) {
+    throw vb::VbError(vb::vbErrPathFileAccess, {},
+                      "The registry file " + vb::SingleQuoted(vb::ShownPath(path_)) + " could not be created: " + why + ".");
+  };
+  const auto unmade = [&](const fs::path& level) {
+    refuse("the folder " + vb::SingleQuoted(vb::ShownPath(level)) + " could not be made: " + std::strerror(errno));
+  };
+  std::vector<fs::path> missing;
+  for (fs::path at = path_.parent_path(); !at.empty(); at = at.parent_path()) {
+    struct stat st {};
+    if (::stat(at.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) refuse(vb::SingleQuoted(vb::ShownPath(at)) + " is not a folder");
+      break;
+    }
+    if (errno != ENOENT && errno != ENOTDIR) unmade(at);
+    missing.push_back(at);
+    if (at == at.parent_path()) break;
+  }
+  for (auto level = missing.rbegin(); level != missing.rend(); ++level)
+    if (::mkdir(level->c_str(), 0777) != 0 && errno != EEXIST) unmade(*level);
+}
+
+// Only a file holds a store: a FIFO, a folder, a socket or a device in its place is named as what
+// it is, and left alone, rather than opened and failing as an error of the disk (or waiting on it).
+void Store::RefuseAllButAFile() {
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
+  const char* what = S_ISFIFO(st.st_mode)  ? "a FIFO (a named pipe)"
+                     : S_ISDIR(st.st_mode) ? "a folder"
+                     : S_ISSOCK(st.st_mode) ? "a socket"
+                                            : "a device";
+  throw vb::VbError(vb::vbErrPathFileAccess, {},
+                    "The registry file " + vb::SingleQuoted(vb::ShownPath(path_)) + " could not be used: it is " + what +
+                        ", not a file; it was left as it is.");
 }
 
 Statement& Store::Prepare(int slot, const char* sql) {
@@ -217,8 +297,9 @@ void Store::Exec(const char* sql) {
 
 void Store::Open() {
   std::error_code ec;
+  RefuseAllButAFile();
   if (!fs::exists(path_, ec)) {
-    if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+    MakeFolder();
     // Settings may hold connection strings and paths: readable by the user alone. SQLite gives its
     // -wal and -shm files the mode of the database file.
     int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
@@ -421,6 +502,14 @@ void Store::SetValue(KeyId key, std::string_view name, unsigned long type, std::
   ++writes_;
 }
 
+bool Store::HoldsValue(KeyId key, std::string_view name, unsigned long type, std::string_view data) {
+  Use s(Prepare(kGetValue, "SELECT name, type, data, cp FROM vals WHERE key=?1 AND lname=?2"));
+  s->Int(1, key).Bytes(2, vb::LCase(name));
+  if (!s->Step()) return false;
+  return static_cast<unsigned long>(s->ColInt(1)) == type && s->ColBytes(2) == data &&
+         (!HoldsText(type) || s->ColInt(3) == static_cast<std::int64_t>(vb::CodePage()));
+}
+
 bool Store::DeleteValue(KeyId key, std::string_view name) {
   Use s(Prepare(kDeleteValue, "DELETE FROM vals WHERE key=?1 AND lname=?2"));
   s->Int(1, key).Bytes(2, vb::LCase(name));
@@ -497,6 +586,7 @@ void Store::Begin() {
   if (depth_ == 0) {
     Use s(Prepare(kBegin, "BEGIN IMMEDIATE"));
     s->Step();
+    NoteLockFree();
   } else {
     Use s(Prepare(kSavepoint, "SAVEPOINT w"));
     s->Step();

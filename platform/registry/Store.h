@@ -84,6 +84,9 @@ class Store {
 
   std::optional<Value> GetValue(KeyId key, std::string_view name);
   void SetValue(KeyId key, std::string_view name, unsigned long type, std::string_view data);
+  // Whether the value is there as SetValue would write it (kind, bytes and code page), so that a
+  // write changing nothing can be left out, and take no write lock.
+  bool HoldsValue(KeyId key, std::string_view name, unsigned long type, std::string_view data);
   bool DeleteValue(KeyId key, std::string_view name);
 
   // By position in creation order; linear over a whole enumeration by rising index.
@@ -105,6 +108,10 @@ class Store {
   [[noreturn]] void Fail(const std::string& what);
 
  private:
+  void MakeFolder();
+  void RefuseAllButAFile();
+  std::string SystemReason();
+  void NoteLockFree();
   Statement& Prepare(int slot, const char* sql);
   void Exec(const char* sql);
   void Open();
@@ -130,6 +137,7 @@ class Store {
   int depth_ = 0;
   bool reading_ = false;
   std::uint64_t writes_ = 0;       // bumped by every change this connection makes
+  bool lockWaitSpent_ = false;     // a lock outlasted the wait, and has not been seen free since
   Cursor keyCursor_, valueCursor_;
 };
 

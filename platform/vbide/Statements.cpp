@@ -140,6 +140,18 @@ CodeLine ReadCodeLine(std::string_view s) {
   return out;
 }
 
+CodeColumns ReadCodeColumns(std::string_view line) {
+  const CodeLine read = ReadCodeLine(line);
+  CodeColumns out;
+  vb::ColumnWalk walk(line);
+  for (const auto& [begin, end] : read.literals) {
+    const vb::Column first = walk.At(begin);
+    out.literals.push_back({first, walk.At(end)});
+  }
+  out.comment = walk.At(read.comment);
+  return out;
+}
+
 std::vector<std::string_view> InsertedLines(std::string_view text) { return detail::SplitInsertText(text, detail::EndCrLf); }
 
 std::size_t CommentStart(std::string_view line) {

@@ -23,11 +23,13 @@
 #include <vector>
 
 #include "vbide/SourceText.h"
+#include "vbrt/text/Column.h"
 
 namespace vbide::code {
 
-using Span = std::pair<std::size_t, std::size_t>;  // [begin, end) in the line
+using Span = std::pair<std::size_t, std::size_t>;  // [begin, end) in the line, byte offsets
 
+// A line as the readers that cut it take it: byte offsets, each where a character starts.
 struct CodeLine {
   std::string_view label;     // the line number or label as written ("120", "Retry"); empty when none
   bool lineNumber = false;    // the label is a line number
@@ -40,6 +42,14 @@ struct CodeLine {
 // Reads one logical line (a statement continued with " _" is joined first, or read line by line
 // knowing that a line after a continued comment is comment).
 CodeLine ReadCodeLine(std::string_view line);
+
+// The same line as a selection in the code pane is measured against it: its literals and its
+// comment in columns (characters from 1).
+struct CodeColumns {
+  std::vector<vb::ColumnSpan> literals;  // their quotes or #s included
+  vb::Column comment;                    // where the comment begins; past the line's end when none
+};
+CodeColumns ReadCodeColumns(std::string_view line);
 
 // A physical line ending in " _" goes on on the next line (a comment too, as VB reads it).
 inline bool IsContinued(std::string_view line) { return detail::IsContinued(line); }

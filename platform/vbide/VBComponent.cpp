@@ -10,7 +10,7 @@
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/clock/Clock.h"
+#include "vbrt/edge/UserDriver.h"
 #include "vbrt/errors/VbError.h"
 #include "vbrt/files/FileNames.h"
 #include "vbrt/files/Paths.h"

@@ -62,14 +62,14 @@ void CodePane::Detach() {
   if (window_) window_->Destroy();
 }
 
-void CodePane::GetSelection(long& startLine, long& startColumn, long& endLine, long& endColumn) const {
+void CodePane::GetSelection(long& startLine, vb::Column& startColumn, long& endLine, vb::Column& endColumn) const {
   startLine = selStartLine_;
   startColumn = selStartColumn_;
   endLine = selEndLine_;
   endColumn = selEndColumn_;
 }
 
-void CodePane::SetSelection(long startLine, long startColumn, long endLine, long endColumn) {
+void CodePane::SetSelection(long startLine, vb::Column startColumn, long endLine, vb::Column endColumn) {
   auto module = CodeModule();
   long last = std::max(1L, module ? module->CountOfLines() : 1L);
   if (startLine < 1 || startColumn < 1 || endLine < startLine || endColumn < 1 || endLine > last ||

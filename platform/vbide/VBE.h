@@ -13,6 +13,7 @@
 #include "vbide/VBComponent.h"
 #include "vbide/VBProject.h"
 #include "vbide/Window.h"
+#include "vbrt/text/Column.h"
 
 namespace office {
 class CommandBars;
@@ -34,9 +35,10 @@ class CodePane : public std::enable_shared_from_this<CodePane> {
   vbide::Window& Window() { return *window_; }
 
   // 1-based lines and columns; the end column is the column after the last selected character.
-  void GetSelection(long& startLine, long& startColumn, long& endLine, long& endColumn) const;
+  // A column counts the characters of its line (vbrt/text/Column.h), as the IDE's does.
+  void GetSelection(long& startLine, vb::Column& startColumn, long& endLine, vb::Column& endColumn) const;
   // Error 5 for a position before line 1 or column 1, or an end before the start.
-  void SetSelection(long startLine, long startColumn, long endLine, long endColumn);
+  void SetSelection(long startLine, vb::Column startColumn, long endLine, vb::Column endColumn);
   long TopLine() const { return topLine_; }
   void SetTopLine(long line);
   long CountOfVisibleLines() const { return visibleLines_; }
@@ -51,7 +53,8 @@ class CodePane : public std::enable_shared_from_this<CodePane> {
   VBE* vbe_;
   std::weak_ptr<vbide::CodeModule> module_;
   std::shared_ptr<vbide::Window> window_;
-  long selStartLine_ = 1, selStartColumn_ = 1, selEndLine_ = 1, selEndColumn_ = 1;
+  long selStartLine_ = 1, selEndLine_ = 1;
+  vb::Column selStartColumn_, selEndColumn_;
   long topLine_ = 1;
   long visibleLines_ = 40;  // a code window of ordinary height
 };

@@ -448,6 +448,7 @@ void VBProject::ReadProjectFile(const fs::path& vbp) {
     lines_.push_back(std::move(raw));
   }
   if (!sawType) Malformed(file_, 1, "no Type= line");
+  KeepValues();
   // Only the files a save writes: a related document or resource file is the user's alone.
   std::vector<fs::path> files;
   for (const Pending& p : pending_) {
@@ -525,6 +526,7 @@ void VBProject::InitNew(const std::string& name, bool requireDeclaration) {
   lines_.push_back({"MajorVer=1", EndCrLf});
   lines_.push_back({"MinorVer=0", EndCrLf});
   lines_.push_back({"RevisionVer=0", EndCrLf});
+  KeepValues();
   vbext_ComponentType first = exe ? vbext_ct_VBForm
                               : type_ == vbext_pt_ActiveXControl ? vbext_ct_UserControl
                                                                  : vbext_ct_ClassModule;
@@ -534,13 +536,29 @@ void VBProject::InitNew(const std::string& name, bool requireDeclaration) {
   componentsChanged_ = true;
 }
 
-std::string VBProject::Value(std::string_view key) const {
+void VBProject::KeepValues() {
+  values_.clear();
   for (const auto& l : lines_) {
     if (MainSectionEnds(l.text)) break;
-    if (l.text.size() > key.size() && l.text[key.size()] == '=' && vb::IStartsWith(l.text, key))
-      return Unquote(std::string_view(l.text).substr(key.size() + 1));
+    const std::size_t eq = l.text.find('=');
+    if (eq == std::string::npos || eq == 0) continue;
+    const std::string_view key = std::string_view(l.text).substr(0, eq);
+    if (std::any_of(std::begin(kComponentKeys), std::end(kComponentKeys),
+                    [&](const ComponentKey& ck) { return vb::IEquals(key, ck.key); }))
+      continue;
+    values_.emplace(std::string(key), Unquote(std::string_view(l.text).substr(eq + 1)));
   }
-  return {};
+}
+
+std::string VBProject::Value(std::string_view key) const {
+  const auto found = values_.find(key);
+  return found == values_.end() ? std::string() : found->second;
+}
+
+std::vector<std::string> VBProject::Values(std::string_view key) const {
+  std::vector<std::string> values;
+  for (auto [from, to] = values_.equal_range(key); from != to; ++from) values.push_back(from->second);
+  return values;
 }
 
 void VBProject::SetValue(std::string_view key, const std::string& value, bool quoted) {
@@ -556,6 +574,7 @@ void VBProject::SetValue(std::string_view key, const std::string& value, bool qu
       if (t != text) {
         lines_[i].text = text;
         dirty_ = true;
+        KeepValues();
       }
       return;
     }
@@ -564,6 +583,7 @@ void VBProject::SetValue(std::string_view key, const std::string& value, bool qu
   if (insertAt == lines_.size() && !lines_.empty() && lines_.back().end == EndNone) lines_.back().end = defaultEnd_;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), RawLine{text, defaultEnd_});
   dirty_ = true;
+  KeepValues();
 }
 
 void VBProject::FormRenamed(const std::string& oldName, const std::string& newName) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "vbide/VBComponent.h"
 #include "vbrt/errors/VbError.h"
 #include "vbrt/files/SafeWrite.h"
+#include "vbrt/text/Text.h"
 
 namespace vbide {
 
@@ -113,6 +115,9 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   void SetDescription(const std::string& text);
   std::string HelpFile() const;
   vbext_ProjectType Type() const { return type_; }
+  // Every value of a key of the project file's main section, in the file's order, quotes removed
+  // ("Object" gives each control library the project uses). Component entries are not among them.
+  std::vector<std::string> Values(std::string_view key) const;
 
   // Dirty when the project file or any component has unsaved changes.
   bool IsDirty() const;
@@ -176,6 +181,8 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
 
   std::string Value(std::string_view key) const;  // first line of the main section, quotes removed
   void SetValue(std::string_view key, const std::string& value, bool quoted);
+  // Takes the main section's values from lines_ again, after a change of its lines.
+  void KeepValues();
   // Adds the reference of a Reference= value; returns why it is invalid (empty when it is not).
   std::string ReadReference(std::string_view value);
   void AddBuiltInReferences();
@@ -207,6 +214,9 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   std::optional<vb::TextPrint> beforeWriteText_;
   std::string mark_;  // the project file's byte-order mark, written back in front
   std::vector<RawLine> lines_;
+  // The main section's values (component entries left out), kept as lines_ is read or changed: a
+  // search asks a project's Name at every row, and VB writes Name= after the component list.
+  std::multimap<std::string, std::string, vb::ILess> values_;
   char defaultEnd_ = 'C';
   bool dirty_ = false;
   bool componentsChanged_ = false;

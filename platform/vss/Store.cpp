@@ -45,9 +45,13 @@ constexpr auto kCommitWait = std::chrono::seconds(60);
   vb::Raise(number, kSource, description);
 }
 
+// The library's words for its last failure; where it left none (a write to a full disk, as some of
+// its steps report one), the system's reason, taken before anything else can change it.
 std::string GitMessage() {
+  const int system = errno;
   const git_error* e = git_error_last();
-  return e && e->message ? e->message : "unknown git error";
+  if (e && e->message) return e->message;
+  return system ? std::strerror(system) : "unknown git error";
 }
 
 [[noreturn]] void GitFail(const std::string& what) { Fail(vb::vbErrPathFileAccess, what + ": " + GitMessage()); }
@@ -719,6 +723,8 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
   for (const auto& [typed, bytes] : files) CheckItemPath(typed);
   MayChange(true);
   git_repository* repo = impl_->repo;
+  // What a full or failing disk refuses is named: the versions' folder of the database.
+  const std::string storing = "Storing a version in " + vb::ShownPath(data_ / kRepoFolder);
   CommitLock lock(data_ / kLockFile);
   RemoveDeadReferenceLocks(repo);
   Tree base;
@@ -757,7 +763,7 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
     }
     if (path.empty()) Fail(vb::vbErrInvalidProcedureCall, "A file needs a name");
     git_oid blob;
-    NothingStoredUnless(git_blob_create_from_buffer(&blob, repo, bytes.data(), bytes.size()), "Storing a version");
+    NothingStoredUnless(git_blob_create_from_buffer(&blob, repo, bytes.data(), bytes.size()), storing);
     paths.push_back(path);
     git_tree_update u{};
     u.action = GIT_TREE_UPDATE_UPSERT;
@@ -768,9 +774,9 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
   for (size_t i = 0; i < updates.size(); ++i) updates[i].path = paths[i].c_str();
   git_oid treeId, commitId;
   NothingStoredUnless(git_tree_create_updated(&treeId, repo, base.get(), updates.size(), updates.data()),
-                      "Storing a version");
+                      storing);
   Tree tree;
-  NothingStoredUnless(git_tree_lookup(tree.out(), repo, &treeId), "Storing a version");
+  NothingStoredUnless(git_tree_lookup(tree.out(), repo, &treeId), storing);
   Signature sig;
   // The moment with the zone's offset in force at that moment (not the one at the UTC reading of
   // the wall clock, which is an hour off around a summer-time switch).
@@ -787,9 +793,10 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
   std::string fault = rc < 0 ? GitMessage() : StoredFault(impl_->repo, commitId, treeId, paths, files);
   if (fault.empty()) return;
   if (std::string undone = PutHeadBack(repo, head); !undone.empty())
-    Fail(vb::vbErrPathFileAccess, "The new version could not be stored (" + fault +
-                                      "), and the current version could not be put back (" + undone + ")");
-  Fail(vb::vbErrPathFileAccess, "The new version could not be stored (" + fault + "); nothing was stored");
+    Fail(vb::vbErrPathFileAccess, "The new version could not be stored in " + vb::ShownPath(data_ / kRepoFolder) + " (" +
+                                      fault + "), and the current version could not be put back (" + undone + ")");
+  Fail(vb::vbErrPathFileAccess, "The new version could not be stored in " + vb::ShownPath(data_ / kRepoFolder) + " (" +
+                                    fault + "); nothing was stored");
 }
 
 namespace {

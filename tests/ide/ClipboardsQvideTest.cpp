@@ -336,35 +336,41 @@ TEST(CustomUtilitiesQvide, TheActiveFilesReachTheProgramAsTheDiskNamesThem) {
 // A utility's streams are its own, as a program started from the IDE writes nowhere the IDE
 // prints: what it writes to its output and errors reaches neither qvide's output nor the
 // transcript, and a qvide whose output and errors are piped ends, and its readers with it, while
-// the utility still runs.
+// the utility still runs. So too where qvide's caller hands it one more descriptor (3>&1, the
+// pipe its output's reader waits on): the utility holds none of qvide's. A utility that kept it
+// would keep that reader waiting as long as it runs (a minute), past the bound.
 TEST(CustomUtilitiesQvide, AUtilityWritesNowhereQvidePrintsAndQvideDoesNotWaitForIt) {
-  QvideRun run;
-  std::ofstream(run.Work("P.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modMain; modMain.bas\r\nName=\"P\"\r\n";
-  std::ofstream(run.Work("modMain.bas"), std::ios::binary) << "Attribute VB_Name = \"modMain\"\r\nOption Explicit\r\n";
-  const fs::path tool = run.Work("tool.sh"), started = run.Work("started.txt");
-  std::ofstream(tool) << "#!/bin/sh\necho $$ > '" << started.string() << ".part'\nmv '" << started.string() << ".part' '"
-                      << started.string() << "'\necho utility-output\necho utility-errors >&2\nexec sleep 60\n";
-  fs::permissions(tool, fs::perms::owner_all);
-  // qvide's output and errors each through a pipe, each read to its end as a shell pipeline does.
-  const fs::path piped = run.Work("piped.sh");
-  std::ofstream(piped) << "#!/bin/sh\n{ " << shell::Quote(run.Program) << " \"$@\" 2>&1 1>&3 3>&- | cat >&2; } 3>&1 | cat\n";
-  fs::permissions(piped, fs::perms::owner_all);
-  ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
-  QvideSettings(run).Set("sdfg4576jhserygyer", "Tool", tool.string() + ";False;");
-  run.Program = piped.string();
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(run.Run("menu 1 Add-Ins Tool\nprint modMain\n", "P.vbp"), 0) << run.Err;
-  const auto took = std::chrono::steady_clock::now() - start;
-  for (int waited = 0; waited < 200 && !fs::exists(started); ++waited) usleep(50000);
-  pid_t utility = 0;
-  std::istringstream(ReadAll(started)) >> utility;
-  ASSERT_GT(utility, 0) << "the utility did not start";
-  usleep(200000);  // what it writes has been written
-  EXPECT_LT(took, std::chrono::seconds(30)) << "qvide's readers waited for the utility";
-  EXPECT_EQ(::kill(utility, 0), 0) << "the utility still runs";
-  ::kill(utility, SIGKILL);
-  EXPECT_EQ(run.Out, "Option Explicit\n") << run.Out;
-  EXPECT_EQ(run.Err.find("utility-"), std::string::npos) << run.Err;
+  for (const char* handed : {"3>&-", ""}) {
+    SCOPED_TRACE(*handed ? "descriptor 3 closed for qvide" : "descriptor 3 handed to qvide");
+    QvideRun run;
+    std::ofstream(run.Work("P.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modMain; modMain.bas\r\nName=\"P\"\r\n";
+    std::ofstream(run.Work("modMain.bas"), std::ios::binary) << "Attribute VB_Name = \"modMain\"\r\nOption Explicit\r\n";
+    const fs::path tool = run.Work("tool.sh"), started = run.Work("started.txt");
+    std::ofstream(tool) << "#!/bin/sh\necho $$ > '" << started.string() << ".part'\nmv '" << started.string() << ".part' '"
+                        << started.string() << "'\necho utility-output\necho utility-errors >&2\nexec sleep 60\n";
+    fs::permissions(tool, fs::perms::owner_all);
+    // qvide's output and errors each through a pipe, each read to its end as a shell pipeline does.
+    const fs::path piped = run.Work("piped.sh");
+    std::ofstream(piped) << "#!/bin/sh\n{ " << shell::Quote(run.Program) << " \"$@\" 2>&1 1>&3 " << handed
+                         << " | cat >&2; } 3>&1 | cat\n";
+    fs::permissions(piped, fs::perms::owner_all);
+    ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
+    QvideSettings(run).Set("sdfg4576jhserygyer", "Tool", tool.string() + ";False;");
+    run.Program = piped.string();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(run.Run("menu 1 Add-Ins Tool\nprint modMain\n", "P.vbp"), 0) << run.Err;
+    const auto took = std::chrono::steady_clock::now() - start;
+    for (int waited = 0; waited < 200 && !fs::exists(started); ++waited) usleep(50000);
+    pid_t utility = 0;
+    std::istringstream(ReadAll(started)) >> utility;
+    ASSERT_GT(utility, 0) << "the utility did not start";
+    usleep(200000);  // what it writes has been written
+    EXPECT_LT(took, std::chrono::seconds(30)) << "qvide's readers waited for the utility";
+    EXPECT_EQ(::kill(utility, 0), 0) << "the utility still runs";
+    ::kill(utility, SIGKILL);
+    EXPECT_EQ(run.Out, "Option Explicit\n") << run.Out;
+    EXPECT_EQ(run.Err.find("utility-"), std::string::npos) << run.Err;
+  }
 }
 
 TEST_F(ClipboardsQvide, AnUnreadableUtilityIsReportedAndTheOthersStillLoad) {

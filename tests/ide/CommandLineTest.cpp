@@ -138,6 +138,26 @@ TEST(CommandLine, EveryProgramShowsANamesControlCharacters) {
   }
 }
 
+// A script in UTF-8 (it starts with a byte-order mark) that types a character the code page lacks
+// is refused naming that character as it is, in the C locale too: none of the console's own marks
+// around a name reaches the terminal.
+TEST(CommandLine, AScriptTypingACharacterTheCodePageLacksIsRefusedByName) {
+  QvideRun run(kSample);
+  const fs::path folder = run.Work().parent_path();
+  const fs::path script = folder / "typed.txt";
+  std::ofstream(script, std::ios::binary) << "\xEF\xBB\xBF" "input \xE8\xA1\xA8\n";  // 表
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    const qvtest::ScopedEnv inLocale("LC_ALL", locale);
+    const qvtest::ScopedEnv page("QORVANETTE_CODEPAGE", "1252");
+    const Ran ran = Started(QVIDE_PATH, {"--registry", (folder / "registry.db").string(), "--script", script.string(),
+                                         run.Work("App/App.vbp").string()},
+                            folder);
+    EXPECT_EQ(ran.status, 1) << locale;
+    EXPECT_EQ(ran.err, "qvide: line 1: \"\xE8\xA1\xA8\" is not a character of code page 1252 and cannot be typed\n")
+        << locale;
+  }
+}
+
 // A project that opens only in part (a module not found) runs the script on the rest; --strict
 // makes that run fail with status 3, naming what was not opened.
 TEST(CommandLine, StrictFailsARunOverAProjectOpenedInPart) {

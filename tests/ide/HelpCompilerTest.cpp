@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -117,6 +118,42 @@ TEST_F(HelpCompiler, AProjectFolderWithoutRoomKeepsItsOlderHelpFile) {
   for (auto& e : fs::directory_iterator(folder))
     EXPECT_EQ(e.path().filename().string().find(".Big.chm"), std::string::npos) << e.path();
   EXPECT_FALSE(CopyLeft());
+}
+
+// A temporary folder without room: for the copy of the project (a page does not fit), or for the
+// compiled file once the copy is made. Either way the compile fails naming that folder and why, as
+// the system says it or as the room left shows it; nothing is left there, nor beside the project.
+TEST_F(HelpCompiler, ATemporaryFolderWithoutRoomIsNamed) {
+  qvtest::SmallDisk disk(Temp(), "512k");
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+  // Pages of 60 KB that do not compress: the copy takes 180 KB, the compiled file as much again.
+  const fs::path project = run.Work("Pages");
+  WriteProject(project, 3);
+  std::mt19937 random(7);
+  for (auto& entry : fs::directory_iterator(project)) {
+    if (entry.path().extension() != ".html") continue;
+    std::string text(60000, ' ');
+    for (char& c : text) c = static_cast<char>('a' + random() % 26);
+    std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << text;
+  }
+  const std::string temp = Temp().string();
+  struct Case {
+    std::size_t left;
+    std::string told;
+  };
+  for (const Case& c : {Case{100 * 1024, "into the temporary folder " + temp + ": No space left on device\n"},
+                        Case{300 * 1024, "qvhhc: the temporary folder " + temp + " is full ("}}) {
+    SCOPED_TRACE(c.left);
+    disk.Fill(c.left);
+    const std::string command = shell::Quote(QV_HELP_COMPILER) + " '" + (project / "Big.hhp").string() + "' >/dev/null 2>'" +
+                                run.Work("err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_NE(ReadAll(run.Work("err.txt")).find(c.told), std::string::npos) << ReadAll(run.Work("err.txt"));
+    EXPECT_FALSE(fs::exists(project / "Big.chm"));
+    fs::remove(Temp() / "filler");
+    EXPECT_FALSE(CopyLeft());
+  }
 }
 
 using testing_support::Gone;

@@ -5,8 +5,8 @@
 // Each figure is the cost of one line of code: qvide on a generated project of 2N lines less qvide
 // on the same project of N lines, over N. What every run pays alike (loading the libraries, the
 // add-in's connection, the code page's tables) cancels out, and so does the machine's environment.
-// The bounds are about 1.5 times what this build counts (README, "Benchmarks"): a slower step shows
-// long before it doubles a figure.
+// The bounds are about 1.5 times what this build counts (docs/benchmarks.md, "Instructions"): a
+// slower step shows long before it doubles a figure.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -133,7 +133,7 @@ class InstructionCount : public ::testing::Test {
 
 QvideRun* InstructionCount::run_ = nullptr;
 
-// About 1.5 times what an optimised build counts a line (README, "Benchmarks").
+// About 1.5 times what an optimised build counts a line (docs/benchmarks.md, "Instructions").
 constexpr double kOpenBound = 540;
 constexpr double kOpen932Bound = 540;
 constexpr double kFormatBound = 5100;

@@ -749,7 +749,7 @@ TEST(Qvide, HelpShowsEveryActionAndAWrongOptionIsNamed) {
     EXPECT_NE(line.find_first_not_of(' ', 2 + action.size()), std::string::npos) << "no description: " << line;
   }
   EXPECT_GE(count, 30);
-  for (const char* told : {"usage: qvide", "--console", "Exit status: 0", "transcript", "README.md"})
+  for (const char* told : {"usage: qvide", "--console", "Exit status: 0", "transcript", "docs/qvide.md"})
     EXPECT_NE(run.Out.find(told), std::string::npos) << told << "\n" << run.Out;
 
   EXPECT_EQ(run.RunArguments("--frobnicate"), 2);

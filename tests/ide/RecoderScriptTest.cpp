@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "QvideRun.h"
+#include "QvideSettings.h"
 #include "vbrt/files/Paths.h"
 #include "support/ShellQuote.h"
 
@@ -129,6 +131,36 @@ TEST(RecoderScript, MenuToolbarAndPopupEditTheModuleAlike) {
   }
   EXPECT_EQ(printed[0], printed[1]);
   EXPECT_EQ(printed[0], printed[2]);
+}
+
+// `select`'s columns count characters, as the code window's do: in a module of code page 932,
+// Reverse String and Upper Case take the span a person selected, and a selection that starts
+// inside a literal changes nothing.
+TEST(RecoderScript, ASelectionInADoubleByteLineCountsCharacters) {
+  QvideRun run;
+  run.Limits = "export QORVANETTE_CODEPAGE=932; ";
+  fs::create_directories(run.Work("J"));
+  std::ofstream(run.Work("J/J.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modMain; modMain.bas\r\nName=\"J\"\r\n";
+  const std::string kanji = "\x95\x5C\x95\x5C\x95\x5C\x95\x5C\x95\x5C\x95\x5C";  // 表 six times
+  const std::string recased = "    s = \"abc\x83\x61\x83\x63\x95\x5C\x83\x5C\xB1xyz\"";  // abcヂヅ表ソｱxyz
+  std::ofstream(run.Work("J/modMain.bas"), std::ios::binary)
+      << "Attribute VB_Name = \"modMain\"\r\nOption Explicit\r\nSub A()\r\n    Call f(\"" + kanji +
+             "\", x, \"p, q\", y, z)\r\n    Call f(\"" + kanji + "\", a, b)\r\n" + recased + "\r\nEnd Sub\r\n";
+  ASSERT_EQ(run.Run("", "J/J.vbp"), 0) << run.Err;  // the first run writes the defaults
+  for (const char* key : {"ase5ghaf5na34ergf", "ywqrty2rbrfhhhhstr"})
+    qvide::testing::QvideSettings(run).Set("Options", std::string(key) + "nM164", "True");
+  ASSERT_EQ(run.Run("code modMain\n"
+                    "select 3 26 3 37\nmenu 1 Add-Ins \"Reverse String\"\n"
+                    "select 4 21 4 26\nmenu 1 Add-Ins \"Reverse String\"\n"
+                    "select 5 10 5 21\nmenu 1 Add-Ins \"Upper Case\"\nselection\nsave\n",
+                    "J/J.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("J/modMain.bas")),
+            "Attribute VB_Name = \"modMain\"\r\nOption Explicit\r\nSub A()\r\n    Call f(\"" + kanji +
+                "\", x, \"p, q\", y, z)\r\n    Call f(\"" + kanji + "\",b,a)\r\n" +
+                "    s = \"ABC\x83\x61\x83\x63\x95\x5C\x83\x5C\xB1XYZ\"\r\nEnd Sub\r\n");
+  EXPECT_EQ(run.Out, "5 10 5 21\n");
 }
 
 TEST(RecoderScript, AReadOnlyModuleIsToldAndSavedUnchanged) {

@@ -131,7 +131,7 @@ TEST_F(StringsWriterQvide, FormNamedWithCodePageLetters) {
 // A file that cannot be written is told once, by the procedure that met it, and the window stays
 // for another choice: one that fails as the next is begun (a folder stands in its place) ends the
 // run there; the last, which fails as the run closes it (a folder, a full disk), is told all the
-// same, and a file there keeps its old text.
+// same, and a file there keeps its old text; where there was none, no empty one is left.
 TEST_F(StringsWriterQvide, AFileThatCannotBeWrittenIsToldAndKeepsTheWindow) {
   struct Case {
     const char* what;
@@ -140,25 +140,27 @@ TEST_F(StringsWriterQvide, AFileThatCannotBeWrittenIsToldAndKeepsTheWindow) {
     const char* folder;  // a folder where the file belongs; none: a full disk
     const char* error;
     std::set<std::string> left;  // what the location then holds
+    bool old = false;            // on the full disk, a file there from before
   };
   const Case cases[] = {
       {"a folder named Form1.txt, the first", "", "Current Project", "Form1.txt", "error 75", {"Form1.txt"}},
       {"a folder named Form2.txt, the last", "", "Current Project", "Form2.txt", "error 75", {"Form1.txt", "Form2.txt"}},
       {"a folder named Form1.txt, the only one", "designer Form1\n", "Current Module", "Form1.txt", "error 75",
        {"Form1.txt"}},
-      {"a full disk", "designer Form1\n", "Current Module", "", "error 61", {"Form1.txt", "filler"}},
+      {"a full disk, a file there", "designer Form1\n", "Current Module", "", "error 61", {"Form1.txt", "filler"}, true},
+      {"a full disk, a new file", "designer Form1\n", "Current Module", "", "error 61", {"filler"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path out = run.Work(*c.folder ? "out" : "disk");
     fs::remove_all(out);
     fs::create_directories(out);
-    const bool old = !*c.folder;
+    const bool full = !*c.folder;
     std::optional<qvtest::SmallDisk> disk;
     std::set<std::string> left = c.left;
-    if (old) {
+    if (full) {
       disk.emplace(out, "64k");
-      std::ofstream(out / "Form1.txt", std::ios::binary) << "Old\r\n";
+      if (c.old) std::ofstream(out / "Form1.txt", std::ios::binary) << "Old\r\n";
       if (disk->Mounted()) {
         disk->Fill();
       } else {
@@ -187,7 +189,7 @@ TEST_F(StringsWriterQvide, AFileThatCannotBeWrittenIsToldAndKeepsTheWindow) {
     const std::size_t error = run.Err.find(c.error);
     ASSERT_NE(error, std::string::npos) << run.Err;
     EXPECT_EQ(run.Err.find("error ", error + 1), std::string::npos) << run.Err;
-    if (old) {
+    if (c.old) {
       EXPECT_EQ(ReadAll(out / "Form1.txt"), "Old\r\n");
     }
     std::set<std::string> there;

@@ -135,14 +135,23 @@ TEST_F(RegText, ImportReadsWhatPeopleAndOlderEditorsWrite) {
 }
 
 // What the registry editor of today exports: Version 5.00 text in UTF-16 little-endian behind a
-// byte-order mark (and the same text come through a tool as UTF-8, with a mark or without;
-// REGEDIT4 text behind a UTF-8 mark), each value kind, string data in hex form being UTF-16 there.
-// Imported in the code page's text, then exported and imported again unchanged.
+// byte-order mark (and the same text come through a tool as UTF-16 big-endian or UTF-8, with a
+// mark or without; REGEDIT4 text behind a UTF-8 mark), each value kind, string data in hex form
+// being UTF-16 there. Imported in the code page's text, then exported and imported again unchanged.
 std::string Utf16Le(std::u16string_view text) {
   std::string bytes;
   for (char16_t unit : text) {
     bytes.push_back(static_cast<char>(unit & 0xFF));
     bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
+}
+
+std::string Utf16Be(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit >> 8));
+    bytes.push_back(static_cast<char>(unit & 0xFF));
   }
   return bytes;
 }
@@ -191,6 +200,8 @@ TEST_F(RegText, ImportReadsTheRegistryEditorsVersion5TextInUtf16OrUtf8) {
   } forms[] = {
       {"UTF-16LE with a mark", "\xFF\xFE" + Utf16Le(v5)},
       {"UTF-16LE without a mark", Utf16Le(v5)},
+      {"UTF-16BE with a mark", "\xFE\xFF" + Utf16Be(v5)},
+      {"UTF-16BE without a mark", Utf16Be(v5)},
       {"UTF-8", Utf8(v5)},
       {"UTF-8 with a mark", "\xEF\xBB\xBF" + Utf8(v5)},
       {"REGEDIT4 with a UTF-8 mark", "\xEF\xBB\xBF" + Utf8(v4)},

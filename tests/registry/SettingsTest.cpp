@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -241,8 +242,50 @@ TEST_F(Settings, AWriteToAFileHeldLockedSaysSoNamingTheFile) {
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_EQ(ran.status, 2);
-  EXPECT_EQ(ran.out, "qvreg: The registry file '" + file.string() + "' could not be used: database is locked.\n");
+  EXPECT_EQ(ran.out, "qvreg: The registry file '" + file.string() +
+                         "' could not be used: database is locked (another program has held it locked for more than 10 "
+                         "seconds).\n");
   EXPECT_EQ(vb::GetSetting(kApp, "Options", "a"), "1");
+}
+
+// A store another program keeps locked (BEGIN EXCLUSIVE) costs a session one wait: the first write
+// waits its while and names the file and the lock, the later ones are refused at once, and a save
+// that changes nothing takes no lock at all. Once the store is free, writes go through again.
+TEST_F(Settings, AStoreHeldLockedIsWaitedForOnceAndASaveOfNothingNewTakesNoLock) {
+  vb::SaveSetting(kApp, "TT", "Top", "10");
+  reg::HKEY key = Create(reg::HKEY_CURRENT_USER, "Software\\Microsoft\\Visual Basic\\6.0");
+  ASSERT_EQ(Set(key, "MDIMaximized", reg::REG_SZ, Sz("1")), reg::ERROR_SUCCESS);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const auto timed = [](auto&& body) {
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    return std::chrono::steady_clock::now() - start;
+  };
+  EXPECT_LT(timed([&] {
+              vb::SaveSetting(kApp, "TT", "Top", "10");
+              EXPECT_EQ(Set(key, "MDIMaximized", reg::REG_SZ, Sz("1")), reg::ERROR_SUCCESS);
+            }),
+            std::chrono::seconds(1));
+  std::string first, second;
+  EXPECT_GE(timed([&] { EXPECT_EQ(ErrorOf([] { vb::SaveSetting(kApp, "TT", "Top", "20"); }, &first), 75); }),
+            std::chrono::seconds(9));
+  EXPECT_EQ(first, "The registry file '" + file.string() +
+                       "' could not be used: database is locked (another program has held it locked for more than 10 "
+                       "seconds).");
+  EXPECT_LT(timed([&] {
+              EXPECT_EQ(ErrorOf([] { vb::SaveSetting(kApp, "TT", "Left", "5"); }, &second), 75);
+              EXPECT_EQ(Set(key, "MDIMaximized", reg::REG_SZ, Sz("0")), reg::ERROR_BADDB);
+            }),
+            std::chrono::seconds(2));
+  EXPECT_EQ(second, "The registry file '" + file.string() +
+                        "' could not be used: database is locked (another program still holds it locked).");
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  vb::SaveSetting(kApp, "TT", "Top", "20");
+  EXPECT_EQ(vb::GetSetting(kApp, "TT", "Top"), "20");
+  reg::RegCloseKey(key);
 }
 
 // A settings file whose folder takes no journal beside it (another user's folder, a disk that
@@ -417,6 +460,47 @@ TEST_F(StoreFile, ACodePageThatNamesNoPageReadsTheTextAsWritten) {
     reg::OpenStore(file);
     EXPECT_EQ(vb::GetSetting(kApp, "Options", "a"), "\xC1\xEE\xF0\xE8\xF1");
   }
+}
+
+// A store whose folder cannot be made names the level that refused, with the system's reason for
+// it; so does a folder level that is a file. Nothing is made.
+TEST_F(StoreFile, AFolderThatCannotBeMadeIsNamedWithTheSystemsReason) {
+  std::ofstream(dir / "plain") << "a file";
+  const fs::path closed = dir / "closed";
+  fs::create_directories(closed);
+  qvtest::UnwritableFolder locked(closed);
+  struct Case {
+    fs::path store;
+    std::string said;
+  };
+  std::vector<Case> cases = {
+      {dir / "plain" / "qorvanette" / "registry.db", "'" + (dir / "plain").string() + "' is not a folder"},
+      {dir / "plain" / "registry.db", "'" + (dir / "plain").string() + "' is not a folder"},
+  };
+  if (locked.Holds())
+    cases.push_back({closed / "share" / "qorvanette" / "registry.db",
+                     "the folder '" + (closed / "share").string() + "' could not be made: " +
+                         (::geteuid() == 0 ? "Operation not permitted" : "Permission denied")});
+  for (const Case& c : cases) {
+    EXPECT_EQ(OpenError(c.store), "The registry file '" + c.store.string() + "' could not be created: " + c.said + ".");
+    EXPECT_FALSE(fs::exists(closed / "share"));
+  }
+  EXPECT_EQ(reg::StorePath(), file);
+}
+
+// What stands in the store's place and is no file is named as what it is and left as it was, never
+// opened: a FIFO (which would hold the open, or fail as the disk's error), a folder.
+TEST_F(StoreFile, AFifoOrAFolderInTheStoresPlaceIsNamedAndLeftAlone) {
+  const fs::path fifo = dir / "fifo.db", folder = dir / "folder.db";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(folder);
+  EXPECT_EQ(OpenError(fifo), "The registry file '" + fifo.string() +
+                                 "' could not be used: it is a FIFO (a named pipe), not a file; it was left as it is.");
+  EXPECT_EQ(OpenError(folder),
+            "The registry file '" + folder.string() + "' could not be used: it is a folder, not a file; it was left as it is.");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_EQ(reg::StorePath(), file);
 }
 
 TEST_F(StoreFile, ADamagedRegistryIsRefusedWithItsName) {

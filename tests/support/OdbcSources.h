@@ -51,10 +51,12 @@ class OdbcSources {
     return file;
   }
   // A PostgreSQL source (with psqlODBC as the driver) on a server at that socket folder or host and
-  // port, set up as README shows, the driver's defaults otherwise.
-  void AddPostgres(const std::string& dsn, const std::string& server, int port, const std::string& database) {
+  // port, set up as docs/data-sources.md shows, the driver's defaults otherwise. options: more lines of
+  // the source's entry ("SSLMode=verify-full\n").
+  void AddPostgres(const std::string& dsn, const std::string& server, int port, const std::string& database,
+                   const std::string& options = "") {
     sources_.push_back("[" + dsn + "]\nDriver=SQL Server\nServername=" + server + "\nPort=" +
-                       std::to_string(port) + "\nDatabase=" + database + "\nBoolsAsChar=0\n");
+                       std::to_string(port) + "\nDatabase=" + database + "\nBoolsAsChar=0\n" + options);
     Write();
   }
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -63,8 +64,10 @@ class PostgresServer {
     return ntohs(a.sin_port);
   }
 
-  // serverOptions: more of the server's own options ("-c name=value").
-  explicit PostgresServer(const std::string& serverOptions = {}) {
+  // serverOptions: more of the server's own options ("-c name=value"); prepare: called with the
+  // cluster's data folder before the server starts (to put files there, lines in pg_hba.conf).
+  explicit PostgresServer(const std::string& serverOptions = {},
+                          const std::function<void(const std::filesystem::path&)>& prepare = {}) {
     const std::optional<std::string> programs = Programs();
     if (!programs)
       throw std::runtime_error("the PostgreSQL server's programs (initdb, pg_ctl) are not installed: "
@@ -82,6 +85,10 @@ class PostgresServer {
     Shell(as + *programs + "initdb -D '" + data + "' -E UTF8 --locale=C -U " + User + " --pwfile='" + (folder_ / "pw").string() +
               "' --auth=scram-sha-256 >'" + (folder_ / "initdb.log").string() + "' 2>&1",
           "initdb.log");
+    if (prepare) {
+      prepare(data);
+      if (geteuid() == 0) Shell("chown -R nobody '" + folder_.string() + "'", "");
+    }
     Shell(as + pgCtl_ + " -D '" + data + "' -w -l '" + (folder_ / "server.log").string() + "' -o \"-p " +
               std::to_string(Port) + " -k '" + folder_.string() + "' -c listen_addresses=127.0.0.1 " + serverOptions +
               "\" start >/dev/null 2>&1",
@@ -93,6 +100,14 @@ class PostgresServer {
   PostgresServer& operator=(const PostgresServer&) = delete;
 
   int Port = 0;
+
+  // What the server has logged so far (statements too, where a role is set to log them).
+  std::string Log() const {
+    std::ifstream in(folder_ / "server.log", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
 
  private:
   // Stops the server if it runs and removes its folder.

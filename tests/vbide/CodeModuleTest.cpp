@@ -13,9 +13,10 @@
 #include "vbide/Statements.h"
 #include "vbide/VBE.h"
 #include "vbrt/clock/Clock.h"
+#include "vbrt/edge/ScriptedDriver.h"
+#include "vbrt/edge/UserDriver.h"
 #include "vbrt/errors/VbError.h"
 #include "vbrt/runtime/MsgBox.h"
-#include "vbrt/runtime/ScriptedDriver.h"
 #include "vbrt/text/CodePage.h"
 #include "vbrt/text/Text.h"
 #include "support/ErrorOf.h"
@@ -486,6 +487,15 @@ TEST(CodeLineReading, NamesEndAtACharacterInADoubleByteCodePage) {
   }
   EXPECT_EQ(code::DirectiveOf("#End \x95\x5C"), code::Directive::None);
   EXPECT_EQ(code::DirectiveOf("#If \x95\x5C Then"), code::Directive::If);
+  // The literals and the comment in columns, as a selection is measured: s = "表表" & #1/2/03# ' 表
+  const code::CodeColumns columns = code::ReadCodeColumns("s = \"\x95\x5C\x95\x5C\" & #1/2/03# ' \x95\x5C");
+  ASSERT_EQ(columns.literals.size(), 2u);
+  EXPECT_EQ(columns.literals[0].begin, vb::Column(5));
+  EXPECT_EQ(columns.literals[0].end, vb::Column(9));
+  EXPECT_EQ(columns.literals[1].begin, vb::Column(12));
+  EXPECT_EQ(columns.literals[1].end, vb::Column(20));
+  EXPECT_EQ(columns.comment, vb::Column(21));
+  EXPECT_EQ(code::ReadCodeColumns("x = 1").comment, vb::Column(6));
 }
 
 // The IDE's own readers of a module take such names whole: the procedure a line lies in, the

@@ -107,13 +107,14 @@ TEST(CodePanes, SelectionIsCheckedAndScrolledIntoView) {
   EXPECT_EQ(pane->CodeModule()->Name(), "modRules");
 
   pane->SetSelection(11, 5, 11, 10);
-  long sl, sc, el, ec;
+  long sl, el;
+  vb::Column sc, ec;
   pane->GetSelection(sl, sc, el, ec);
-  EXPECT_EQ(std::vector<long>({sl, sc, el, ec}), std::vector<long>({11, 5, 11, 10}));
+  EXPECT_EQ(std::vector<long>({sl, sc.Number(), el, ec.Number()}), std::vector<long>({11, 5, 11, 10}));
   const long bad[][4] = {{0, 1, 1, 1}, {1, 0, 1, 1}, {3, 1, 2, 1}, {3, 5, 3, 4}, {1, 1, 26, 1}};
   for (const auto& b : bad) {
     try {
-      pane->SetSelection(b[0], b[1], b[2], b[3]);
+      pane->SetSelection(b[0], vb::Column(b[1]), b[2], vb::Column(b[3]));
       ADD_FAILURE() << b[0] << "," << b[1] << "," << b[2] << "," << b[3];
     } catch (const vb::VbError& e) {
       EXPECT_EQ(e.Number, 5);

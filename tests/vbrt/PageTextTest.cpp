@@ -42,6 +42,7 @@ TEST(PageText, FormatReadsPicturesByCharacter) {
       {932, "\"年度ソ\" yyyy", "年度ソ 2026"},
       {932, "\\年yyyy", "年2026"},
       {932, "yyyy\\ソ", "2026ソ"},
+      {932, "表d", "表17"},  // 表's second byte, read alone, would escape the d
       {936, "yyyy年m月d日", "2026年12月17日"},
       {949, "yyyy년 m월 d일", "2026년 12월 17일"},
       {950, "yyyy年m月d日", "2026年12月17日"},

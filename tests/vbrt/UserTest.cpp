@@ -14,6 +14,7 @@
 #include "vbrt/clock/Clock.h"
 #include "vbrt/edge/App.h"
 #include "vbrt/edge/Environment.h"
+#include "vbrt/edge/ScriptedDriver.h"
 #include "vbrt/errors/VbError.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWrite.h"
@@ -21,7 +22,6 @@
 #include "vbrt/runtime/ErrorConvention.h"
 #include "vbrt/runtime/Math.h"
 #include "vbrt/runtime/MsgBox.h"
-#include "vbrt/runtime/ScriptedDriver.h"
 #include "vbrt/runtime/Shell.h"
 #include "vbrt/text/Text.h"
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "support/ScopedEnv.h"
 #include "support/ShellQuote.h"
 #include "support/Writable.h"
+#include "support/WriteLimits.h"
 #include "vbrt/clock/Clock.h"
 #include "vbrt/files/FileNames.h"
 #include "vbrt/files/Paths.h"
@@ -685,6 +687,29 @@ TEST_F(VssTest, ADatabaseFolderCopiedElsewhereIsADatabaseOfItsOwn) {
 
 // A database can't be made where its folder can't be: the refusal names the folder in words, and
 // no ini file is left naming it.
+// A check-in into a database whose disk is full names the folder that refused and the system's
+// reason, and stores nothing: the current version is the one before.
+TEST_F(VssTest, ACheckinIntoAFullDatabaseFolderNamesItAndTheReason) {
+  const fs::path small = dir / "small";
+  qvtest::SmallDisk disk(small, "1m");
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+  auto store = vss::Store::Create(small / "srcsafe.ini", small / "data");
+  store->Commit("Admin", {{"Shop/modMain.bas", "Attribute VB_Name = \"modMain\"\r\n"}}, "Added");
+  const std::string before = store->Head();
+  disk.Fill(16 * 1024);
+  std::mt19937 random(3);
+  std::string text(400000, ' ');
+  for (char& c : text) c = static_cast<char>(random());
+  std::string description;
+  EXPECT_EQ(qvtest::ErrorOf([&] { store->Commit("Bob", {{"Shop/modMain.bas", text}}, "Checked in"); }, &description),
+            vb::vbErrPathFileAccess);
+  EXPECT_NE(description.find(vb::ShownPath(fs::canonical(small / "data") / "versions.git")), std::string::npos)
+      << description;
+  EXPECT_NE(description.find("No space left on device"), std::string::npos) << description;
+  EXPECT_NE(description.find("nothing was stored"), std::string::npos) << description;
+  EXPECT_EQ(store->Head(), before);
+}
+
 TEST_F(VssTest, ADatabaseFolderThatIsAFileIsRefusedByName) {
   std::ofstream(dir / "taken") << "x";
   std::ofstream(dir / "file") << "x";

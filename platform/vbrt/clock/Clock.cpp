@@ -181,13 +181,6 @@ TimerId StartTimer(long intervalMs, std::function<void()> tick) {
 
 void StopTimer(TimerId id) { State().timers.erase(id); }
 
-namespace {
-std::uint64_t gTurn = 0;
-}
-
-std::uint64_t Turn() { return gTurn; }
-void EndTurn() { ++gTurn; }
-
 void DoEvents() {
   // Without a timer there is nothing to run, and no need to read the clock.
   auto& s = State();

@@ -57,14 +57,6 @@ void StopTimer(TimerId id);
 // Runs the timer ticks that are due now and lets the user driver deliver queued actions.
 void DoEvents();
 
-// The person's turns. A turn ends wherever the person may have acted: each thing they do (a click
-// on a menu or button, an action on a window, one DoEvents delivers), each answer to a message box
-// or dialog (while it waited they could do anything, in any program), and a change of a file's
-// permission made here. What only the disk can say about a file and a pass over a module asks at
-// every line (may it be written?) is asked once a turn; a program that changes the file in the
-// middle of a pass is seen at the next turn, and a save judges the file afresh.
-std::uint64_t Turn();
-void EndTurn();
 // Sleep(ms): the Win32 call; on the virtual clock it advances time.
 void Sleep(long long ms);
 

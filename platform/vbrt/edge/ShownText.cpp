@@ -72,21 +72,25 @@ std::optional<std::string_view> NameMarked(std::string_view between) {
 }
 
 std::string ShownMessage(std::string_view message) {
-  // Only a console that prints the code page has names marked.
-  if (ConsoleTerminal() != Terminal::CodePageAsUtf8) return ShownText(message);
+  const Terminal terminal = ConsoleTerminal();
   std::string shown;
   shown.reserve(message.size());
   for (std::size_t from = 0;;) {
     const std::size_t start = message.find(kVerbatimStart, from);
-    if (start == std::string_view::npos) return shown + ShownText(message);
-    // Only a marked name is passed on; any other start mark is text and shows as such.
+    if (start == std::string_view::npos) return shown + ShownText(message, terminal);
+    // Only a marked name is taken as one; any other start mark is text and shows as such.
     const std::optional<std::size_t> length = MarkedNameAt(message, start);
     if (!length) {
       from = start + 1;
       continue;
     }
-    shown += ShownText(message.substr(0, start));
-    shown += message.substr(start, *length);
+    shown += ShownText(message.substr(0, start), terminal);
+    // A console that prints the code page passes the marked name on itself. Any other terminal
+    // is handed the name's UTF-8 as a name is shown there, and never the marks or the key.
+    if (terminal == Terminal::CodePageAsUtf8)
+      shown += message.substr(start, *length);
+    else
+      shown += ShownText(*NameMarked(message.substr(start + 1, *length - 2)), terminal);
     message.remove_prefix(start + *length);
     from = 0;
   }

@@ -28,7 +28,8 @@ enum class Terminal { CodePageAsUtf8, Utf8, EightBit };
 std::string ShownText(std::string_view text, Terminal terminal);
 std::string ShownText(std::string_view text);  // on ConsoleTerminal()
 // A message as it reaches the console: what a person typed or a project holds, quoted in it, shown
-// as ShownText shows it, while a name ShownPath marked for the console passes as it was marked.
+// as ShownText shows it, while a name ShownPath marked for the console passes as it was marked
+// (on a terminal the console does not print the code page to, as the name's UTF-8 without marks).
 // Messages are whole strings here: a typed NUL is shown, and cuts nothing after it.
 std::string ShownMessage(std::string_view message);
 // What this program's standard streams reach: Utf8 or EightBit by the locale, unless the program

@@ -29,6 +29,37 @@ TranscriptSink gSink;
 
 }  // namespace
 
+const char* ButtonName(int button) {
+  switch (button) {
+    case vbOK: return "OK";
+    case vbCancel: return "Cancel";
+    case vbAbort: return "Abort";
+    case vbRetry: return "Retry";
+    case vbIgnore: return "Ignore";
+    case vbYes: return "Yes";
+    case vbNo: return "No";
+    default: return "?";
+  }
+}
+
+const char* DialogKindName(DialogKind kind) {
+  switch (kind) {
+    case DialogKind::Open: return "Open";
+    case DialogKind::Save: return "Save";
+    case DialogKind::Color: return "Color";
+    case DialogKind::Font: return "Font";
+    case DialogKind::Printer: return "Printer";
+  }
+  return "?";
+}
+
+namespace {
+std::uint64_t gTurn = 0;
+}
+
+std::uint64_t Turn() { return gTurn; }
+void EndTurn() { ++gTurn; }
+
 UserDriver& Driver() { return *gDriver; }
 
 UserDriver* SetDriver(UserDriver* driver) {

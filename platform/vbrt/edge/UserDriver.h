@@ -1,8 +1,10 @@
 // The user: everything that waits for a person goes through one UserDriver. The tests' driver
-// answers from a queue; qvide's from its script, or from the person at its console. Every prompt
+// answers from a queue (ScriptedDriver.h, beside this); qvide's from its script, or from the person
+// at its console. Every prompt
 // and message is also written to the transcript, which is what end-to-end tests compare.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,6 +72,19 @@ class UserDriver {
   // DoEvents: a chance to deliver what the person queued meanwhile.
   virtual void Pump() {}
 };
+
+// The name a transcript line gives a button (OK, Cancel ... ) and a dialog kind (Open, Save ...).
+const char* ButtonName(int button);
+const char* DialogKindName(DialogKind kind);
+
+// The person's turns. A turn ends wherever the person may have acted: each thing they do (a click
+// on a menu or button, an action on a window, one DoEvents delivers), each answer to a message box
+// or dialog (while it waited they could do anything, in any program), and a change of a file's
+// permission made here. What only the disk can say about a file and a pass over a module asks at
+// every line (may it be written?) is asked once a turn; a program that changes the file in the
+// middle of a pass is seen at the next turn, and a save judges the file afresh.
+std::uint64_t Turn();
+void EndTurn();
 
 // The driver in charge. Without one installed, every prompt stops with DriverStop naming it.
 UserDriver& Driver();

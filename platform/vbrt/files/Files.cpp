@@ -145,7 +145,8 @@ TextStream::TextStream(fs::path path, IOMode mode, std::string content)
     : path_(std::move(path)), mode_(mode), data_(std::move(content)), open_(true) {}
 
 TextStream::TextStream(TextStream&& o) noexcept
-    : path_(std::move(o.path_)), mode_(o.mode_), data_(std::move(o.data_)), pos_(o.pos_), line_(o.line_), open_(o.open_) {
+    : path_(std::move(o.path_)), mode_(o.mode_), made_(o.made_), data_(std::move(o.data_)), pos_(o.pos_), line_(o.line_),
+      open_(o.open_) {
   o.open_ = false;
 }
 
@@ -157,6 +158,7 @@ TextStream& TextStream::operator=(TextStream&& o) noexcept {
     }
     path_ = std::move(o.path_);
     mode_ = o.mode_;
+    made_ = o.made_;
     data_ = std::move(o.data_);
     pos_ = o.pos_;
     line_ = o.line_;
@@ -234,7 +236,15 @@ void TextStream::WriteLine(std::string_view text) {
 void TextStream::Close() {
   if (!open_) return;
   open_ = false;
-  if (mode_ != ForReading) WriteFileAtomic(path_, data_);
+  if (mode_ == ForReading) return;
+  try {
+    WriteFileAtomic(path_, data_);
+  } catch (...) {
+    // Only the very file the stream made, still empty: one put in its place meanwhile is not ours.
+    const std::optional<FileStamp> now = made_ ? StampOf(path_) : std::nullopt;
+    if (now && now->SameFile(*made_) && now->Size == 0) ::unlink(path_.c_str());
+    throw;
+  }
 }
 
 // ---- File and Folder -----------------------------------------------------------------------
@@ -376,6 +386,7 @@ TextStream FileSystemObject::CreateTextFile(std::string_view path, bool overwrit
   std::error_code ec;
   fs::path parent = p.parent_path();
   if (!parent.empty() && !fs::is_directory(parent, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + ShownText(path));
+  std::optional<FileStamp> made;
   if (fs::exists(p, ec)) {
     if (!overwrite) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + ShownText(path));
     if (IsReadOnly(p)) Raise(vbErrPermissionDenied, {}, "Permission denied: " + ShownText(path));
@@ -384,12 +395,14 @@ TextStream FileSystemObject::CreateTextFile(std::string_view path, bool overwrit
     // there keeps its old text until the stream's close replaces it whole, so that a write that
     // fails (a full disk) leaves it as it was rather than empty; so does one made meanwhile.
     try {
-      WriteNewFile(p, "");
+      made = WriteNewFile(p, "");
     } catch (const VbError& e) {
       if (e.Number != vbErrFileAlreadyExists || !overwrite) throw;
     }
   }
-  return TextStream(p, ForWriting, std::string());
+  TextStream stream(p, ForWriting, std::string());
+  stream.made_ = made;
+  return stream;
 }
 
 // ---- VB statements -------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,8 @@ void SetAttributes(const TextNotPath auto&, auto&&...) = delete;  // a name on d
 
 // A text file open for reading, writing or appending. Text is bytes (the ANSI code page) and
 // nothing is transcoded. What is written reaches the file atomically when the stream is closed
-// (or destroyed), so an interrupted write never leaves half a file.
+// (or destroyed), so an interrupted write never leaves half a file; nor, where the stream made the
+// file new and the write fails (a full disk), an empty one.
 class TextStream {
  public:
   TextStream(TextStream&&) noexcept;
@@ -65,6 +67,7 @@ class TextStream {
 
   fs::path path_;
   IOMode mode_ = ForReading;
+  std::optional<FileStamp> made_;  // the empty file CreateTextFile made, which a failed close takes away
   std::string data_;  // the file for reading; what is to be written otherwise
   size_t pos_ = 0;
   long line_ = 1;

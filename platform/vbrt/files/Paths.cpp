@@ -31,6 +31,7 @@
 
 #include "vbrt/clock/Clock.h"
 #include "vbrt/edge/Environment.h"
+#include "vbrt/edge/UserDriver.h"
 #include "vbrt/errors/VbError.h"
 #include "vbrt/files/FoldedNames.h"
 #include "vbrt/files/SafeWriteSteps.h"

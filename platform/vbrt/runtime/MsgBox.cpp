@@ -26,30 +26,6 @@ std::string TitleOr(std::string_view title) { return title.empty() ? App().Title
 
 }  // namespace
 
-const char* ButtonName(int button) {
-  switch (button) {
-    case vbOK: return "OK";
-    case vbCancel: return "Cancel";
-    case vbAbort: return "Abort";
-    case vbRetry: return "Retry";
-    case vbIgnore: return "Ignore";
-    case vbYes: return "Yes";
-    case vbNo: return "No";
-    default: return "?";
-  }
-}
-
-const char* DialogKindName(DialogKind kind) {
-  switch (kind) {
-    case DialogKind::Open: return "Open";
-    case DialogKind::Save: return "Save";
-    case DialogKind::Color: return "Color";
-    case DialogKind::Font: return "Font";
-    case DialogKind::Printer: return "Printer";
-  }
-  return "?";
-}
-
 int MsgBox(std::string_view prompt, long buttons, std::string_view title) {
   MessageBoxRequest request{std::string(prompt), buttons, TitleOr(title)};
   int answer = Driver().MessageBox(request);

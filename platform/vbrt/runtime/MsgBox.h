@@ -27,8 +27,4 @@ std::optional<std::string> InputBoxEx(std::string_view prompt, std::string_view 
 // for Cancel.
 std::optional<std::string> ShowCommonDialog(const CommonDialogRequest& request);
 
-// The name a transcript line gives a button (OK, Cancel ... ) and a dialog kind (Open, Save ...).
-const char* ButtonName(int button);
-const char* DialogKindName(DialogKind kind);
-
 }  // namespace vb

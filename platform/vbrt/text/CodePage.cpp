@@ -291,7 +291,7 @@ unsigned FromEnvironment() {
     const unsigned long number = std::strtoul(env, &end, 10);
     if (end && *end == '\0' && IsKnownCodePage(static_cast<unsigned>(number))) return static_cast<unsigned>(number);
     // A number set but not known here (65001, a slip of the finger) is not quietly replaced by the
-    // locale's page: it counts as 1252, as README says, whatever the locale.
+    // locale's page: it counts as 1252, as docs/environment.md says, whatever the locale.
     return 1252;
   }
   for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"})

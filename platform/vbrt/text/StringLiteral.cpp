@@ -2,17 +2,17 @@
 
 namespace vb {
 
-std::string QuotedLiteral(std::string_view text) {
+std::string DoubledQuotes(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
-  out += '"';
   for (char c : text) {
     if (c == '"') out += '"';
     out += c;
   }
-  out += '"';
   return out;
 }
+
+std::string QuotedLiteral(std::string_view text) { return '"' + DoubledQuotes(text) + '"'; }
 
 bool ReadLiteral(std::string_view source, std::size_t& at, std::string& text) {
   if (at >= source.size() || source[at] != '"') return false;

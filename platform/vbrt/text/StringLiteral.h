@@ -12,6 +12,11 @@ namespace vb {
 // The text as a literal, so that whatever the text holds, a reader gets back that text and
 // nothing else.
 std::string QuotedLiteral(std::string_view text);
+// The text as it stands between a literal's quotes: each quote in it written twice. The one place
+// a quote is doubled, for VB's literals and for the other formats that quote by the same rule (a
+// spreadsheet's field, a data link's value). A quote is never a second byte of a double-byte
+// character, so a byte's walk finds only whole ones.
+std::string DoubledQuotes(std::string_view text);
 
 // The literal whose opening quote is at `at`: its text, each doubled quote made one, with `at`
 // moved past its closing quote. False, `at` left as it was, when no quote closes it.

@@ -167,12 +167,26 @@ TEST_F(CallersTest, TheTargetsModuleCountsNotTheActivePane) {
   EXPECT_EQ(CallersAt(*target, 3), (std::vector<std::string>{"P1 clsJob 7 Again"}));
 }
 
-TEST_F(CallersTest, EveryOpenProjectIsSearched) {
+// Another Standard EXE sees nothing of this one: its Total is another procedure (CallersGroupTest).
+TEST_F(CallersTest, AnotherExeIsNotSearched) {
   auto second = vbe.VBProjects().Add(vbide::vbext_pt_StandardExe);
   second->SetName("P2");
   auto target = Add(vbext_ct_StdModule, "modA", {"Public Function Total() As Long", "End Function"});
   Add(*second, vbext_ct_StdModule, "modB", {"Public Sub Sum()", "    x = Total + 1", "End Sub"});
-  EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P2 modB 2 Sum"}));
+  for (const std::string& row : CallersAt(*target, 1)) EXPECT_EQ(row.find("P2"), std::string::npos) << row;
+}
+
+// A control of a form is the form's own name: "Total" there is the text box, not modA's Total. The
+// lookup reads the controls from the designer block and leaves the designer unbuilt.
+TEST_F(CallersTest, AFormsControlIsItsOwnNameAndItsDesignerIsNotBuilt) {
+  auto target = Add(vbext_ct_StdModule, "modA", {"Public Function Total() As Long", "End Function"});
+  auto form = Add(vbext_ct_VBForm, "frmMain", {"Private Sub Form_Load()", "    x = Total", "End Sub"});
+  auto other = Add(vbext_ct_VBForm, "frmOther", {"Private Sub Form_Load()", "    x = Total", "End Sub"});
+  form->SetHeaderText("VERSION 5.00\r\nBegin VB.Form frmMain \r\n   Caption         =   \"Main\"\r\n"
+                      "   Begin VB.TextBox Total \r\n      Height          =   285\r\n   End\r\nEnd\r\n");
+  EXPECT_EQ(CallersAt(*target, 1), std::vector<std::string>{"P1 frmOther 2 Form_Load"});
+  EXPECT_FALSE(form->LoadedDesigner());
+  EXPECT_FALSE(other->LoadedDesigner());
 }
 
 // A name runs on over the code page's letters as the IDE's whole-word Find reads it: "Calcš" and

@@ -22,10 +22,10 @@
 #include "registry/Settings.h"
 #include "vbide/VBE.h"
 #include "vbrt/edge/App.h"
+#include "vbrt/edge/ScriptedDriver.h"
 #include "vbrt/edge/UserDriver.h"
 #include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/ErrorConvention.h"
-#include "vbrt/runtime/ScriptedDriver.h"
 
 namespace qv::test {
 

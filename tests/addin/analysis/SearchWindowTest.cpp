@@ -106,9 +106,10 @@ TEST_F(SearchWindow, TheGridTellsTheRowJumpsToItsLineAndTakesMarksAndDeletes) {
   auto pane = vbe.ActiveCodePane();
   ASSERT_TRUE(pane);
   EXPECT_EQ(pane->CodeModule(), module->CodeModule());
-  long sl = 0, sc = 0, el = 0, ec = 0;
+  long sl = 0, el = 0;
+  vb::Column sc, ec;
   pane->GetSelection(sl, sc, el, ec);
-  EXPECT_EQ((std::vector<long>{sl, sc, el, ec}), (std::vector<long>{9, 1, 9, 1}));
+  EXPECT_EQ((std::vector<long>{sl, sc.Number(), el, ec.Number()}), (std::vector<long>{9, 1, 9, 1}));
   EXPECT_EQ(pane->TopLine(), 9);
   w.grdResult.Row(0);
   w.grdResult.DblClick();

@@ -16,11 +16,11 @@
 #include "vbide/VBE.h"
 #include "vbide/designer/VBControl.h"
 #include "vbide/designer/VBForm.h"
+#include "vbrt/edge/ScriptedDriver.h"
 #include "vbrt/edge/UserDriver.h"
 #include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/ErrorConvention.h"
 #include "vbrt/runtime/MsgBox.h"
-#include "vbrt/runtime/ScriptedDriver.h"
 #include "support/Writable.h"
 
 namespace qv {

@@ -266,6 +266,61 @@ TEST_F(AutoCoderTest, LongParametersBreakByLengthAndARefreshKeepsThem) {
   EXPECT_EQ(LinesOf(*module->CodeModule()), once);
 }
 
+// A title's parameters are read by character in every page: a name whose characters end in "\" or
+// a letter, before the "(" or in the list, is one name.
+TEST_F(AutoCoderTest, TitlesOfEveryPageGiveTheirParametersByCharacter) {
+  const struct {
+    unsigned page;
+    const char* title;  // UTF-8
+    const char* parameters;
+  } cases[] = {
+      {949, "Private Sub 저장(ByVal a As Long)", "a As Long"},
+      {949, "Public Function 합계(ByVal 값 As Long, ByRef 이름 As String) As Currency", "값 As Long, 이름 As String"},
+      {949, "Private Sub 저장()", "None"},
+      {932, "Private Sub 表示(ByVal 表 As Long, ByRef ソ As String, ヂ As Long)", "表 As Long, ソ As String,\r'*               : ヂ As Long"},
+      {932, "Private Sub 表示()", "None"},
+      {936, "Public Function 合计(ByVal 值 As Long, Optional s As String = \"表,)\") As Currency",
+       "值 As Long, Optional s As String = \"表,)\""},
+      {950, "Private Sub 功能(ByVal 功 As Long)", "功 As Long"},
+  };
+  auto module = Component(vbide::vbext_ct_ClassModule, "clsPages", {});
+  frmAutoCoder& w = Open(module);
+  for (const auto& c : cases) {
+    const qvtest::CodePageInForce page(c.page);
+    SCOPED_TRACE(std::to_string(c.page) + " " + c.title);
+    auto cm = module->CodeModule();
+    if (cm->CountOfLines() > 0) cm->DeleteLines(1, cm->CountOfLines());
+    cm->InsertLines(1, vb::Utf8ToAnsi(c.title) + "\r\nEnd Sub");
+    EXPECT_EQ(vb::AnsiToUtf8(w.Find_Parameter_String(*cm, 1)), c.parameters);
+  }
+}
+
+// A comment that goes on with " _" right after the declarations or right after an End Sub holds
+// its next line: the header goes below the whole comment, and a second run finds it there.
+TEST_F(AutoCoderTest, AHeaderNeverGoesInsideAContinuedComment) {
+  Options::WriteText(setting::AutoCoderHandlers.Key, "False");
+  const Text lines{"Option Explicit",     "Private mlngCount As Long ' counts _", "    the rows read",
+                   "Private Sub A()",     "End Sub",
+                   "' B reads the rest _", "  of the file",
+                   "Private Sub B()",     "End Sub"};
+  auto module = Component(vbide::vbext_ct_StdModule, "modComments", lines);
+  frmAutoCoder& w = Open(module);
+  w.txtName.Text("jane");
+  w.cmdCreate.Value(true);
+  const Text once = LinesOf(*module->CodeModule());
+  for (const auto& [first, second] : {std::pair{lines[1], lines[2]}, std::pair{lines[5], lines[6]}}) {
+    const auto at = std::find(once.begin(), once.end(), first);
+    ASSERT_NE(at, once.end()) << first;
+    EXPECT_EQ(*(at + 1), second);
+  }
+  EXPECT_EQ(std::count(once.begin(), once.end(), "'*  Name         : A"), 1);
+  EXPECT_EQ(std::count(once.begin(), once.end(), "'*  Name         : B"), 1);
+  frmAutoCoder& again = Open(module);
+  again.txtName.Text("jane");
+  again.cmdCreate.Value(true);
+  EXPECT_EQ(LinesOf(*module->CodeModule()), once);
+}
+
 // Headers written with the indent option are found again: a second run adds none, and a rebuild
 // replaces each.
 TEST_F(AutoCoderTest, IndentedHeadersAreFoundAgainOnTheNextRun) {

@@ -139,7 +139,7 @@ TEST_F(MsgBoxBuilderTest, PasteWritesAtTheCaretKeepingTheLinesText) {
   for (const Case& c : cases) {
     module->CodeModule()->DeleteLines(1, module->CodeModule()->CountOfLines());
     module->CodeModule()->InsertLines(1, vb::Join(original, "\r\n"));
-    pane->SetSelection(c.line, c.column, c.line, c.column);
+    pane->SetSelection(c.line, vb::Column(c.column), c.line, vb::Column(c.column));
     Set("cboOptions", c.form);
     Click("cmdPasteCode");
     EXPECT_EQ(LinesOf(*module->CodeModule()), c.expected) << c.form << " " << c.line;
@@ -223,7 +223,7 @@ TEST_F(MsgBoxBuilderTest, PasteNeverCutsTheStatementTheCaretIsIn) {
     auto& cm = *module->CodeModule();
     cm.DeleteLines(1, cm.CountOfLines());
     cm.InsertLines(1, vb::Join(original, "\r\n"));
-    pane->SetSelection(c.line, c.column, c.line, c.column);
+    pane->SetSelection(c.line, vb::Column(c.column), c.line, vb::Column(c.column));
     Click("cmdPasteCode");
     EXPECT_EQ(LinesOf(cm), c.expected) << c.line << " " << c.column;
   }
@@ -288,7 +288,7 @@ TEST_F(MsgBoxBuilderTest, PasteWritesOnlyWhereAStatementMayStart) {
   for (const Case& c : cases) {
     cm.DeleteLines(1, cm.CountOfLines());
     cm.InsertLines(1, vb::Join(original, "\r\n"));
-    cm.CodePane()->SetSelection(c.line, c.column, c.line, c.column);
+    cm.CodePane()->SetSelection(c.line, vb::Column(c.column), c.line, vb::Column(c.column));
     if (c.at == 0) {
       driver.Button(vb::vbOK);
       ++refusals;

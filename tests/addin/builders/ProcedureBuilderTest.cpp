@@ -104,7 +104,8 @@ TEST_F(ProcedureBuilderTest, TheDescribedProcedureIsAppendedWithHeaderAndHandler
       "\t\tErr.Source = Err.Source & \".\"& TypeName(Me) & \".FindCustomer\" ", "\t\tSet .Error = Err", "",
       "\t\t.Show vbModal", "\t\tSet frmVBError = NOTHING", "\tEnd With", "", "End Function ", ""};
   EXPECT_EQ(lines, expected);
-  long line = 0, column = 0, endLine = 0, endColumn = 0;
+  long line = 0, endLine = 0;
+  vb::Column column, endColumn;
   target->CodeModule()->CodePane()->GetSelection(line, column, endLine, endColumn);
   EXPECT_EQ(line, 5 + 16);
   // OK hid the window, reset for the next procedure.

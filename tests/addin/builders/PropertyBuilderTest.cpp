@@ -417,7 +417,7 @@ class ConversionTest : public PropertyBuilderTest {
     vbe.SetSelectedVBComponent(component);
     auto pane = component->CodeModule()->CodePane();
     vbe.SetActiveCodePane(pane);
-    pane->SetSelection(line, column, line, column + static_cast<long>(word.size()));
+    pane->SetSelection(line, vb::Column(column), line, vb::Column(column) + vb::Len(word));
     frmPropertyBuilder& w = vb::FormInstance<frmPropertyBuilder>();
     w.VBInstance = &vbe;
     w.txtName.Text(word);

@@ -6,8 +6,8 @@
 
 #include "core/CoreTest.h"
 #include "vbide/VBE.h"
+#include "vbrt/edge/ScriptedDriver.h"
 #include "vbrt/edge/UserDriver.h"
-#include "vbrt/runtime/ScriptedDriver.h"
 #include "vbrt/runtime/Strings.h"
 
 namespace qv::test {

@@ -52,6 +52,26 @@ TEST_F(SplitJoinTest, OnlyLinesAsLongAsTheWidthAreSplit) {
   EXPECT_EQ(cm->Lines(3, 1), std::string(9, ' ') + std::string(59, 'x') + " ");  // under alpha
 }
 
+// Pieces are joined only while the line they make, its " _", its line number's place and the blank
+// a join leaves at the end included, stays shorter than the width: Split Line on any line of the
+// result changes nothing.
+TEST_F(SplitJoinTest, SplitLinesStayShorterThanTheWidthSoASecondSplitChangesNothing) {
+  Options::WriteText("dsagfadsf3435sdf", "95");
+  const std::string code = "    DoIt " + std::string(40, 'a') + ", " + std::string(40, 'b') + ", " +
+                           std::string(40, 'c') + ", " + std::string(42, 'd');
+  for (const std::string& line : {code, "120 " + code.substr(4), "    s = \"a\" & \"" + std::string(79, 'b') + "\" & c",
+                                "    If (" + std::string(40, 'a') + " = 1) Or (" + std::string(40, 'b') + " = 2) Or (c = 3) Then"}) {
+    SCOPED_TRACE(line.substr(0, 12));
+    auto cm = Module({line});
+    LineSplitter(*cm, 1, 1);
+    const std::vector<std::string> once = LinesOf(*cm);
+    ASSERT_GT(once.size(), 1u);
+    for (const std::string& piece : once) EXPECT_LT(vb::Len(piece), 95) << piece;
+    for (long i = 1; i <= cm->CountOfLines(); ++i) LineSplitter(*cm, i, 1);
+    EXPECT_EQ(LinesOf(*cm), once);
+  }
+}
+
 TEST_F(SplitJoinTest, CallsAndCallAssignmentsSplitUnderTheirArgumentsNeverInsideAString) {
   Options::WriteText("dsagfadsf3435sdf", "30");
   auto cm = Module({"DoSomething alpha, bravo, charlie, delta",
@@ -221,8 +241,9 @@ TEST_F(SplitJoinTest, SplitLineCutsTheCodeAndNeverTheComment) {
   LineSplitter(*cm, 3, 1);
   LineSplitter(*cm, 2, 1);
   LineSplitter(*cm, 1, 1);
-  EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"    " + comment, "    DoIt alpha,  beta,  gamma,  delta, _",
-                                                   std::string(9, ' ') + "epsilon    " + comment,
+  // "delta," stays off the first line: with its " _" that line would be as long as the width.
+  EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"    " + comment, "    DoIt alpha,  beta,  gamma, _",
+                                                   std::string(9, ' ') + "delta,  epsilon    " + comment,
                                                    "    DoIt alpha, beta " + comment}));
   // A statement commented out whole, as a form of a real project holds one: the line its comment
   // goes on into is the comment's too, however much it reads like code.

@@ -212,7 +212,7 @@ TEST_F(AutoDeclareTest, CharacterHelpersFindTheWordAroundAPosition) {
   EXPECT_EQ(GetAlphaNumericCharactersFromPosition("x = strGr\xF6\xDF" "e", 7), "strGr\xF6\xDF" "e");
   // Positions count characters; a character whose second byte is a backslash (932 表 955C) is a letter.
   vb::SetCodePage(932);
-  for (long position : {6L, 7L}) EXPECT_EQ(GetAlphaNumericCharactersFromPosition("x = a\x95\x5C" "b + 1", position), "a\x95\x5C" "b");
+  for (long position : {6L, 7L}) EXPECT_EQ(GetAlphaNumericCharactersFromPosition("x = a\x95\x5C" "b + 1", vb::Column(position)), "a\x95\x5C" "b");
   vb::SetCodePage(0);
   EXPECT_FALSE(IsAlphaNumericUnderscore("-", false));
   EXPECT_TRUE(reports.empty());

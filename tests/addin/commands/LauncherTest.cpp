@@ -1,9 +1,12 @@
 // The launchers: each row's selection checks and refusals, and how a tool's registered window is
 // placed, primed, shown and unloaded.
 #include "commands/Launchers.h"
-#include "core/ToolIdentity.h"
+
+#include <cstdlib>
+#include <iostream>
 
 #include "CommandsTest.h"
+#include "core/ToolIdentity.h"
 #include "vbrt/edge/App.h"
 
 namespace qv::test {
@@ -14,7 +17,7 @@ class LauncherTest : public CommandsTest {
   void TearDown() override {
     for (std::string_view name : {"Show_ProcedureBuilder", "Show_Stats", "Show_MenuCopier", "Show_GetLatestVersions",
                                   "Show_ControlCoder", "Show_SearchAddin", "Show_TabController"})
-      RegisterLauncher(name, ToolLauncher{});
+      ReplaceLauncher(name, ToolLauncher{});
     CommandsTest::TearDown();
   }
 };
@@ -83,7 +86,7 @@ TEST_F(LauncherTest, ChecksRefuseInRowOrderWithoutAnyWindow) {
 
 TEST_F(LauncherTest, ARegisteredWindowIsPlacedPrimedShownAndReused) {
   std::vector<std::string> steps;
-  RegisterLauncher<frmFake>(
+  ReplaceLauncher<frmFake>(
       "Show_ProcedureBuilder",
       [&](frmFake& w, Launch& l) {
         steps.push_back("set-up with " + std::string(w.VBInstance == vbe.get() ? "the IDE" : "nothing") + " at " +
@@ -104,7 +107,7 @@ TEST_F(LauncherTest, ARegisteredWindowIsPlacedPrimedShownAndReused) {
 TEST_F(LauncherTest, StatsAreModalAndUnloadedWhetherShownOrNot) {
   std::vector<std::string> arguments;
   bool show = true;
-  RegisterLauncher<frmFake>("Show_Stats", [&](frmFake&, Launch& l) {
+  ReplaceLauncher<frmFake>("Show_Stats", [&](frmFake&, Launch& l) {
     arguments.emplace_back(l.Row.Argument);
     return show ? SetUpResult::Show : SetUpResult::Stop;
   });
@@ -119,7 +122,7 @@ TEST_F(LauncherTest, StatsAreModalAndUnloadedWhetherShownOrNot) {
 
 TEST_F(LauncherTest, MenuCopierRefusesOrStepsAsideByItsSetUpAnswer) {
   SetUpResult answer = SetUpResult::Refuse;
-  RegisterLauncher<frmFake>("Show_MenuCopier", [&](frmFake&, Launch&) { return answer; });
+  ReplaceLauncher<frmFake>("Show_MenuCopier", [&](frmFake&, Launch&) { return answer; });
   Select("frmMenus");
   RunLauncher(kMenuCopier);
   EXPECT_EQ(driver.Messages, std::vector<std::string>{"No Menus available!"});
@@ -136,7 +139,7 @@ TEST_F(LauncherTest, MenuCopierRefusesOrStepsAsideByItsSetUpAnswer) {
 
 TEST_F(LauncherTest, GetLatestVersionsAsksUnlessTheOptionSaysOtherwise) {
   int runs = 0;
-  RegisterLauncher<frmFake>("Show_GetLatestVersions", {}, [&](frmFake&, Launch&) { ++runs; });
+  ReplaceLauncher<frmFake>("Show_GetLatestVersions", {}, [&](frmFake&, Launch&) { ++runs; });
   struct Case {
     std::string_view stored;
     int answer;
@@ -160,7 +163,7 @@ TEST_F(LauncherTest, GetLatestVersionsAsksUnlessTheOptionSaysOtherwise) {
 TEST_F(LauncherTest, ControlCoderTakesTheFirstControlUnlessOneIsSelectedAndRefusesMissingObjects) {
   std::vector<std::string> chosen;
   long error = 0;
-  RegisterLauncher<frmFake>("Show_ControlCoder", [&](frmFake&, Launch& l) {
+  ReplaceLauncher<frmFake>("Show_ControlCoder", [&](frmFake&, Launch& l) {
     chosen.push_back(l.Control->Name() + " " + l.ControlType + " of " + l.ActiveProjectName());
     if (error) vb::Raise(error);
     return SetUpResult::Show;
@@ -182,12 +185,34 @@ TEST_F(LauncherTest, ControlCoderTakesTheFirstControlUnlessOneIsSelectedAndRefus
 }
 
 TEST_F(LauncherTest, SearchReportsItsFailures) {
-  RegisterLauncher<frmFake>("Show_SearchAddin", [](frmFake&, Launch&) -> SetUpResult { vb::Raise(5); });
+  ReplaceLauncher<frmFake>("Show_SearchAddin", [](frmFake&, Launch&) -> SetUpResult { vb::Raise(5); });
   vbe->OpenCodeWindow(Component("Module1"));
   RunLauncher(kSearch);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_TRUE(reports[0].Source.ends_with(".modConnect.Show_SearchAddin"));
   EXPECT_FALSE(vb::Forms().Find("frmFake")->Visible());
+}
+
+// Two files registering one launcher name: the first stays, and what the connection checks before
+// it starts names the name and both places. Run in a child, as the library's registrations are
+// for the life of the process.
+bool RegisteringTwiceIsNamed() {
+  const int first = __LINE__ + 1;  // where the call starts
+  RegisterLauncher("Show_Twice", ToolLauncher{.Window = {}, .Instance = {},
+                                              .SetUp = [](Launch&) { return SetUpResult::Show; }, .AfterShow = {}});
+  const int second = __LINE__ + 1;
+  RegisterLauncher("Show_Twice", ToolLauncher{});
+  const std::string file = "tests/addin/commands/LauncherTest.cpp:";
+  const std::vector<std::string> expected{"the launcher \"Show_Twice\" is registered twice, at " + file +
+                                          std::to_string(first) + " and at " + file + std::to_string(second)};
+  const std::vector<std::string> faults = Services().StartFaults ? Services().StartFaults() : std::vector<std::string>{};
+  if (faults == expected && LaunchersRegisteredTwice() == expected) return true;
+  std::cerr << ::testing::PrintToString(faults);
+  return false;
+}
+
+TEST(LauncherRegistration, ANameRegisteredTwiceIsAStartFaultNamingBothPlaces) {
+  EXPECT_EXIT(std::exit(RegisteringTwiceIsNamed() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

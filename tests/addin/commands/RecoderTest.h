@@ -44,7 +44,7 @@ class RecoderTest : public CodeModelTest {
                                           long endLine = 0, long endColumn = 0) {
     auto cm = Module(lines);
     pane = vbe.OpenCodeWindow(project->VBComponents().Item(project->VBComponents().Count()));
-    pane->SetSelection(line, column, endLine ? endLine : line, endLine ? endColumn : column);
+    pane->SetSelection(line, vb::Column(column), endLine ? endLine : line, vb::Column(endLine ? endColumn : column));
     return cm;
   }
 
@@ -57,9 +57,10 @@ class RecoderTest : public CodeModelTest {
   }
 
   std::vector<std::string> Selection() const {
-    long a = 0, b = 0, c = 0, d = 0;
+    long a = 0, c = 0;
+    vb::Column b, d;
     pane->GetSelection(a, b, c, d);
-    return {std::to_string(a), std::to_string(b), std::to_string(c), std::to_string(d)};
+    return {std::to_string(a), std::to_string(b.Number()), std::to_string(c), std::to_string(d.Number())};
   }
 
   vb::ScriptedDriver driver;

@@ -160,6 +160,75 @@ TEST_F(CreateDefaultSettingsTest, SecondRunOnlyRestoresTheForcedPlacements) {
   EXPECT_EQ(Option("SPB35nM164"), "False");
 }
 
+// A tool that joined after the last step starts off wherever the user set nothing, on a first run
+// and on a store brought up to date alike; a flag the user set before the tool's first run is kept,
+// and the tool stands once in each order list.
+TEST_F(CreateDefaultSettingsTest, ALateToolStartsOffWhereverTheUserSetNothing) {
+  struct Case {
+    const char* name;
+    const char* menu;  // set before the run; nullptr: nothing
+    const char* toolbar;
+  };
+  const Case cases[] = {{"nothing set", nullptr, nullptr},
+                        {"its menu flag set first", "True", nullptr},
+                        {"its toolbar flag set first", nullptr, "True"},
+                        {"both set first", "True", "True"}};
+  std::vector<const ToolRow*> late;
+  for (const ToolRow& tool : Tools())
+    if (tool.FirstRun.Step.empty()) late.push_back(&tool);
+  ASSERT_FALSE(late.empty());
+  for (const char* marker : {"", "3.3"})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (*marker ? ", an up-to-date store" : ", a first run"));
+      vb::Try([] { vb::DeleteSetting(gstrAppName); });
+      if (*marker) {
+        CreateDefaultSettings();
+        for (const ToolRow* tool : late)
+          for (std::string_view suffix : {SuffixMenu, SuffixToolbar})
+            vb::Try([&] { vb::DeleteSetting(gstrAppName, SectionOptions, PlacementFlag(tool->Key, suffix)); });
+      }
+      for (const ToolRow* tool : late) {
+        if (c.menu && tool->OnMenu) Options::WriteText(PlacementFlag(tool->Key, SuffixMenu), c.menu);
+        if (c.toolbar) Options::WriteText(PlacementFlag(tool->Key, SuffixToolbar), c.toolbar);
+      }
+      CreateDefaultSettings();
+      for (const ToolRow* tool : late) {
+        SCOPED_TRACE(tool->Caption);
+        if (tool->OnMenu) {
+          EXPECT_EQ(Option(PlacementFlag(tool->Key, SuffixMenu)), c.menu ? c.menu : "False");
+          EXPECT_EQ(PlacementOn(tool->Key, SuffixMenu), c.menu != nullptr);
+        }
+        EXPECT_EQ(Option(PlacementFlag(tool->Key, SuffixToolbar)), c.toolbar ? c.toolbar : "False");
+        EXPECT_EQ(PlacementOn(tool->Key, SuffixToolbar), c.toolbar != nullptr);
+        const auto entries = [&](std::string_view section, std::string_view suffix) {
+          return std::ranges::count(Section(section), PlacementFlag(tool->Key, suffix),
+                                    &std::pair<std::string, std::string>::second);
+        };
+        EXPECT_EQ(entries("gwejwegijrwegij", SuffixMenu), tool->OnMenu ? 1 : 0);
+        EXPECT_EQ(entries("zgregefdgtrhggsd", SuffixToolbar), 1);
+      }
+      const std::string once = Snapshot();
+      CreateDefaultSettings();
+      EXPECT_EQ(Snapshot(), once);
+    }
+  EXPECT_TRUE(reports.empty());
+}
+
+// A store that refuses the late tool's flags (a value that reads as no text stands in their place,
+// or the write failed) still starts: a late tool's flag that is missing reads off, never error 13.
+TEST_F(CreateDefaultSettingsTest, ALateToolsMissingFlagReadsOff) {
+  CreateDefaultSettings();
+  for (const ToolRow& tool : Tools()) {
+    if (!tool.FirstRun.Step.empty()) continue;
+    SCOPED_TRACE(tool.Caption);
+    for (std::string_view suffix : {SuffixMenu, SuffixToolbar}) {
+      vb::Try([&] { vb::DeleteSetting(gstrAppName, SectionOptions, PlacementFlag(tool.Key, suffix)); });
+      EXPECT_FALSE(PlacementOn(tool.Key, suffix));
+    }
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(CreateDefaultSettingsTest, RunsTheStepsAfterTheStoredVersion) {
   // One key that only its own step writes.
   const std::vector<std::pair<float, const char*>> probes{
@@ -170,15 +239,20 @@ TEST_F(CreateDefaultSettingsTest, RunsTheStepsAfterTheStoredVersion) {
     const char* marker;
     float stored;
   };
+  // The minor is read whole: "2.35" is no 2.3, whose store alone converts MsgBox Builder's old key,
+  // and "3.25" no 3.2.
   for (const Case& c : {Case{"1.2", 1.2f}, Case{"2.1", 2.1f}, Case{"2.2", 2.2f}, Case{"2.3", 2.3f},
-                        Case{"2.4", 2.4f}, Case{"3.0", 3.0f}, Case{"3.1", 3.1f}, Case{"3.2", 3.2f},
-                        Case{"3.25", 3.25f}, Case{"3.3", 3.3f}, Case{"4.0", 4.0f}, Case{"3", 3.0f},
-                        Case{"3,1", 3.1f}, Case{"abc", 0}, Case{" ", 0}}) {
+                        Case{"2.30", 2.3f}, Case{"2.35", 2.35f}, Case{"2.4", 2.4f}, Case{"3.0", 3.0f},
+                        Case{"3.1", 3.1f}, Case{"3.2", 3.2f}, Case{"3.25", 3.25f}, Case{"3.3", 3.3f},
+                        Case{"4.0", 4.0f}, Case{"3", 3.0f}, Case{"3,1", 3.1f}, Case{"abc", 0}, Case{" ", 0}}) {
     SCOPED_TRACE(std::string("marker \"") + c.marker + "\"");
     vb::Try([] { vb::DeleteSetting(gstrAppName); });
     Options::WriteText("AdVnc1", c.marker);
     Options::WriteText("PBWT47", "4321");  // the user moved Procedure Builder: no step resets it
+    Options::WriteText("Show MsgBox Builder", "True");
     CreateDefaultSettings();
+    // MsgBox Builder's key: written by step 2.3, or by the conversion of a 2.3 store.
+    EXPECT_EQ(Option("sdfgsdf450gsdfg") != "<missing>", c.stored < 2.3f || c.stored == 2.3f);
     bool anyStep = false;
     for (const auto& [step, key] : probes) {
       const bool runs = step > c.stored;

@@ -8,8 +8,8 @@
 #include "CoreTest.h"
 #include "forms/Form.h"
 #include "vbrt/edge/App.h"
+#include "vbrt/edge/ScriptedDriver.h"
 #include "vbrt/edge/UserDriver.h"
-#include "vbrt/runtime/ScriptedDriver.h"
 #include "vbrt/runtime/Shell.h"
 
 namespace qv::test {

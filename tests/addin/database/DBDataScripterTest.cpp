@@ -137,7 +137,8 @@ TEST_F(DBDataScripterTest, AFailedRunLeavesTheOldScriptAndUnknownSourcesAreRepor
   driver.Button(vb::vbOK);
   EXPECT_TRUE(clsDBDataScripter().Get_DB_Tables("Nowhere", "", "").empty());
   EXPECT_EQ(Lines("msgbox").back(),
-            "msgbox [Qorvanette] Can't connect to the SQL Server, the service may not be running. -> OK");
+            "msgbox [Qorvanette] Can't connect to the SQL Server, the service may not be running.\\n\\nNowhere: Data "
+            "source name not found and no default driver specified -> OK");
 }
 
 // The rows of a table, as the sqlite3 library reads them: each value with its storage class.
@@ -716,7 +717,7 @@ void EmptyCopy(const std::filesystem::path& copy, const std::vector<std::string>
   sqlite3_close(db);
 }
 
-// Loads a script into a database with the sqlite3 shell exactly as README shows, stopping at the
+// Loads a script into a database with the sqlite3 shell exactly as docs/data-sources.md shows, stopping at the
 // first failing statement (foreign keys checked when asked); the shell's status.
 int SqliteShell(const std::filesystem::path& database, const std::filesystem::path& script, bool foreignKeys = false) {
   const std::string command = std::string("sqlite3 -bail ") + (foreignKeys ? "-cmd 'PRAGMA foreign_keys = ON' " : "") +
@@ -956,7 +957,7 @@ TEST_F(DBDataScripterTest, WideAndVirtualTablesLoadBack) {
 
 // A copy with the source's triggers, an audit trigger and a stamping one (written over lines, the
 // audit one's broken as Windows breaks them, CR LF, which the sqlite3 shell reads as LF): the
-// sqlite3 shell loads the script as README shows, in both clear-down modes, into the empty copy and
+// sqlite3 shell loads the script as docs/data-sources.md shows, in both clear-down modes, into the empty copy and
 // again into the full one; the copy holds the source's rows and no more, and its triggers are back
 // as they were and act on the next insert.
 TEST_F(DBDataScripterTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
@@ -1012,7 +1013,7 @@ TEST_F(DBDataScripterTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
 // A copy whose tables have triggers the source lacks: one that deletes each row inserted, on the
 // table named in other ASCII letters ("orders"), and one that keeps every row out (RAISE(IGNORE)) of
 // a table whose name holds a blank, a quote and a letter beyond ASCII. The script, loaded by the
-// sqlite3 shell as README shows and statement by statement through the ODBC driver, stops before a
+// sqlite3 shell as docs/data-sources.md shows and statement by statement through the ODBC driver, stops before a
 // row is changed, naming the trigger and its table, and the copy keeps its rows and triggers. A
 // copy with the source's trigger alone, and triggers on a table not listed or on a table whose name
 // differs only in the case of a letter beyond ASCII (another table to SQLite), loads as before. A

@@ -105,7 +105,7 @@ class PostgresSourceTest : public WindowTest {
     sources.reset();
   }
 
-  // Loads the script with psql exactly as README shows, psql speaking the database's own client
+  // Loads the script with psql exactly as docs/data-sources.md shows, psql speaking the database's own client
   // encoding; psql's status.
   int Psql(const std::filesystem::path& script, const std::string& database, int port = 0) {
     const int status = PsqlStatus(script, database, port);
@@ -653,7 +653,7 @@ TEST_F(PostgresSourceTest, ClearingDownDeletesChildrenBeforeParents) {
 // that no column owns; a copy of the schema alone whose every setting the script sets is another:
 // it speaks Latin-1, counts money in yen, searches the schemas the other way round, reads an
 // array's NULL as the text "NULL", a backslash in plain quotes as an escape, and dates and
-// intervals in other styles. psql loads the script as README shows, and every table of each schema
+// intervals in other styles. psql loads the script as docs/data-sources.md shows, and every table of each schema
 // holds the source's rows; the copy's next insert takes the id the source's would. Each setting a
 // value depends on is needed: the script without it loads other values into such a copy, or none.
 TEST_F(PostgresSourceTest, AScriptLoadsIntoACopyWhateverItsSettingsAndKeyOrder) {
@@ -801,8 +801,8 @@ TEST_F(PostgresSourceTest, AScriptLoadsIntoACopyWhateverItsSettingsAndKeyOrder) 
 // A copy with the source's triggers, an audit trigger that fills a table of its own and a stamping
 // one that fires ALWAYS, beside one disabled, and one on a table of another schema whose names
 // need quotes; the copy's own differ: the disabled one enabled, the stamping one disabled, and one
-// the source lacks, which fires ALWAYS. psql loads the script as README shows, in both clear-down modes, into the
-// empty copy and again into the full one; the copy holds the source's rows and no more, its
+// the source lacks, which fires ALWAYS. psql loads the script as docs/data-sources.md shows, in both
+// clear-down modes, into the empty copy and again into the full one; the copy holds the source's rows and no more, its
 // triggers end in the states it gave them and act on the next insert, which takes the audit id
 // the source's would.
 TEST_F(PostgresSourceTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
@@ -1303,6 +1303,7 @@ TEST_F(PostgresSourceTest, AnswersTheColumnCatalogInSqlServerTerms) {
                   "order_id|(nextval('\"Customers_order_id_seq\"'))|int\n");
 }
 
+// Each connection message names the source and says why, in the driver's words.
 TEST_F(PostgresSourceTest, ConnectionMessagesEmptyTheSourceText) {
   auto& w = vb::FormInstance<frmDBScripter>();
   w.SetUpForm();
@@ -1316,8 +1317,14 @@ TEST_F(PostgresSourceTest, ConnectionMessagesEmptyTheSourceText) {
   EXPECT_EQ(w.cboDsns.Text(), "");
   const auto boxes = Lines("msgbox");
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0], "msgbox [Qorvanette] Can't connect to the SQL Server, username or password may be incorrect. -> OK");
-  EXPECT_EQ(boxes[1], "msgbox [Qorvanette] Can't connect to the SQL Server, the service may not be running. -> OK");
+  EXPECT_EQ(boxes[0].rfind("msgbox [Qorvanette] Can't connect to the SQL Server, username or password may be incorrect."
+                           "\\n\\nPG: connection to server at \"127.0.0.1\", port " + std::to_string(server->Port) +
+                           " failed: FATAL: password authentication failed for user \"qvtest\" -> OK", 0),
+            0u) << boxes[0];
+  EXPECT_EQ(boxes[1].rfind("msgbox [Qorvanette] Can't connect to the SQL Server, the service may not be running.\\n\\nDown: "
+                           "connection to server at \"127.0.0.1\", port ", 0),
+            0u) << boxes[1];
+  EXPECT_NE(boxes[1].find(" failed: Connection refused Is the server running on that host"), std::string::npos) << boxes[1];
   for (const std::string& line : transcript) EXPECT_EQ(line.find("wrong"), std::string::npos) << line;
 }
 
@@ -1354,8 +1361,10 @@ TEST_F(PostgresSourceTest, ClassGeneratorListsAndReportsLikeTheScripter) {
   va::SetValue("frmDBClassGenerator.txtPassword", "wrong");
   va::Pick("frmDBClassGenerator.cboDsns", "PG");
   EXPECT_EQ(w.cboDsns.Text(), "");
-  EXPECT_EQ(Lines("msgbox").back(),
-            "msgbox [Qorvanette] Can't connect to the SQL Server, username or password may be incorrect. -> OK");
+  EXPECT_EQ(Lines("msgbox").back().rfind(
+                "msgbox [Qorvanette] Can't connect to the SQL Server, username or password may be incorrect.\\n\\nPG: ", 0),
+            0u)
+      << Lines("msgbox").back();
 }
 
 

@@ -24,10 +24,10 @@
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
 #include "vbrt/edge/App.h"
+#include "vbrt/edge/ScriptedDriver.h"
 #include "vbrt/edge/UserDriver.h"
 #include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/ErrorConvention.h"
-#include "vbrt/runtime/ScriptedDriver.h"
 #include "vbrt/runtime/Shell.h"
 #include "support/Writable.h"
 

@@ -152,7 +152,7 @@ TEST_F(ClipboardsTest, EnhancedPastePutsEachKindOfBlockWhereVbTakesIt) {
     auto pane = vbe.OpenCodeWindow(component);
     auto& cm = *component->CodeModule();
     mstrEnhancedClipboard = c.buffer;
-    pane->SetSelection(c.line, c.column, c.line, c.column);
+    pane->SetSelection(c.line, vb::Column(c.column), c.line, vb::Column(c.column));
     if (c.place == 0) driver.Button(vb::vbOK);
     bool stillFilled = false;
     EnhancedClipboardPaste(&cm, stillFilled);
@@ -195,7 +195,7 @@ TEST_F(ClipboardsTest, ASelectionIsCopiedCharacterForCharacter) {
       {3, 1, 5, 1, "\r\nSub S()\r\n"},
   };
   for (const auto& c : cases) {
-    pane->SetSelection(c.sl, c.sc, c.el, c.ec);
+    pane->SetSelection(c.sl, vb::Column(c.sc), c.el, vb::Column(c.ec));
     EXPECT_EQ(Get_Selected_Code_Text(vbe), c.text) << c.sl << "," << c.sc << " - " << c.el << "," << c.ec;
   }
 }
@@ -230,6 +230,21 @@ TEST_F(ClipboardsTest, AUtilityStartsItsProgramWithOneArgumentAndNoShell) {
   EXPECT_NE(reports[0].Source.find(".Connect.RunCustomUtility"), std::string::npos);
   EXPECT_EQ(reports[1].Number, vb::vbErrPermissionDenied);
   EXPECT_EQ(reports[1].Description, "Permission denied: " + notRunnable.string());
+}
+
+// The placeholders are found by character: double-byte text in front of one is copied whole, and
+// a character whose second byte is "{" (ボ, 83 7B) starts none.
+TEST_F(ClipboardsTest, AUtilitysPlaceholdersAreFilledByCharacter) {
+  const qvtest::CodePageInForce shiftJis(932);
+  auto component = Component(vbide::vbext_ct_StdModule, "modTool", {"x"});
+  MakeReadOnly(*component);
+  vbe.SetSelectedVBComponent(component);
+  const std::string module = component->FileNames(1);
+  const std::string project = vbe.ActiveVBProject()->FileName();
+  RunCustomUtility(vbe, "tool", vb::Utf8ToAnsi("--title=表示ファイル {Active Module} end ボActive Module}{Active Project}"),
+                   false);
+  EXPECT_EQ(vb::RecordedPrograms(),
+            (std::vector<Text>{{"tool", "--title=表示ファイル " + module + " end ボActive Module}" + project}}));
 }
 
 TEST_F(ClipboardsTest, APathWithASemicolonIsRefused) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "builders/BuildersTest.h"
-#include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneral.h"
 #include "editing/frmWordCompleteSetup.h"
@@ -42,12 +41,14 @@ class WordCompleteTest : public BuildersTest {
     auto component = Component(type, "modWC", lines);
     auto pane = vbe.OpenCodeWindow(component);
     vbe.SetSelectedVBComponent(component);
-    pane->SetSelection(line, column, line, column);
+    pane->SetSelection(line, vb::Column(column), line, vb::Column(column));
     Complete_Word();
     Result r;
     r.lines = LinesOf(*component->CodeModule());
-    long endLine = 0, endColumn = 0;
-    pane->GetSelection(r.line, r.column, endLine, endColumn);
+    long endLine = 0;
+    vb::Column caret, endColumn;
+    pane->GetSelection(r.line, caret, endLine, endColumn);
+    r.column = caret.Number();
     project->VBComponents().Remove(component);
     return r;
   }
@@ -80,6 +81,30 @@ TEST_F(WordCompleteTest, TheWordInFrontOfTheCaretExpands) {
     EXPECT_EQ(r.lines, c.expanded) << c.line;
     EXPECT_EQ(r.line, c.caretLine) << c.line;
     EXPECT_EQ(r.column, c.caretColumn) << c.line;
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+// The typed text is compared as Search compares words: a letter typed whole finds the code's
+// spelling of it as a base and a mark. Columns count characters, double-byte ones too.
+TEST_F(WordCompleteTest, TheWordIsMatchedAsSearchMatchesItAndPlacedByCharacter) {
+  {
+    const qvtest::CodePageInForce vietnamese(1258);
+    Pair(vb::Utf8ToAnsi("mà"), "MsgBox \"<Cursor Position>\"");
+    Pair(vb::Utf8ToAnsi("TÍNH"), "Total = 0");
+    // ma and a combining grave (CC); ti, a combining acute (EC), nh.
+    Result r = Complete(vbide::vbext_ct_StdModule, {"    ma\xCC"}, 1, 8);
+    EXPECT_EQ(r.lines, (Text{"    MsgBox \"\""}));
+    EXPECT_EQ(r.column, 13);
+    r = Complete(vbide::vbext_ct_StdModule, {"    ti\xECnh + 1"}, 1, 10);
+    EXPECT_EQ(r.lines, (Text{"    Total = 0 + 1"}));
+  }
+  const qvtest::CodePageInForce shiftJis(932);
+  CreateDefaultsWordComplete();
+  for (const char* before : {"xx", "\x95\x5C\x83\x61"}) {  // 表ヂ: second bytes "\" and "a"
+    Result r = Complete(vbide::vbext_ct_StdModule, {std::string(before) + " ms + y"}, 1, 6);
+    EXPECT_EQ(r.lines, (Text{std::string(before) + " MsgBox \"\", vbOkOnly + y"}));
+    EXPECT_EQ(r.column, 12);
   }
   EXPECT_TRUE(reports.empty());
 }
@@ -172,27 +197,6 @@ TEST_F(WordCompleteTest, ExpansionsKeepToVbsLineLength) {
     }
   }
   EXPECT_TRUE(reports.empty());
-}
-
-// The one line-length rule every writer counts by: characters, in every code page.
-TEST(VbLimits, TheLineLengthRuleCountsCharacters) {
-  const struct {
-    unsigned codePage;
-    std::string unit;
-  } pages[] = {{1252, "r"}, {932, "\x95\x5C"}, {949, "\xC7\xD1"}};
-  for (const auto& page : pages) {
-    const qvtest::CodePageInForce inForce(page.codePage);
-    SCOPED_TRACE(page.codePage);
-    std::string under;
-    for (int i = 0; i < kVbMaxLineLength; ++i) under += page.unit;
-    const std::string over = under + page.unit;
-    EXPECT_EQ(LineLength(under), 1023);
-    EXPECT_TRUE(FitsOnLine(under));
-    EXPECT_EQ(VbLimitBreach(std::vector<std::string>{under}), "");
-    EXPECT_FALSE(FitsOnLine(over));
-    EXPECT_EQ(VbLimitBreach(std::vector<std::string>{"x", over}), "a line of 1024 characters, and VB takes at most 1023");
-    EXPECT_EQ(LengthWithinLine(2000, "\t'" + page.unit), 1020);
-  }
 }
 
 class WordCompleteSetupTest : public WordCompleteTest {

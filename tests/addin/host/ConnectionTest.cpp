@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include "HostTest.h"
 #include "support/CodePageInForce.h"
@@ -513,6 +514,74 @@ TEST_F(ConnectionTest, SettingsThatDoNotReadAreNamedAndTheStartGoesOn) {
   Connect& again = ConnectAddin(vbide::ext_cm_AfterStartup, false);
   EXPECT_TRUE(reports.empty());
   Disconnect(again);
+}
+
+// An add-in that is not fit to start (a launcher name two files registered) stops at the first step
+// of the connection with one report saying all of it, and places nothing.
+TEST_F(ConnectionTest, AStartFaultStopsTheConnectionNamingIt) {
+  CreateDefaultSettings();
+  const std::string fault = "the launcher \"Show_X\" is registered twice, at addin/a/frmA.cpp:3 and at addin/b/frmB.cpp:4";
+  Services().StartFaults = [&] { return std::vector<std::string>{fault}; };
+  Connect& addin = ConnectAddin();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, 5);
+  EXPECT_TRUE(reports[0].Source.ends_with(".Connect.AddinInstance_OnConnection")) << reports[0].Source;
+  EXPECT_EQ(reports[0].Description, "Invalid procedure call or argument: the add-in can't start: " + fault);
+  EXPECT_FALSE(Has(Texts(Bar("Add-Ins"), 2), "Mailing List"));
+  Disconnect(addin);
+}
+
+// Every placement flag holding "yes", and the Task Tracker bar's visibility too: each flag read is
+// named once and read as its default, and the start goes on to its end. The bar's flag is read only
+// where the Task Tracker is placed, so it is a case of its own.
+TEST_F(ConnectionTest, AStoredYesInEachPlacementFlagIsNamedAndTheStartGoesOn) {
+  struct Case {
+    const char* name;
+    bool everyFlag;
+    bool taskTrackerPlaced;
+  };
+  for (const Case& c : {Case{"every placement flag", true, false}, Case{"the Task Tracker bar's", false, true}}) {
+    SCOPED_TRACE(c.name);
+    vb::Try([] { vb::DeleteSetting(gstrAppName); });
+    CreateDefaultSettings();
+    std::vector<std::string> flags;
+    if (c.everyFlag) {
+      for (const ToolRow& tool : Tools()) {
+        if (tool.OnMenu) flags.push_back(PlacementFlag(tool.Key, SuffixMenu));
+        flags.push_back(PlacementFlag(tool.Key, SuffixToolbar));
+      }
+      for (const ContextPlacementRow& row : ContextPlacements()) flags.push_back(PlacementFlag(row.Key, row.Suffix));
+      for (const std::string& flag : flags) SetOption(flag, "yes");
+    }
+    if (c.taskTrackerPlaced) SetOption(PlacementFlag(TaskTrackerKey, SuffixMenu), "True");
+    vb::SaveSetting(gstrAppName, SectionTaskTracker, "sadfgmadgn56udsfgsdfgsdfg", "yes");
+    reports.clear();
+    Connect& addin = ConnectAddin();
+    std::set<std::string> named;
+    for (const vb::VbError& report : reports) {
+      EXPECT_EQ(report.Number, 13) << report.Description;
+      const auto quoted = report.Description.find("the option \"");
+      ASSERT_NE(quoted, std::string::npos) << report.Description;
+      const std::string key = report.Description.substr(quoted + 12, report.Description.find('"', quoted + 12) - quoted - 12);
+      EXPECT_TRUE(named.insert(key).second) << key << " named twice";
+      EXPECT_NE(report.Description.find("holds \"yes\", which is no truth value"), std::string::npos) << report.Description;
+    }
+    EXPECT_TRUE(Has(Texts(Bar("Add-Ins"), 2), "Mailing List"));
+    if (c.taskTrackerPlaced) {
+      EXPECT_EQ(named, std::set<std::string>{"sadfgmadgn56udsfgsdfgsdfg"});
+      EXPECT_TRUE(Bars().Find("Task Tracker")->Visible());
+      EXPECT_EQ(vb::GetSetting(gstrAppName, SectionTaskTracker, "sadfgmadgn56udsfgsdfgsdfg"), "True");
+    } else {
+      EXPECT_FALSE(named.empty());
+      for (const std::string& key : named) EXPECT_NE(std::ranges::find(flags, key), flags.end()) << key;
+    }
+    Disconnect(addin);
+    // What was named was mended: the next start names nothing.
+    reports.clear();
+    Connect& again = ConnectAddin();
+    EXPECT_TRUE(reports.empty());
+    Disconnect(again);
+  }
 }
 
 // A flag holding no text of this code page (binary data, a text written in another code page) is

@@ -21,10 +21,10 @@
 #include "registry/Registry.h"
 #include "registry/Settings.h"
 #include "vbide/VBE.h"
+#include "vbrt/edge/ScriptedDriver.h"
 #include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/Clipboard.h"
 #include "vbrt/runtime/ErrorConvention.h"
-#include "vbrt/runtime/ScriptedDriver.h"
 #include "win32/System.h"
 
 namespace qv::test {

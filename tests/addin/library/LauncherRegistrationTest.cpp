@@ -12,6 +12,8 @@ TEST(LauncherRegistration, EveryLauncherRowHasItsToolsWindow) {
   for (const qv::LauncherRow& row : qv::LauncherRows())
     if (!qv::IsLauncherRegistered(row.Launcher)) missing.emplace_back(row.Launcher);
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+  // And no launcher name is claimed by two of the library's files, which would stop every start.
+  EXPECT_TRUE(qv::LaunchersRegisteredTwice().empty()) << ::testing::PrintToString(qv::LaunchersRegisteredTwice());
 }
 
 }  // namespace

@@ -30,11 +30,12 @@ class CalledFromTest : public MaintenanceTest {
       Options::WriteText(key, value);
   }
   static std::pair<long, long> Cursor(vbide::CodeModule& cm) {
-    long line = 0, column = 0, endLine = 0, endColumn = 0;
+    long line = 0, endLine = 0;
+    vb::Column column, endColumn;
     cm.CodePane()->GetSelection(line, column, endLine, endColumn);
     EXPECT_EQ(line, endLine);
     EXPECT_EQ(column, endColumn);
-    return {line, column};
+    return {line, column.Number()};
   }
 };
 

@@ -8,10 +8,10 @@
 
 #include "../../vbide/TempCopy.h"
 #include "codemodel/CodeModelTest.h"
+#include "vbrt/edge/ScriptedDriver.h"
 #include "vbrt/edge/UserDriver.h"
 #include "vbrt/files/Paths.h"
 #include "vbrt/files/SafeWrite.h"
-#include "vbrt/runtime/ScriptedDriver.h"
 
 namespace qv::test {
 

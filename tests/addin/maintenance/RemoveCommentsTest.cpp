@@ -73,10 +73,11 @@ TEST_F(RemoveCommentsTest, TheCursorMovesUpByTheLinesDroppedAboveIt) {
   auto cm = Module({"' 1", "' 2", "Sub A()", "' 4", "x = 1", "y = 2", "z = 3", "w = 4", "v = 5", "u = 6", "End Sub"});
   cm->CodePane()->SetSelection(10, 3, 10, 3);
   EXPECT_TRUE(RemoveAllCommentsFromCM(*cm, true, false, true));
-  long sl = 0, sc = 0, el = 0, ec = 0;
+  long sl = 0, el = 0;
+  vb::Column sc, ec;
   cm->CodePane()->GetSelection(sl, sc, el, ec);
   EXPECT_EQ(sl, 7);
-  EXPECT_EQ(sc, 3);
+  EXPECT_EQ(sc.Number(), 3);
   EXPECT_EQ(cm->Lines(7, 1), "u = 6");
 }
 

@@ -131,6 +131,36 @@ TEST_F(ReportsTest, ADeclaredTypeIsNoUseOfItsNamesake) {
   EXPECT_EQ((*rows->begin())->Updated_Name(), "Node");
 }
 
+// The handlers of a form's controls, nested in a frame too, are never unused; their names are read
+// from the form's designer block, whose designer the report leaves unbuilt (it would hold every
+// property of every control for the rest of the session).
+TEST_F(ReportsTest, ControlHandlersAreUsedAndTheDesignerIsNotBuilt) {
+  const std::filesystem::path folder = dir_ / "Controls";
+  std::filesystem::create_directories(folder);
+  auto write = [&](const char* name, const std::string& text) { vb::WriteFileAtomic(folder / name, text); };
+  write("Controls.vbp", "Type=Exe\r\nForm=frmMain.frm\r\nName=\"Controls\"\r\n");
+  write("frmMain.frm",
+        "VERSION 5.00\r\nBegin VB.Form frmMain \r\n   Caption         =   \"Main\"\r\n   ClientHeight    =   3090\r\n"
+        "   ClientWidth     =   4680\r\n   Begin VB.Frame fraBox \r\n      Caption         =   \"Box\"\r\n"
+        "      Height          =   1000\r\n      Left            =   120\r\n      TabIndex        =   0\r\n"
+        "      Top             =   120\r\n      Width           =   2000\r\n      Begin VB.CommandButton cmdOK \r\n"
+        "         Caption         =   \"OK\"\r\n         Height          =   375\r\n         Left            =   120\r\n"
+        "         TabIndex        =   1\r\n         Top             =   240\r\n         Width           =   1215\r\n"
+        "      End\r\n   End\r\nEnd\r\nAttribute VB_Name = \"frmMain\"\r\nAttribute VB_GlobalNameSpace = False\r\n"
+        "Attribute VB_Creatable = False\r\nAttribute VB_PredeclaredId = True\r\nAttribute VB_Exposed = False\r\n"
+        "Option Explicit\r\nPrivate Sub cmdOK_Click()\r\nEnd Sub\r\nPrivate Sub fraBox_Click()\r\nEnd Sub\r\n"
+        "Private Sub cmdGone_Click()\r\nEnd Sub\r\n");
+  auto opened = vbe.OpenProject(vb::PathText(folder / "Controls.vbp"));
+  auto form = opened->VBComponents().Item("frmMain");
+  std::shared_ptr<colDeclarations> rows;
+  ReportOnUnusedProcedure_CodeModule(*opened, *form, *form->CodeModule(), rows);
+  ASSERT_TRUE(rows);
+  std::vector<std::string> names;
+  for (const auto& row : *rows) names.push_back(row->Updated_Name());
+  EXPECT_EQ(names, std::vector<std::string>{"cmdGone_Click"});
+  EXPECT_FALSE(form->LoadedDesigner());
+}
+
 // A ReDim of a public array of a standard module resizes that array from any module of the
 // project; a ReDim of a name nothing declares declares a local array. The project as VB writes it.
 TEST_F(ReportsTest, AReDimOfAPublicArrayOfTheProjectDeclaresNoVariable) {

@@ -314,7 +314,8 @@ TEST_F(AddinsDisplayTest, ThePageTicksWhatTheToolsPlace) {
       {"0", false, false, false, true, false, {}},
       {"False", false, false, false, false, false, {}},
       {"maybe", freshAutoCoder, false, true, true, false,
-       {"\"SAC62nM164\" " + maybe, "\"ase5ghaf5na34ergfnM164\" " + maybe, "\"sefghbserbgwuergw456ergol168\" " + maybe}},
+       {"\"SAC62nM164\" " + maybe, "\"ase5ghaf5na34ergfnM164\" " + maybe, "\"SCPR75o166\" " + maybe,
+        "\"sefghbserbgwuergw456ergol168\" " + maybe}},
       // Reported by each menu pass: the type box's first selection runs it once more.
       {nullptr, false, false, true, true, false, {"\"SAC62nM164\" is missing (Auto Coder)", "\"SAC62nM164\" is missing (Auto Coder)"}},
   };

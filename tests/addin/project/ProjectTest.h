@@ -18,11 +18,11 @@
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
 #include "vbrt/clock/Clock.h"
+#include "vbrt/edge/ScriptedDriver.h"
 #include "vbrt/edge/UserDriver.h"
 #include "vbrt/files/TempFolder.h"
 #include "vbrt/runtime/Dates.h"
 #include "vbrt/runtime/ErrorConvention.h"
-#include "vbrt/runtime/ScriptedDriver.h"
 #include "support/Writable.h"
 
 namespace qv::test {

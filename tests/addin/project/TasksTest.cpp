@@ -340,7 +340,7 @@ TEST_F(TaskTracker, PasteKeepsToVbsLineLength) {
     };
     const std::vector<std::string> before = all();
     w.txtReference.Text(std::string(c.reference, 'r'));
-    cm.CodePane()->SetSelection(1, c.column, 1, c.column);
+    cm.CodePane()->SetSelection(1, vb::Column(c.column), 1, vb::Column(c.column));
     transcript.clear();
     driver.Button(vb::vbOK);
     w.Show();

@@ -1,10 +1,8 @@
-#include "vbrt/runtime/ScriptedDriver.h"
+#include "vbrt/edge/ScriptedDriver.h"
 
 #include <vector>
 
-#include "vbrt/clock/Clock.h"
 #include "vbrt/errors/VbError.h"
-#include "vbrt/runtime/MsgBox.h"
 #include "vbrt/text/Text.h"
 
 namespace vb {

@@ -1,5 +1,5 @@
 // The scripted user driver: it answers from a queue (tests; qvide's scripts and console have a
-// driver of their own).
+// driver of their own), as the one driver in charge (UserDriver.h).
 #pragma once
 
 #include <deque>

@@ -268,7 +268,9 @@ class Pass {
 
   void Line(long n) {
     vb::DoEvents();
-    const std::string_view line = cm_.LineAt(static_cast<std::size_t>(n - 1));
+    // A range may end one past the module's last line (a procedure's, at the module's end): read
+    // as an empty line there, as CodeModule::Line reads it.
+    const std::string_view line = n <= cm_.CountOfLines() ? cm_.LineAt(static_cast<std::size_t>(n - 1)) : cm_.Line(n);
     // The line's blanks at both ends (a tab is no blank), then the tabs after the leading ones:
     // `body` is what the pass puts at its level.
     std::size_t b = 0, e = line.size();

@@ -1,5 +1,6 @@
 #include "HugePages.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,5 +39,7 @@ void UseHugePagesForTheHeap(char** argv) {
   execv("/proc/self/exe", argv);
   GiveBack(callers.c_str());
 }
+
+void GrowTheHeapInLargeSteps() { mallopt(M_TOP_PAD, 8 << 20); }
 
 }  // namespace qvide

@@ -11,4 +11,10 @@ namespace qvide {
 // the caller's). Where the system cannot start it again, it runs on as it is.
 void UseHugePagesForTheHeap(char** argv);
 
+// An open reads a project's files on several threads, each into a heap of its own that the C library
+// grows by only what the next block needs: a system call for nearly every file read. Grown in steps
+// of several megabytes instead, the heaps take a few calls an open; the memory a step sets aside is
+// not touched, and so costs nothing until it is used.
+void GrowTheHeapInLargeSteps();
+
 }  // namespace qvide

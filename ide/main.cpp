@@ -235,8 +235,10 @@ bool MayEndSession(qvide::Session& session, qvide::ConsoleSource& console) {
 // forms' fonts, where nothing else names the code page. Where they name two languages the one
 // most fonts name is taken, or none on a tie, and the transcript says so once.
 void TakeTheFormsCodePage(const std::string& project) {
+  // Where the code page is named already, the forms are not read for it.
+  if (!vb::ProjectMayNameCodePage()) return;
   const auto language = vbide::LanguageOfProjectForms(std::filesystem::path(project));
-  if (!language || !vb::ProjectMayNameCodePage()) return;
+  if (!language) return;
   const bool taken = language->Charset != 0 && vb::TakeProjectsCodePage(vb::CodePageOfCharset(language->Charset));
   const std::string page = "code page " + std::to_string(vb::CodePage());
   const std::string other = "; set QORVANETTE_CODEPAGE to name another";
@@ -260,6 +262,7 @@ int main(int argc, char** argv) {
   // Before any file is opened: none may take a closed standard stream's number.
   vb::GuardStandardStreams();
   qvide::UseHugePagesForTheHeap(argv);
+  qvide::GrowTheHeapInLargeSteps();
   vb::FailWritesBeyondTheFileSizeLimit();
   // Ended by Ctrl+C, SIGTERM or a closed terminal, qvide still removes the add-in's scratch
   // folders and stops the programs it waits for.

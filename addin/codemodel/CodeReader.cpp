@@ -19,13 +19,29 @@ std::size_t LeadingDigits(std::string_view line) {
 }
 
 // Whether a line holds code for certain without being read: it begins (behind its indentation)
-// with a letter that cannot begin Rem, or with a digit, so a statement or a label stands there.
+// with a letter that cannot begin Rem, with a digit, so a statement or a label stands there, or
+// with the "." of a With block's member.
 bool StartsWithCode(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
   if (i == line.size()) return false;
   const char c = line[i];
-  return (c >= '0' && c <= '9') || (c != 'R' && c != 'r' && vb::IsNameLetter(c));
+  if (c == 'R' || c == 'r') {
+    // A name that merely begins with the letters (rs.MoveNext, Result = 1) is no Rem.
+    const bool rem = i + 3 <= line.size() && (line[i + 1] | 0x20) == 'e' && (line[i + 2] | 0x20) == 'm' &&
+                     (i + 3 == line.size() || line[i + 3] == ' ' || line[i + 3] == '\t' || line[i + 3] == ':');
+    return !rem;
+  }
+  return (c >= '0' && c <= '9') || c == '.' || vb::IsNameLetter(c);
+}
+
+// Whether a statement's first line (its indentation taken off) holds no code: a line that begins
+// with an apostrophe is comment to its end, one with nothing on it blank.
+bool HoldsNoCode(std::string_view first) {
+  if (first.empty() || first[0] == '\'') return true;
+  if (StartsWithCode(first)) return false;
+  const CodeLine read = ReadCodeLine(first);
+  return read.statements.empty() && read.label.empty();
 }
 
 }  // namespace
@@ -77,14 +93,7 @@ CodeReading::CodeReading(const vbide::CodeModule& cm, long first, long last) : f
                         const vbide::code::DirectiveBlocks& blocks) {
     const long i = first + static_cast<long>(from);
     const Place before = current;  // (Where() still names a block closed on the line above)
-    bool commentOrBlank = false;
-    // A line that begins with an apostrophe is comment to its end, one with nothing on it blank.
-    if (d == Directive::None && (firstLine.empty() || firstLine[0] == '\'')) {
-      commentOrBlank = true;
-    } else if (d == Directive::None && !StartsWithCode(firstLine)) {
-      const CodeLine read = ReadCodeLine(firstLine);
-      commentOrBlank = read.statements.empty() && read.label.empty();
-    }
+    const bool commentOrBlank = d == Directive::None && HoldsNoCode(firstLine);
     Place after = blocks.Where();
     if (d == Directive::EndIf && !openBlocks.empty()) after = blocks_[openBlocks.back()].outer;
     current = after;
@@ -106,6 +115,27 @@ CodeReading::CodeReading(const vbide::CodeModule& cm, long first, long last) : f
       each);
   // Lines further down read alone: the declarations are the IDE's.
   declLines_ = first == 1 ? map.declLines : cm.CountOfDeclarationLines();
+  TakeProcedures(cm, map, shift, [&](long line) { return DirectiveAt(line) != Directive::None || IsCommentOrBlank(line); });
+}
+
+CodeReading CodeReading::Outline(const vbide::CodeModule& cm) {
+  const long n = cm.CountOfLines();
+  vbide::code::ProcedureMap map = vbide::code::MapProcedures(
+      static_cast<std::size_t>(n), [&cm](std::size_t i) { return cm.LineAt(i); });
+  if (map.directives) return CodeReading(cm);
+  CodeReading read;
+  read.declLines_ = map.declLines;
+  read.TakeProcedures(cm, map, 0, [&cm](long line) {
+    const std::string_view text = cm.Line(line);
+    std::size_t indent = 0;
+    while (indent < text.size() && (text[indent] == ' ' || text[indent] == '\t')) ++indent;
+    return HoldsNoCode(text.substr(indent));
+  });
+  return read;
+}
+
+void CodeReading::TakeProcedures(const vbide::CodeModule& cm, vbide::code::ProcedureMap& map, long shift,
+                                 const std::function<bool(long)>& noCode) {
   for (vbide::code::ProcRange& r : map.procs) {
     r.start += shift;
     r.body += shift;
@@ -131,7 +161,7 @@ CodeReading::CodeReading(const vbide::CodeModule& cm, long first, long last) : f
     for (long l = r.body; l <= r.end && r.closed && !known;) {
       long e = l;
       while (e < r.end && vbide::code::IsContinued(cm.Line(e))) ++e;
-      const bool code = DirectiveAt(l) == Directive::None && !IsCommentOrBlank(l);
+      const bool code = !noCode(l);
       // A statement on one line is read where it stands; only a continued one is joined.
       std::string_view statement = cm.Line(l);
       std::string joined;

@@ -25,6 +25,7 @@
 //     block never both compile.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -98,6 +99,10 @@ class CodeReading {
   // error 9. So a tool that writes at one place after another reads what each place needs, not
   // the whole module every time.
   static CodeReading Around(const vbide::CodeModule& cm, long line);
+  // The procedures and #If blocks alone, for a tool that walks the lines itself: a module without
+  // a directive is read without the facts of each line (asking for them raises error 9); one with
+  // directives is read whole.
+  static CodeReading Outline(const vbide::CodeModule& cm);
 
   long DeclarationLines() const { return declLines_; }
   const std::vector<ProcedureLines>& Procedures() const { return procs_; }
@@ -139,7 +144,12 @@ class CodeReading {
     long last = 0;
     std::size_t proc = 0;  // its first range in procs_
   };
+  CodeReading() = default;
   CodeReading(const vbide::CodeModule& cm, long first, long last);
+  // The procedures of the map, each with its End and its further titles: `noCode(line)` tells a
+  // statement's first line that is a directive, a comment or blank.
+  void TakeProcedures(const vbide::CodeModule& cm, vbide::code::ProcedureMap& map, long shift,
+                      const std::function<bool(long)>& noCode);
   std::size_t Index(long line) const;
   void ReadRuns();
 

@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <optional>
 #include <vector>
 
@@ -74,7 +77,6 @@ struct LineState {
   bool InTypeOrEnum = false;
   // The segment last classified was an If with a statement after its Then on the same line.
   bool SingleLineIf = false;
-  std::string Text;
 };
 LineState mudtLine;
 // A pass yields to the IDE between lines; a second entry meanwhile (Format Procedure pressed
@@ -88,22 +90,73 @@ struct Busy {
   Busy& operator=(const Busy&) = delete;
 };
 
-// The code of a statement between two blanks: quoted strings cut out (an unclosed one to the end
-// of the text) and the comment after them. Written into out, which a caller keeps from line to
-// line.
-void CodeBetweenBlanks(std::string_view text, std::string& out) {
-  out.assign(1, ' ');
-  bool quoted = false;
-  for (char c : text) {
+// The first quote, apostrophe or colon in the text from `from` on (its size when none): the
+// characters a statement's reading stops at, looked for sixteen at a time.
+std::size_t NextStop(std::string_view text, std::size_t from) {
+  const std::size_t n = text.size();
+  const char* data = text.data();
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\''), colon = _mm_set1_epi8(':');
+  const auto stops = [&](std::size_t at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, apostrophe)), _mm_cmpeq_epi8(bytes, colon))));
+  };
+  for (; from + 16 <= n; from += 16)
+    if (const unsigned found = stops(from)) return from + static_cast<std::size_t>(__builtin_ctz(found));
+  // The last few through the last sixteen bytes of a text that has as many.
+  if (from < n && n >= 16) {
+    const unsigned found = stops(n - 16) >> (from - (n - 16));
+    return found ? from + static_cast<std::size_t>(__builtin_ctz(found)) : n;
+  }
+#endif
+  for (; from < n; ++from)
+    if (data[from] == '"' || data[from] == '\'' || data[from] == ':') return from;
+  return n;
+}
+
+std::size_t NextQuote(std::string_view text, std::size_t from) {
+  const void* hit = from < text.size() ? std::memchr(text.data() + from, '"', text.size() - from) : nullptr;
+  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : text.size();
+}
+
+// Whether " Then " stands in a statement's code (read as if a blank stood before and after it,
+// its strings and comment left out, so that a Then in a string or a comment is none), and whether
+// more than blanks follows it.
+enum class Then { None, Last, AndMore };
+Then ThenIn(std::string_view text) {
+  // The code as read: a blank, the characters outside strings up to an apostrophe, a blank.
+  constexpr std::string_view kThen = " then ";
+  std::size_t matched = 0;  // how much of " then " the code read last spells
+  bool found = false, more = false, quoted = false;
+  const auto take = [&](char c) {
+    if (found) {
+      more = more || c != ' ';
+      return;
+    }
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c;
+    // " then " has no other place where it begins again inside itself but its last blank.
+    if (lower == kThen[matched]) {
+      ++matched;
+    } else {
+      matched = lower == ' ' ? 1 : 0;
+    }
+    if (matched == kThen.size()) found = true;
+  };
+  take(' ');
+  for (const char c : text) {
     if (c == '"') {
       quoted = !quoted;
       continue;
     }
     if (quoted) continue;
     if (c == '\'') break;
-    out += c;
+    take(c);
   }
-  out += ' ';
+  take(' ');
+  take(' ');
+  if (!found) return Then::None;
+  return more ? Then::AndMore : Then::Last;
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) { return vb::IStartsWith(text, prefix); }
@@ -133,12 +186,81 @@ std::string WalkUp(const vbide::CodeModule& cm, long from) {
   return "False";
 }
 
+// CheckLine's reading, for the pass that has set up the tables: `up` and `down` start at 0.
+void Classify(std::string_view segment, long& up, long& down, bool& header, bool followed) {
+  if (mstrOpeners.empty()) Setup_Indent_Keywords();
+  // The statement as the tables read it, with one blank after it; read where it stands.
+  std::string_view text = segment;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  // The run time's upper case, as a table: the first characters of every statement go through it.
+  static const std::array<char, 256> kUpper = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = vb::UpperChar(static_cast<char>(c));
+    return table;
+  }();
+  const char lead = text.empty() ? ' ' : text[0];
+  // An entry matches a statement that begins with it and goes on with a blank or a colon (Form1
+  // is no FOR, DoEvents no DO, IIf no IF), the statement's end read as a blank. No two
+  // procedure titles or ends begin one statement, so at most one of each is met on the way.
+  long openers = 0, closers = 0;
+  const EntryNode* start = nullptr;
+  bool ends = false;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? kUpper[static_cast<unsigned char>(text[i])] : ' ';
+    if (i > 0 && (c == ' ' || c == ':')) {
+      const EntryNode& here = mudtEntries[at];
+      openers += here.openers;
+      closers += here.closers;
+      if (here.start) start = &here;
+      ends = ends || here.end;
+    }
+    at = mudtEntries[at].next[static_cast<unsigned char>(c)];
+    if (at == 0) break;
+  }
+  if (!mudtLine.InTypeOrEnum) {
+    up += openers;
+    down += closers;
+  }
+  if (start) {
+    if (!mudtLine.InTypeOrEnum) ++up;
+    header = true;
+    if (start->typeOrEnum) mudtLine.InTypeOrEnum = true;
+  }
+  if (ends) {
+    mudtLine.InTypeOrEnum = false;
+    ++down;
+  }
+  // A single-line If has no body; an If continued over several lines takes its level change on
+  // the line that carries its Then.
+  const bool mayBeIf = lead == '#' || lead == 'I' || lead == 'i';
+  if (mudtLine.InTypeOrEnum || !(mayBeIf || mudtLine.IfContinued)) return;
+  // The statement read as if one blank followed it.
+  const auto startsWith = [&](std::string_view word) {
+    return text.size() == word.size() ? vb::IEquals(text, word)
+                                      : text.size() > word.size() && text[word.size()] == ' ' && vb::IStartsWith(text, word);
+  };
+  if (!((mayBeIf && (startsWith("#If") || startsWith("If"))) || mudtLine.IfContinued)) return;
+  if (mudtLine.IfContinued) up = 1;
+  mudtLine.IfContinued = IsContinued(text);
+  if (const Then then = ThenIn(text); then != Then::None) {
+    // A statement after the Then, on the segment or after a separator, makes a single-line If.
+    if (then == Then::AndMore || followed) {
+      up = 0;
+      mudtLine.SingleLineIf = true;
+    }
+    mudtLine.IfContinued = false;
+  }
+  if (mudtLine.IfContinued) up = 0;
+}
+
 // One pass: the level, the change pending until the statement's last physical line, and what the
 // last comment left for its continuation lines.
 class Pass {
  public:
   Pass(vbide::CodeModule& cm, long firstLine, frmProgress* progress, std::string_view scope)
-      : cm_(cm), progress_(progress), scope_(scope), reading_(cm), roles_(Roles(cm, reading_)) {
+      : cm_(cm), progress_(progress), scope_(scope), reading_(CodeReading::Outline(cm)), roles_(Roles(cm, reading_)) {
     // What IndentLineIfDeclaration would find walking up from the line above the first.
     above_ = WalkUp(cm, std::min(firstLine - 1, cm.CountOfLines()));
     decidedUpTo_ = firstLine - 1;
@@ -146,9 +268,23 @@ class Pass {
 
   void Line(long n) {
     vb::DoEvents();
-    const std::string_view line = cm_.Line(n);
-    std::string_view trimmed = vb::TrimView(line);
-    if (trimmed.empty()) return;
+    // A range may end one past the module's last line (a procedure's, at the module's end): read
+    // as an empty line there, as CodeModule::Line reads it.
+    const std::string_view line = n <= cm_.CountOfLines() ? cm_.LineAt(static_cast<std::size_t>(n - 1)) : cm_.Line(n);
+    // The line's blanks at both ends (a tab is no blank), then the tabs after the leading ones:
+    // `body` is what the pass puts at its level.
+    std::size_t b = 0, e = line.size();
+    // The indentation is read eight bytes at a time: the first that is no blank ends it.
+    for (std::uint64_t eight; b + 8 <= e; b += 8) {
+      std::memcpy(&eight, line.data() + b, 8);
+      if (const std::uint64_t other = eight ^ 0x2020202020202020ULL) {
+        b += static_cast<std::size_t>(__builtin_ctzll(other)) / 8;
+        break;
+      }
+    }
+    while (b < e && line[b] == ' ') ++b;
+    if (b == e) return;
+    while (line[e - 1] == ' ') --e;
     const Role role = roles_[static_cast<std::size_t>(n - 1)];
     // A directive of a block that holds titles or ends stays as it stands and opens no level.
     if (role == Role::FlatDirective) return;
@@ -157,55 +293,62 @@ class Pass {
       pending_ = 0;
       header_ = false;
     }
-    const long after = mblnLineContinued || commentContinued_ ? 0 : Branches(DirectiveOf(trimmed));
-    std::size_t tabs = 0;
-    while (tabs < trimmed.size() && trimmed[tabs] == '\t') ++tabs;
-    std::string& t = text_;
-    t.assign(trimmed.substr(tabs));
-    t += ' ';
+    const long after = mblnLineContinued || commentContinued_ ? 0 : Branches(DirectiveOf(line.substr(b, e - b)));
+    std::size_t from = b;
+    while (from < e && line[from] == '\t') ++from;
+    const std::string_view body = line.substr(from, e - from);
 
-    std::size_t comment = std::string::npos;
-    std::size_t segStart = 0;
-    // The statements of the line, as offsets into t: classified once the whole line is known, so
-    // that an If can tell whether a statement follows its Then on the same line.
-    std::vector<std::pair<std::size_t, std::size_t>>& segments = segments_;
-    segments.clear();
-    if (commentContinued_) {
-      comment = 0;
-    } else {
-      Separate(t, comment, segStart);
-      if (comment == std::string::npos ? segStart + 1 < t.size() : comment > 0)
-        segments.emplace_back(segStart, (comment == std::string::npos ? t.size() : comment) - segStart);
-    }
-    // Whether a statement that is not all blanks stands after each one.
+    // The line is read once: its statements, its comment, and whether a separator's blanks change.
+    const std::size_t comment = commentContinued_ ? 0 : Scan(body);
+    if (commentContinued_) statements_.clear();
+    // The statements, classified once the whole line is known, so that an If can tell whether a
+    // statement follows its Then on the same line.
     std::size_t lastFilled = 0;
-    for (std::size_t k = 0; k < segments.size(); ++k)
-      if (!vb::TrimView(std::string_view(t).substr(segments[k].first, segments[k].second)).empty()) lastFilled = k + 1;
-    for (std::size_t k = 0; k < segments.size(); ++k) {
-      const bool followed = k + 1 < lastFilled;
-      Apply(std::string_view(t).substr(segments[k].first, segments[k].second), segments[k].first == 0, followed);
+    for (std::size_t k = 0; k < statements_.size(); ++k)
+      if (!vb::TrimView(Statement(body, k)).empty()) lastFilled = k + 1;
+    for (std::size_t k = 0; k < statements_.size(); ++k) {
+      Apply(Statement(body, k), k == 0, k + 1 < lastFilled);
       // The rest of a single-line If belongs to it: nothing there opens or closes a level.
       if (mudtLine.SingleLineIf) break;
     }
     // Titles in alternative branches open one level together: the first opened it.
     if (role == Role::AlternativeTitle) --pending_;
 
-    std::size_t code = 0;  // the blanks put before the code, which the declaration test need not read
-    if (comment != std::string::npos) {
-      CommentLine(t, comment);
+    std::string& t = text_;
+    if (comment != npos) {
+      // A line with a comment is set out anew: the code at the level, the comment a tab's width
+      // after it, and the column its continuation lines take.
+      t.clear();
+      if (commentContinued_) {
+        t.append(body) += ' ';
+      } else {
+        Rewritten(body, t);
+      }
+      CommentLine(t, commentContinued_ ? 0 : commentAt_);
+      const std::string_view r = IsDimOrOnErrorLine(t) ? Above(n) : "True";
+      if (r == "True" && !header_)
+        Put(n, line, vb::RTrimView(t));
+      else if (r == "Dim")
+        Put(n, line, vb::TrimView(t));
     } else {
       const long indent = Indent();
       if (indent < 0) vb::Raise(vb::vbErrInvalidProcedureCall);  // as Space refuses a negative width
-      code = static_cast<std::size_t>(indent);
-      t.insert(0, code, ' ');
-      mblnLineContinued = IsContinued(t);
+      mblnLineContinued = IsContinued(body);
+      // Both begin with the line's first letter: O or D.
+      const char lead = body.empty() ? ' ' : static_cast<char>(body[0] | 0x20);
+      const std::string_view r = (lead == 'o' || lead == 'd' || lead == ' ') && IsDimOrOnErrorLine(body) ? Above(n) : "True";
+      // The code at the level (a declaration right under a title at none), one blank after each
+      // separator: most lines stand so already, and are then neither copied nor written.
+      const bool dim = r == "Dim";
+      if ((r == "True" && !header_) || dim) {
+        const std::size_t want = dim ? 0 : static_cast<std::size_t>(indent);
+        if (collapses_ || b != want || from != b || e != line.size()) {
+          t.assign(want, ' ');
+          Rewritten(body, t);
+          Put(n, line, dim ? vb::TrimView(t) : vb::RTrimView(t));
+        }
+      }
     }
-
-    const std::string_view r = IsDimOrOnErrorLine(std::string_view(t).substr(code)) ? Above(n) : "True";
-    if (r == "True" && !header_)
-      Put(n, line, vb::RTrimView(t));
-    else if (r == "Dim")
-      Put(n, line, vb::TrimView(t));
 
     if (!mblnLineContinued) {
       level_ = std::max(0L, level_ + pending_ + after);
@@ -213,104 +356,98 @@ class Pass {
     }
   }
 
-  // Where the next character that ends a run Separate copies whole outside a string (a quote,
-  // an apostrophe or a colon) stands. Each of them is looked for again only once the scan has
-  // passed the one found before, so a line is searched once for each however many separators
-  // it holds.
-  class NextStop {
-   public:
-    explicit NextStop(std::string_view s) : s_(s) {}
-    // The first of them in [from, to); to when none is.
-    std::size_t In(std::size_t from, std::size_t to) {
-      for (std::size_t k = 0; k < kStops.size(); ++k) {
-        if (searched_[k] && at_[k] >= from) {
-          to = std::min(to, at_[k]);
-          continue;
-        }
-        const void* hit = std::memchr(s_.data() + from, kStops[k], s_.size() - from);
-        at_[k] = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - s_.data()) : s_.size();
-        searched_[k] = true;
-        to = std::min(to, at_[k]);
-      }
-      return to;
-    }
-
-   private:
-    static constexpr std::array<char, 3> kStops = {'"', '\'', ':'};
-    std::string_view s_;
-    std::array<std::size_t, 3> at_{};
-    std::array<bool, 3> searched_{};
-  };
-
-  // Reads the line t (blanks and tabs taken off its start, one blank put at its end) for its
-  // statement separators and its comment, in one pass: each separator outside a string gets
-  // exactly one blank after it, what follows it its blanks taken off (the line's end included),
-  // and segments_ the statement before it (offsets into t as rewritten). comment: where the
-  // comment begins (an apostrophe, or Rem where a statement starts: at the first word of a
-  // statement, or behind the line number of the first); segStart: where the last statement
-  // begins.
-  void Separate(std::string& t, std::size_t& comment, std::size_t& segStart) {
-    constexpr std::size_t npos = std::string::npos;
-    const std::string& src = t;
-    std::string& out = separated_;
-    out.clear();
-    std::size_t r = 0, e = src.size();
-    auto remAt = [&](std::size_t at) {
-      return at + 4 <= e && (src[at] == 'R' || src[at] == 'r') && vb::IStartsWith(std::string_view(src).substr(at, 4), "REM ");
+  // Reads a line's text (its blanks and leading tabs taken off, and read as if one blank followed
+  // it) for its statement separators and its comment, in one pass, as VB reads them: a ":"
+  // outside a string with a blank after it parts two statements, and the comment begins at an
+  // apostrophe outside a string, or with Rem where a statement starts (at its first word, or
+  // behind the line number of the first). Returns where the comment begins, npos when there is
+  // none. The pass writes each separator with one blank after it and, once one is written, no
+  // blank after the text: statements_, separators_, commentAt_ and end_ say so in the text as read.
+  std::size_t Scan(std::string_view body) {
+    const std::size_t size = body.size() + 1;
+    // The text as read, the blank after it included.
+    const auto at = [&](std::size_t i) { return i < body.size() ? body[i] : ' '; };
+    std::size_t e = size;
+    const auto remAt = [&](std::size_t i) {
+      return i + 4 <= e && (at(i) | 0x20) == 'r' && (at(i + 1) | 0x20) == 'e' && (at(i + 2) | 0x20) == 'm' &&
+             at(i + 3) == ' ';
     };
+    statements_.clear();
+    separators_.clear();
+    collapses_ = false;
     // Where a Rem would start the statement in work: the first one's first word or the word
     // behind its line number, each later one's first word. Nothing before those places opens a
     // string or a comment, so the scan comes to them first.
     std::size_t rem = npos;
-    const std::size_t firstWord = src.find_first_not_of(' ');
-    if (firstWord != npos && remAt(firstWord)) {
-      rem = firstWord;
-    } else if (firstWord != npos && src[firstWord] >= '0' && src[firstWord] <= '9') {
-      std::size_t d = firstWord;
-      while (d < src.size() && src[d] >= '0' && src[d] <= '9') ++d;
-      const std::size_t behindNumber = d < src.size() && src[d] == ' ' ? src.find_first_not_of(' ', d) : npos;
-      if (behindNumber != npos && remAt(behindNumber)) rem = behindNumber;
-    }
-    // A line with no separator, literal or comment in it stays as it is.
-    NextStop stops(src);
-    if (rem == npos && stops.In(0, e) == e) return;
-    bool quoted = false;
-    while (r < e) {
-      // Runs of ordinary characters are copied whole.
-      std::size_t stop = r;
-      if (quoted)
-        stop = src.find('"', r);
-      else
-        stop = stops.In(r, e);
-      if (!quoted && rem != npos && rem >= r && rem < stop) stop = rem;
-      if (stop == npos || stop >= e) {
-        out.append(src, r, e - r);
-        break;
+    std::size_t first = 0;
+    while (first < body.size() && body[first] == ' ') ++first;
+    if (first < body.size() && remAt(first)) {
+      rem = first;
+    } else if (first < body.size() && body[first] >= '0' && body[first] <= '9') {
+      std::size_t d = first;
+      while (d < body.size() && body[d] >= '0' && body[d] <= '9') ++d;
+      if (at(d) == ' ') {
+        std::size_t word = d;
+        while (word < size && at(word) == ' ') ++word;
+        if (word < size && remAt(word)) rem = word;
       }
-      out.append(src, r, stop - r);
+    }
+    std::size_t start = 0;  // the statement in work
+    std::size_t comment = npos;
+    std::size_t taken = 0;  // the blanks after separators the pass takes away before the comment
+    bool quoted = false;
+    for (std::size_t r = 0; r < e;) {
+      // Runs of ordinary characters are passed over whole; the blank read after the text is none
+      // of the stops.
+      std::size_t stop = quoted ? NextQuote(body, r) : NextStop(body, r);
+      if (!quoted && rem != npos && rem >= r && rem < stop) stop = rem;
+      if (stop >= e || stop >= body.size()) break;
       r = stop;
-      const std::size_t i = out.size();
-      const char c = src[r];
+      const char c = at(r);
       if (c == '"') {
         quoted = !quoted;
       } else if (r == rem || c == '\'') {
-        comment = i;
-        out.append(src, r, e - r);
+        comment = r;
         break;
-      } else if (r + 1 < e && src[r + 1] == ' ') {
-        out += ": ";
-        segments_.emplace_back(segStart, i - segStart);
-        segStart = i + 2;
-        ++r;
-        while (r < e && src[r] == ' ') ++r;
-        while (e > r && src[e - 1] == ' ') --e;
+      } else if (r + 1 < e && at(r + 1) == ' ') {
+        const std::size_t colon = r++;
+        while (r < e && at(r) == ' ') ++r;
+        collapses_ = collapses_ || r - colon > 2;
+        taken += r - colon - 2;
+        separators_.push_back({colon, r});
+        statements_.push_back({start, colon});
+        start = r;
+        while (e > r && at(e - 1) == ' ') --e;
         rem = remAt(r) ? r : npos;
         continue;
       }
-      out += c;
       ++r;
     }
-    t.swap(out);
+    // The last statement, when it holds more than a blank as written (after a separator the
+    // blank after the text goes), or any of it stands before the comment.
+    if (comment == npos ? e - start > 1 : comment > 0) statements_.push_back({start, comment == npos ? e : comment});
+    end_ = e;
+    commentAt_ = comment == npos ? npos : comment - taken;
+    return comment;
+  }
+
+  // Statement k of the body Scan read.
+  std::string_view Statement(std::string_view body, std::size_t k) const {
+    const auto [begin, end] = statements_[k];
+    if (begin >= body.size()) return {};
+    return body.substr(begin, std::min(end, body.size()) - begin);
+  }
+
+  // Appends the body as the pass writes it (Scan): one blank after each separator, and the blank
+  // read after the text while no separator took it away.
+  void Rewritten(std::string_view body, std::string& t) const {
+    std::size_t from = 0;
+    for (const auto& [colon, next] : separators_) {
+      t.append(body, from, colon + 1 - from) += ' ';
+      from = next;
+    }
+    if (from < body.size()) t.append(body, from, std::min(end_, body.size()) - from);
+    if (end_ > body.size() && from <= body.size()) t += ' ';
   }
 
   // Most lines of a module already stand where the pass puts them; those are left alone, so the
@@ -353,8 +490,10 @@ class Pass {
     long up = 0, down = 0;
     // The statement behind a line number opens and closes its block as it would without one
     // ("30 End Sub" ends its procedure).
-    if (first && HasNumberField(segment)) segment = vb::TrimView(segment.substr(segment.find_first_not_of("0123456789")));
-    CheckLine(segment, up, down, header_, followed);
+    if (first && !segment.empty() && segment[0] >= '0' && segment[0] <= '9' && HasNumberField(segment))
+      segment = vb::TrimView(segment.substr(segment.find_first_not_of("0123456789")));
+    mudtLine.SingleLineIf = false;
+    Classify(segment, up, down, header_, followed);
     if (first) {
       level_ = std::max(0L, level_ - down);
       pending_ += up;
@@ -364,25 +503,37 @@ class Pass {
   }
 
   void CommentLine(std::string& t, std::size_t i) {
+    const auto blanks = [](long width) {
+      if (width < 0) vb::Raise(vb::vbErrInvalidProcedureCall);  // as Space refuses a negative width
+      return static_cast<std::size_t>(width);
+    };
     if (commentContinued_) {
-      t = vb::Space(commentColumn_) + t;
+      t.insert(0, blanks(commentColumn_), ' ');
     } else {
       if (i == 0) {
-        t = vb::Space(level_ * mintTabWidth) + t;
+        t.insert(0, blanks(level_ * mintTabWidth), ' ');
         commentColumn_ = level_ * mintTabWidth + 2;
         // A whole-line comment that a continued statement goes on into ends the statement: the
         // line below starts a statement of its own.
         mblnLineContinued = false;
       } else {
-        std::string code = vb::Trim(std::string_view(t).substr(0, i));
-        std::string text = vb::Trim(std::string_view(t).substr(i));
-        t = vb::Space(Indent()) + code;
-        mblnLineContinued = IsContinued(t);
-        t += vb::Space(mintTabWidth) + text;
-        commentColumn_ = vb::Len(t) - vb::Len(text) + 1;
+        const std::string_view code = vb::TrimView(std::string_view(t).substr(0, i));
+        const std::string_view text = vb::TrimView(std::string_view(t).substr(i));
+        std::string& out = put_;
+        out.assign(blanks(Indent()), ' ').append(code);
+        mblnLineContinued = IsContinued(out);
+        out.append(blanks(mintTabWidth), ' ').append(text);
+        commentColumn_ = vb::Len(out) - vb::Len(text) + 1;
+        t.swap(out);
       }
-      if (vb::IEquals(vb::Mid(t, commentColumn_, 4), "Rem ")) commentColumn_ += 3;
-      while (vb::Mid(t, commentColumn_, 1) == " ") ++commentColumn_;
+      // The column is counted in characters; what is read at it here is single-byte text.
+      std::size_t at = vb::ByteOfChar(t, static_cast<std::size_t>(commentColumn_ - 1));
+      const auto is = [&](std::size_t k, char c) { return at + k < t.size() && (t[at + k] | 0x20) == c; };
+      if (is(0, 'r') && is(1, 'e') && is(2, 'm') && at + 3 < t.size() && t[at + 3] == ' ') {
+        commentColumn_ += 3;
+        at += 3;
+      }
+      for (; at < t.size() && t[at] == ' '; ++at) ++commentColumn_;
       --commentColumn_;
     }
     commentContinued_ = IsContinued(t);
@@ -476,10 +627,17 @@ class Pass {
   long commentColumn_ = 0;
   std::string above_;
   long decidedUpTo_ = 0;  // the last line whose answer above_ holds
-  // The line being indented and the text it was given.
+  // The line being indented and the text it was given; what Scan read of it.
   std::string text_, put_;
-  std::vector<std::pair<std::size_t, std::size_t>> segments_;
-  std::string separated_;
+  struct Separator {
+    std::size_t colon, next;  // the ":" and the first character after its blanks
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> statements_;
+  std::vector<Separator> separators_;
+  bool collapses_ = false;   // a separator has more than one blank after it
+  std::size_t end_ = 0;      // where the text as written ends
+  std::size_t commentAt_ = 0;  // where the comment begins in the text as written
+  static constexpr std::size_t npos = std::string::npos;
   std::optional<vb::VbError> refused_;
 };
 
@@ -529,72 +687,7 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
   up = 0;
   down = 0;
   mudtLine.SingleLineIf = false;
-  vb::Guard(kModule, "CheckLine", [&] {
-    if (mstrOpeners.empty()) Setup_Indent_Keywords();
-    // The statement as the tables read it, with one blank after it; read where it stands.
-    const std::string_view text = vb::TrimView(segment);
-    // The run time's upper case, as a table: the first characters of every statement go through it.
-    static const std::array<char, 256> kUpper = [] {
-      std::array<char, 256> table{};
-      for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = vb::UpperChar(static_cast<char>(c));
-      return table;
-    }();
-    const char lead = text.empty() ? ' ' : text[0];
-    // An entry matches a statement that begins with it and goes on with a blank or a colon (Form1
-    // is no FOR, DoEvents no DO, IIf no IF), the statement's end read as a blank. No two
-    // procedure titles or ends begin one statement, so at most one of each is met on the way.
-    long openers = 0, closers = 0;
-    const EntryNode* start = nullptr;
-    bool ends = false;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-      const char c = i < text.size() ? kUpper[static_cast<unsigned char>(text[i])] : ' ';
-      if (i > 0 && (c == ' ' || c == ':')) {
-        const EntryNode& here = mudtEntries[at];
-        openers += here.openers;
-        closers += here.closers;
-        if (here.start) start = &here;
-        ends = ends || here.end;
-      }
-      at = mudtEntries[at].next[static_cast<unsigned char>(c)];
-      if (at == 0) break;
-    }
-    if (!mudtLine.InTypeOrEnum) {
-      up += openers;
-      down += closers;
-    }
-    if (start) {
-      if (!mudtLine.InTypeOrEnum) ++up;
-      header = true;
-      if (start->typeOrEnum) mudtLine.InTypeOrEnum = true;
-    }
-    if (ends) {
-      mudtLine.InTypeOrEnum = false;
-      ++down;
-    }
-    // A single-line If has no body; an If continued over several lines takes its level change on
-    // the line that carries its Then.
-    const bool mayBeIf = lead == '#' || lead == 'I' || lead == 'i';
-    if (mudtLine.InTypeOrEnum || !(mayBeIf || mudtLine.IfContinued)) return;
-    mudtLine.Text.assign(text);
-    mudtLine.Text += ' ';
-    if (!((mayBeIf && (StartsWithNoCase(mudtLine.Text, "#If ") || StartsWithNoCase(mudtLine.Text, "If "))) ||
-          mudtLine.IfContinued))
-      return;
-    if (mudtLine.IfContinued) up = 1;
-    mudtLine.IfContinued = IsContinued(mudtLine.Text);
-    static std::string w;
-    CodeBetweenBlanks(mudtLine.Text, w);
-    if (long then = vb::InStr(1, w, " Then ", vb::vbTextCompare); then > 0) {
-      // A statement after the Then, on the segment or after a separator, makes a single-line If.
-      if (!vb::Trim(vb::Mid(w, then + 5)).empty() || followed) {
-        up = 0;
-        mudtLine.SingleLineIf = true;
-      }
-      mudtLine.IfContinued = false;
-    }
-    if (mudtLine.IfContinued) up = 0;
-  });
+  vb::Guard(kModule, "CheckLine", [&] { Classify(segment, up, down, header, followed); });
 }
 
 bool IsDimOrOnErrorLine(std::string_view text) {

@@ -309,7 +309,7 @@ void CodeModule::Changed() {
   if (parent_) parent_->MarkChanged();
 }
 
-void CodeModule::Load(std::string text, std::vector<LineStore::Piece> lines, std::vector<char> ends,
+void CodeModule::Load(vb::ByteBuffer text, std::vector<LineStore::Piece> lines, std::vector<char> ends,
                       std::vector<Hidden> hidden, char defaultEnd) {
   ++revision_;
   asRead_.marked = false;
@@ -505,20 +505,25 @@ void CodeModule::ReplaceLine(long line, std::string_view text) {
   if (line < 1) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
   if (line > CountOfLines()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
   CheckWritable();
-  std::vector<std::string_view> parts = SplitInsertText(text, defaultEnd_);
+  // Most texts a pass hands in are one line with no break in it: those are taken without a list
+  // of their parts.
+  std::vector<std::string_view> parts;
+  if (!text.empty() && (std::memchr(text.data(), '\n', text.size()) || std::memchr(text.data(), '\r', text.size())))
+    parts = SplitInsertText(text, defaultEnd_);
+  const bool oneLine = parts.size() <= 1;
+  const std::string_view firstPart = parts.empty() ? text : parts[0];
   std::size_t at = static_cast<std::size_t>(line - 1);
   // A line-by-line pass (an indenter, line numbering) asks ProcOfLine between its replacements:
   // the map survives every replacement that leaves the procedure structure as it was.
   std::size_t first = npos;
-  if (mapValid_ && !SameStructure(at, parts[0], first)) mapValid_ = false;
-  const bool oneLine = parts.size() == 1;
+  if (mapValid_ && !SameStructure(at, firstPart, first)) mapValid_ = false;
   // A text of several lines is a replacement and an insert, one edit: refused at the cap after
   // the first it takes the first back; and while it is open the store keeps its text, which the
   // parts may be views of (a line read with a lone CR in it, handed back).
   std::optional<Edit> edit;
   if (!oneLine) edit.emplace(*this);
   const LineStore::Piece was = lines_.PieceAt(at);
-  lines_.Replace(at, parts[0]);
+  lines_.Replace(at, firstPart);
   if (Noting()) undo_.emplace_back(std::in_place_type<Replaced>, at, was);
   if (!oneLine) {
     parts.erase(parts.begin());

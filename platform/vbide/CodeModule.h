@@ -262,7 +262,7 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   void InsertAt(std::size_t index, const std::vector<std::string_view>& newLines);
   void EraseRange(std::size_t index, std::size_t count);
   // The lines are pieces of text (see LineStore::Load).
-  void Load(std::string text, std::vector<detail::LineStore::Piece> lines, std::vector<char> ends,
+  void Load(vb::ByteBuffer text, std::vector<detail::LineStore::Piece> lines, std::vector<char> ends,
             std::vector<Hidden> hidden, char defaultEnd);
   // Says that the lines Load just took, each followed by its end and the hidden lines in their
   // places, are the bytes of the store's first buffer from `from` to its end: until the module

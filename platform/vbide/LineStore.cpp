@@ -16,14 +16,8 @@ constexpr std::size_t kMinChunk = 256;
   vb::Raise(vb::vbErrOutOfMemory, "VBIDE.CodeModule", "Out of memory: a module's text is limited to 4 GiB");
 }
 
-// A buffer of n bytes on the heap: a short string would keep its bytes inside the object, and they
-// would move with it when the list of buffers grows.
-std::string Buffer(std::size_t n) {
-  std::string bytes;
-  bytes.reserve(std::max<std::size_t>(n, 32));
-  bytes.resize(n);
-  return bytes;
-}
+// A buffer of n bytes, written only as lines go in.
+vb::ByteBuffer Buffer(std::size_t n) { return vb::ByteBuffer(std::max<std::size_t>(n, 32), n); }
 
 }  // namespace
 
@@ -46,7 +40,7 @@ const char* LineStore::At(std::uint32_t where) const {
 
 std::string_view LineStore::Source() const {
   if (chunks_.empty()) return {};
-  return std::string_view(chunks_[0].bytes).substr(0, chunks_[0].used);
+  return chunks_[0].bytes.View().substr(0, chunks_[0].used);
 }
 
 void LineStore::AppendLines(TextBuilder& out, std::size_t from, std::size_t to, const GapVector<char>& ends) const {
@@ -82,9 +76,8 @@ void LineStore::AppendLines(TextBuilder& out, std::size_t from, std::size_t to, 
   }
 }
 
-void LineStore::Load(std::string text, std::vector<Piece> lines) {
+void LineStore::Load(vb::ByteBuffer text, std::vector<Piece> lines) {
   if (text.size() > Bounds().cap) OutOfRoom();
-  if (text.capacity() < 32) text.reserve(32);
   live_ = 0;
   for (const Piece& p : lines) live_ += p.length;
   written_ = text.size();

@@ -23,6 +23,7 @@
 
 #include "vbide/GapVector.h"
 #include "vbide/TextBuilder.h"
+#include "vbrt/files/Paths.h"
 
 namespace vbide::detail {
 
@@ -71,7 +72,7 @@ class LineStore {
 
   // The lines are pieces of `text`, which becomes the store's only buffer:
   // a module read from disk keeps the bytes it was read into, and nothing is copied line by line.
-  void Load(std::string text, std::vector<Piece> lines);
+  void Load(vb::ByteBuffer text, std::vector<Piece> lines);
   void Replace(std::size_t at, std::string_view text);
   // The texts may be views of the store's own lines: they are copied before anything is reclaimed.
   void Insert(std::size_t at, const std::vector<std::string_view>& texts);
@@ -89,7 +90,7 @@ class LineStore {
 
  private:
   struct Chunk {
-    std::string bytes;  // sized once, written only past `used`, never resized
+    vb::ByteBuffer bytes;  // sized once, written only past `used`, never resized
     std::size_t base = 0;  // its first byte's place
     std::size_t used = 0;
   };

@@ -61,13 +61,6 @@ std::string UnwritableName(std::string_view name) {
 
 std::string_view TrimBlanks(std::string_view s) { return vb::TrimBlanksTabs(s); }
 
-bool IsContinued(std::string_view line) {
-  std::size_t e = line.size();
-  while (e > 0 && vb::IsBlankOrTab(line[e - 1])) --e;
-  if (e == 0 || line[e - 1] != '_') return false;
-  return e == 1 || vb::IsBlankOrTab(line[e - 2]);
-}
-
 // Reads the next word (identifier characters) at pos after blanks; advances pos past it.
 static std::string_view NextWord(std::string_view s, std::size_t& pos) {
   while (pos < s.size() && vb::IsBlankOrTab(s[pos])) ++pos;

@@ -38,7 +38,13 @@ std::vector<std::string_view> SplitInsertText(std::string_view text, char conven
 char FirstEnd(const std::vector<PhysicalLine>& lines, char fallback = EndCrLf);
 
 // A physical line ending in " _" continues on the next line (comments too, as VB reads them).
-bool IsContinued(std::string_view line);
+// Inline: every reader of a module asks it of every line.
+inline bool IsContinued(std::string_view line) {
+  std::size_t e = line.size();
+  while (e > 0 && (line[e - 1] == ' ' || line[e - 1] == '\t')) --e;
+  if (e == 0 || line[e - 1] != '_') return false;
+  return e == 1 || line[e - 2] == ' ' || line[e - 2] == '\t';
+}
 
 // "Attribute X.VB_..." or "Attribute VB_...": lines the IDE keeps out of the code window.
 bool IsAttributeLine(std::string_view line);

@@ -1,6 +1,9 @@
 #include "vbide/Statements.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <span>
 
 #include "vbide/SourceText.h"
 #include "vbrt/text/CodePage.h"
@@ -9,6 +12,9 @@
 namespace vbide::code {
 
 namespace {
+
+// Eight blanks, as a line's indentation is passed over eight bytes at a time.
+constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
 
 // The statement words that may stand alone before a separator: "Else:" is no label.
 bool IsStandaloneWord(std::string_view w) {
@@ -67,9 +73,16 @@ bool StartsWithRem(std::string_view s, std::size_t at) {
 // characters, and are told so without being parsed. A byte past ASCII is let through: the
 // parser's comparison by the code page decides those.
 bool MayBeginTitle(std::string_view s) {
-  static constexpr std::string_view kWords[] = {"public", "private", "friend", "static", "sub", "function", "property"};
-  for (std::string_view word : kWords) {
-    std::size_t k = 0;
+  // The words a title may begin with, by their first letter.
+  static constexpr std::string_view kP[] = {"public", "private", "property"}, kS[] = {"static", "sub"},
+                                    kF[] = {"friend", "function"};
+  const char lead = s.empty() ? ' ' : static_cast<char>(s[0] | 0x20);
+  const std::span<const std::string_view> words = lead == 'p' ? std::span<const std::string_view>(kP)
+                                                  : lead == 's' ? std::span<const std::string_view>(kS)
+                                                  : lead == 'f' ? std::span<const std::string_view>(kF)
+                                                                : std::span<const std::string_view>();
+  for (std::string_view word : words) {
+    std::size_t k = 1;
     while (k < word.size() && k < s.size() && (s[k] | 0x20) == word[k]) ++k;
     if (k == word.size() || (k < s.size() && static_cast<unsigned char>(s[k]) >= 0x80)) return true;
   }
@@ -139,8 +152,6 @@ CodeColumns ReadCodeColumns(std::string_view line) {
   return out;
 }
 
-bool IsContinued(std::string_view line) { return detail::IsContinued(line); }
-
 std::vector<std::string_view> InsertedLines(std::string_view text) { return detail::SplitInsertText(text, detail::EndCrLf); }
 
 std::size_t CommentStart(std::string_view line) {
@@ -185,11 +196,17 @@ bool MayEndProcedure(std::string_view line) {
     std::size_t w = at + 4;
     while (w < line.size() && vb::IsBlankOrTab(line[w])) ++w;
     const std::string_view word = line.substr(w);
+    // End If, End Select, End With ... are told by the word's first two letters.
+    const auto ascii = [&](std::size_t k) { return k < word.size() && static_cast<unsigned char>(word[k]) < 0x80; };
+    if (ascii(0) && ascii(1)) {
+      const char a = static_cast<char>(word[0] | 0x20), b = static_cast<char>(word[1] | 0x20);
+      if (!((a == 's' && b == 'u') || (a == 'f' && b == 'u') || (a == 'p' && b == 'r'))) return false;
+    }
     return vb::IStartsWith(word, "Sub") || vb::IStartsWith(word, "Function") || vb::IStartsWith(word, "Property");
   };
   std::size_t digits = 0;
   while (digits < line.size() && (vb::IsBlankOrTab(line[digits]) || vb::IsDigit(line[digits]))) ++digits;
-  if (endsAt(0) || endsAt(digits)) return true;
+  if (endsAt(0) || (digits > 0 && endsAt(digits))) return true;
   for (std::size_t colon = line.find(':'); colon != std::string_view::npos; colon = line.find(':', colon + 1))
     if (endsAt(colon + 1)) return true;
   return false;
@@ -219,7 +236,7 @@ bool EndsProcedure(std::string_view line) {
   return false;
 }
 
-Directive DirectiveBlocks::Apply(std::string_view line) {
+Directive DirectiveBlocks::ApplyRead(std::string_view line) {
   if (closing_) {
     open_.pop_back();
     closing_ = false;
@@ -324,15 +341,29 @@ ProcedureMap MapProcedures(std::size_t n, const std::function<std::string_view(s
   auto sameProc = [&] { return title.kind == cur.kind && vb::IEquals(title.name, cur.name); };
 
   for (std::size_t i = 0; i < n;) {
+    // Each line is asked for once: the statement's first, then each it goes on over.
+    const std::string_view line = lineAt(i);
     std::size_t j = i;
-    while (j + 1 < n && detail::IsContinued(lineAt(j))) ++j;
+    for (std::string_view last = line; j + 1 < n && detail::IsContinued(last);) last = lineAt(++j);
     // The indentation is passed over once here: every reading below skips leading blanks itself
     // and reads the same from the line's first character.
-    const std::string_view first = detail::TrimLeft(lineAt(i));
+    std::size_t indent = 0;
+    for (std::uint64_t eight; indent + 8 <= line.size() && (std::memcpy(&eight, line.data() + indent, 8), eight == kEightBlanks);)
+      indent += 8;
+    while (indent < line.size() && vb::IsBlankOrTab(line[indent])) ++indent;
+    const std::string_view first = line.substr(indent);
     const Directive d = blocks.Apply(first);
     if (each) each(i, j, first, d, blocks);
     if (d != Directive::None) {
+      map.directives = true;
       if (!seenProc) readDirective(d, static_cast<long>(i + 1));
+      i = j + 1;
+      continue;
+    }
+    // A blank line or a comment is neither a title, an End nor a declaration.
+    const char lead = first.empty() ? '\'' : first[0];
+    const bool code = lead != '\'' && !((lead | 0x20) == 'r' && detail::IsBlankOrComment(first));
+    if (!code) {
       i = j + 1;
       continue;
     }
@@ -341,8 +372,25 @@ ProcedureMap MapProcedures(std::size_t n, const std::function<std::string_view(s
       joined = detail::JoinContinued(lines, i, j);
       stmt = joined;
     }
-    const bool code = !detail::IsBlankOrComment(first);
-    if (code && ReadTitle(stmt, title)) {
+    // A title begins with a digit (its line number) or one of its words' letters, and an End
+    // statement starts the line, stands behind its number, or behind a ":": the statements that
+    // can be neither, most of them, are not read for either. A statement joined over lines begins
+    // where its first word does (" _" alone may stand before it).
+    char head = lead;
+    if (j > i) {
+      const std::size_t word = stmt.find_first_not_of(" \t");
+      head = word == std::string_view::npos ? ' ' : stmt[word];
+    }
+    const bool digit = head >= '0' && head <= '9';
+    const char letter = static_cast<char>(head | 0x20);
+    const bool mayTitle = digit || letter == 'p' || letter == 's' || letter == 'f';
+    const bool mayEnd = digit || letter == 'e' || stmt.find(':') != std::string_view::npos;
+    if (!mayTitle && !mayEnd) {
+      if (!inProc && !seenProc) declare(static_cast<long>(j + 1));
+      i = j + 1;
+      continue;
+    }
+    if (mayTitle && ReadTitle(stmt, title)) {
       // A second title of the open procedure in another branch of the #If block that holds its
       // first is the same procedure: only one of them compiles.
       if (!(inProc && blocks.IsAlternativeTo(titlePlace) && sameProc())) {

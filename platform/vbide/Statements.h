@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "vbide/SourceText.h"
 #include "vbrt/text/Column.h"
 
 namespace vbide::code {
@@ -51,7 +52,7 @@ struct CodeColumns {
 CodeColumns ReadCodeColumns(std::string_view line);
 
 // A physical line ending in " _" goes on on the next line (a comment too, as VB reads it).
-bool IsContinued(std::string_view line);
+inline bool IsContinued(std::string_view line) { return detail::IsContinued(line); }
 
 // The physical lines InsertLines makes of a text, in a module whose lines end in CR LF or LF: it is
 // parted at CR LF, at LF and at a CR outside a string literal.
@@ -84,7 +85,11 @@ class DirectiveBlocks {
   };
   // Returns the line's directive. An #If line is read as inside its new block (branch 0), an
   // #End If line as inside the block it closes.
-  Directive Apply(std::string_view line);
+  Directive Apply(std::string_view line) {
+    // Most lines begin with neither "#" nor a blank and follow no #End If: told at once.
+    if (!closing_ && !line.empty() && line[0] != '#' && line[0] != ' ' && line[0] != '\t') return Directive::None;
+    return ApplyRead(line);
+  }
   Place Where() const { return open_.empty() ? Place{} : open_.back(); }
   std::size_t Depth() const { return open_.size(); }
   // Whether `earlier` is another branch of a block still open here (two branches of one block
@@ -93,6 +98,8 @@ class DirectiveBlocks {
   void Reset();
 
  private:
+  Directive ApplyRead(std::string_view line);
+
   std::vector<Place> open_;
   int next_ = 0;
   bool closing_ = false;  // the last line was an #End If: its block is popped on the next line
@@ -124,6 +131,7 @@ struct ProcRange {
 struct ProcedureMap {
   long declLines = 0;
   std::vector<ProcRange> procs;  // in line order; a procedure defined twice has two
+  bool directives = false;       // a directive line (#If, #Else, #Const ...) stands in the lines
 };
 // A reader that wants more of each statement than the map keeps takes it from the map's own walk
 // instead of reading the lines again: `each` is told every statement, lines first to last

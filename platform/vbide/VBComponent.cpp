@@ -1,6 +1,7 @@
 #include "vbide/VBComponent.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "vbide/Failures.h"
@@ -38,7 +39,8 @@ bool IsUtf16(std::string_view bytes) {
   if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
     return true;
   const std::size_t pairs = std::min<std::size_t>(bytes.size(), 4096) / 2;
-  if (pairs == 0) return false;
+  // Text with no NUL at all, as every module is, is told by one wide scan.
+  if (pairs == 0 || !std::memchr(bytes.data(), '\0', 2 * pairs)) return false;
   std::size_t nulFirst = 0, nulSecond = 0;
   for (std::size_t i = 0; i < pairs; ++i) {
     nulFirst += bytes[2 * i] == '\0';
@@ -411,6 +413,14 @@ fs::path VBComponent::CompanionFile() const {
 }
 
 fs::path VBComponent::MissingCompanion() const {
+  // A designer whose block points into no companion misses none: most forms are told so without a
+  // look on disk.
+  const char* ext = CompanionExtension(type_);
+  if (!ext || file_.empty()) return {};
+  const std::string pointer = std::string(ext) + "\":";
+  const auto points = std::search(header_.begin(), header_.end(), pointer.begin(), pointer.end(),
+                                  [](char a, char b) { return (a | 0x20) == (b | 0x20); });
+  if (points == header_.end()) return {};
   const fs::path companion = CompanionFile();
   std::error_code ec;
   if (companion.empty() || fs::exists(companion, ec)) return {};
@@ -433,7 +443,7 @@ std::string VBComponent::FileNames(short index) const {
 
 // ---- reading -------------------------------------------------------------------------------
 
-void VBComponent::LoadFromFile(const fs::path& file) {
+void VBComponent::LoadFromFile(const fs::path& file, std::optional<std::chrono::steady_clock::time_point> readsWait) {
   file_ = file;
   disk_.reset();
   if (!HasCode(type_)) {  // resource files and related documents are only referenced
@@ -445,15 +455,15 @@ void VBComponent::LoadFromFile(const fs::path& file) {
     dirty_ = false;
     return;
   }
-  std::string bytes;
+  vb::ByteBuffer bytes;
   vb::FileStamp stamp;
   try {
-    bytes = vb::ReadFileBytes(file, stamp);
+    bytes = vb::ReadFileBuffer(file, stamp, readsWait);
   } catch (vb::VbError& e) {
     e.Source = kSource;
     throw;
   }
-  diskText_ = vb::PrintOf(bytes);
+  diskText_ = vb::PrintOf(bytes.View());
   LoadFromText(std::move(bytes), file);
   readPrint_.reset();
   if (code_ && code_->lines_.Source().size() == diskText_->Size) {
@@ -464,8 +474,10 @@ void VBComponent::LoadFromFile(const fs::path& file) {
   dirty_ = false;
 }
 
-void VBComponent::LoadFromText(std::string text, const fs::path& file) {
-  std::string_view bytes = text;
+void VBComponent::LoadFromText(std::string text, const fs::path& file) { LoadFromText(vb::ByteBuffer::Of(text), file); }
+
+void VBComponent::LoadFromText(vb::ByteBuffer text, const fs::path& file) {
+  std::string_view bytes = text.View();
   // VB reads a module as single-byte text; UTF-16 text read so would be saved back damaged.
   if (IsUtf16(bytes))
     Malformed(file, 1, "the file is UTF-16 text; Visual Basic reads modules as single-byte (ANSI) text");
@@ -473,25 +485,29 @@ void VBComponent::LoadFromText(std::string text, const fs::path& file) {
   // Editors that write UTF-8 may put a byte-order mark first; the IDE's reading starts after it.
   mark_.assign(vb::Utf8Mark(bytes));
   bytes.remove_prefix(mark_.size());
-  std::vector<PhysicalLine> lines = SplitFile(bytes);
-  const char def = FirstEnd(lines);
-  auto offset = [&](std::size_t i) {
-    return i < lines.size() ? static_cast<std::size_t>(lines[i].text.data() - bytes.data()) : bytes.size();
-  };
-
-  std::size_t nameLine = lines.size();
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (vb::IStartsWith(lines[i].text, "Attribute VB_Name")) {
-      nameLine = i;
+  // The lines are read once, top down: the header's (up to the name line) are kept to be checked,
+  // the code's go straight into the module.
+  vb::SourceLineReader reader(bytes);
+  std::vector<PhysicalLine> head;
+  auto offset = [&](const PhysicalLine& l) { return static_cast<std::size_t>(l.text.data() - bytes.data()); };
+  PhysicalLine line{};
+  bool named = false;
+  while (reader.Next(line)) {
+    head.push_back(line);
+    if (vb::IStartsWith(line.text, "Attribute VB_Name")) {
+      named = true;
       break;
     }
+  }
+  const std::size_t nameLine = named ? head.size() - 1 : head.size();
+  // The file's own line end, its first line's; a file of one line without one takes CR LF.
+  const char def = head.empty() || head.front().end == EndNone ? static_cast<char>(EndCrLf) : head.front().end;
 
   bool designer = HasDesignerBlock(type_);
-  bool versioned = !lines.empty() && vb::IStartsWith(lines[0].text, "VERSION");
+  bool versioned = !head.empty() && vb::IStartsWith(head[0].text, "VERSION");
   if ((designer || type_ == vbext_ct_ClassModule) && !versioned && nameLine != 0)
     Malformed(file, 1, "expected a VERSION line");
-  if ((designer || versioned) && nameLine == lines.size())
-    Malformed(file, lines.size(), "no Attribute VB_Name line");
+  if ((designer || versioned) && !named) Malformed(file, head.size(), "no Attribute VB_Name line");
 
   // The header must be a balanced block; the IDE refuses a form whose Begin/End don't pair. How
   // deep controls nest is the designer reader's to count (it skips property blocks whole, as this
@@ -500,12 +516,12 @@ void VBComponent::LoadFromText(std::string text, const fs::path& file) {
     int depth = 0;
     std::size_t rootLine = 0;
     for (std::size_t i = 1; i < nameLine; ++i) {
-      std::string_view w = FirstToken(lines[i].text);
+      std::string_view w = FirstToken(head[i].text);
       if (vb::IEquals(w, "Begin") || vb::IEquals(w, "BeginProperty")) {
         if (depth == 0 && vb::IEquals(w, "Begin")) {
           if (rootLine) Malformed(file, i + 1, "a second top-level Begin");
           rootLine = i + 1;
-          std::string_view cls = FirstToken(TrimLeft(lines[i].text).substr(5));
+          std::string_view cls = FirstToken(TrimLeft(head[i].text).substr(5));
           if (vb::IEquals(cls, "VB.MDIForm")) type_ = vbext_ct_VBMDIForm;
         }
         ++depth;
@@ -517,15 +533,19 @@ void VBComponent::LoadFromText(std::string text, const fs::path& file) {
     if (!rootLine) Malformed(file, nameLine + 1, "no Begin block");
   }
 
-  std::size_t codeStart = 0;
-  if (nameLine < lines.size()) {
-    header_.assign(bytes.substr(0, offset(nameLine)));
-    codeStart = nameLine;
-    while (codeStart < lines.size() && IsAttributeLine(lines[codeStart].text)) ++codeStart;
-    attributes_.assign(bytes.substr(offset(nameLine), offset(codeStart) - offset(nameLine)));
-    std::string vbName = QuotedValue(lines[nameLine].text.substr(lines[nameLine].text.find('=') + 1));
+  // The lines of the code, from the first that is no attribute line after the name line (or from
+  // the file's first line, in a file without one); `pending` holds one read ahead of them.
+  std::size_t codeFrom = 0;
+  bool pending = false;
+  if (named) {
+    const std::size_t nameAt = offset(head[nameLine]);
+    header_.assign(bytes.substr(0, nameAt));
+    std::string vbName = QuotedValue(line.text.substr(line.text.find('=') + 1));
     if (std::string why = UnwritableName(vbName); !why.empty()) Malformed(file, nameLine + 1, why);
     if (!vbName.empty()) name_ = vbName;
+    codeFrom = reader.Offset();
+    while ((pending = reader.Next(line)) && IsAttributeLine(line.text)) codeFrom = reader.Offset();
+    attributes_.assign(bytes.substr(nameAt, codeFrom - nameAt));
   } else {
     header_.clear();
     attributes_.clear();
@@ -535,24 +555,33 @@ void VBComponent::LoadFromText(std::string text, const fs::path& file) {
   std::vector<LineStore::Piece> code;
   std::vector<char> ends;
   std::vector<vbide::CodeModule::Hidden> hidden;
-  code.reserve(lines.size() - codeStart);
-  ends.reserve(lines.size() - codeStart);
-  bool continued = false;
-  for (std::size_t i = codeStart; i < lines.size(); ++i) {
-    const PhysicalLine& l = lines[i];
-    if (!continued && l.text.size() > 12 && l.text[0] == 'A' && IsAttributeLine(l.text)) {
+  // About as many lines as a module's code has in its bytes; a vector grows where it has more.
+  const std::size_t expected = (bytes.size() - codeFrom) / 32 + 16;
+  code.reserve(named ? expected : head.size());
+  ends.reserve(named ? expected : head.size());
+  // The text of the code line before, whose " _" would make a line below it code whatever it says.
+  std::string_view above;
+  const auto take = [&](const PhysicalLine& l) {
+    // Each hidden line is taken where it stands, after a line that goes on no further.
+    if (l.text.size() > 12 && l.text[0] == 'A' && IsAttributeLine(l.text) && (code.empty() || !IsContinued(above))) {
       hidden.push_back({static_cast<long>(code.size()) - 1, std::string(l.text), l.end});
-      continue;
+      return;
     }
-    continued = IsContinued(l.text);
+    above = l.text;
     code.push_back({static_cast<std::uint32_t>(l.text.data() - text.data()), static_cast<std::uint32_t>(l.text.size())});
     ends.push_back(l.end);
+  };
+  if (named) {
+    if (pending) take(line);
+    reader.ForEach(take);
+  } else {
+    for (const PhysicalLine& l : head) take(l);
   }
   // The lines were split end to end and each hidden line was taken where it stands, after a line
   // that goes on no further: the code is the file's bytes from its first line on, as read.
-  const std::size_t codeFrom = mark_.size() + offset(codeStart);
+  const std::size_t from = mark_.size() + codeFrom;
   code_->Load(std::move(text), std::move(code), std::move(ends), std::move(hidden), def);
-  code_->MarkAsRead(codeFrom);
+  code_->MarkAsRead(from);
 }
 
 void VBComponent::InitNew(const std::string& name, bool requireDeclaration) {
@@ -618,7 +647,7 @@ void VBComponent::InitNew(const std::string& name, bool requireDeclaration) {
     code = {{0, length}, {length, 0}};
   }
   std::vector<char> ends(code.size(), EndCrLf);
-  if (code_) code_->Load(std::move(text), std::move(code), std::move(ends), {}, EndCrLf);
+  if (code_) code_->Load(vb::ByteBuffer::Of(text), std::move(code), std::move(ends), {}, EndCrLf);
   dirty_ = true;
 }
 

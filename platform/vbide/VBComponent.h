@@ -103,9 +103,12 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   const std::optional<vb::TextPrint>& DiskPrint() const { return diskText_; }
 
   // --- used by the project reader/writer ---
-  void LoadFromFile(const std::filesystem::path& file);
+  // `readsWait`: how long the read waits for another session's save of the file (vb::LeftWrites).
+  void LoadFromFile(const std::filesystem::path& file,
+                    std::optional<std::chrono::steady_clock::time_point> readsWait = std::nullopt);
   // The code lines keep their place in the file's bytes: the module keeps the bytes themselves.
   void LoadFromText(std::string text, const std::filesystem::path& file);
+  void LoadFromText(vb::ByteBuffer text, const std::filesystem::path& file);
   void InitNew(const std::string& name, bool requireDeclaration);
   void SetHostFile(const std::filesystem::path& file) {
     file_ = file;

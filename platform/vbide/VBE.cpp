@@ -423,6 +423,7 @@ void VBE::OpenProjectGroup(const std::string& path) {
   CloseAll();
   fs::path file = fs::absolute(vb::HostPath(path));
   const vb::OneWaitPerOpen wait;
+  const vb::OneListingPerOpen listings;
   vb::LeftWrites left = vb::FinishWritesLeftFor({file});
   // A group file another session is still saving is not read half-written.
   if (!left.held.empty()) {
@@ -430,7 +431,7 @@ void VBE::OpenProjectGroup(const std::string& path) {
     throw left.held.front().error;
   }
   vb::FileStamp stamp;
-  std::string bytes = vb::ReadFileBytes(file, stamp);
+  std::string bytes = vb::ReadFileBytes(file, stamp, left.readsWait);
   const vb::TextPrint print = vb::PrintOf(bytes);
   const std::string_view mark = vb::Utf8Mark(bytes);
   std::vector<PhysicalLine> lines = SplitFile(std::string_view(bytes).substr(mark.size()));

@@ -356,6 +356,7 @@ std::string VBProject::ReadReference(std::string_view value) {
 // vb::FinishWritesLeftFor); what was removed, put back or kept, or could not be, is told with the open.
 std::vector<vb::LeftWrites::Held> VBProject::FinishWritesLeftFor(const std::vector<fs::path>& files) {
   vb::LeftWrites left = vb::FinishWritesLeftFor(files);
+  readsWait_ = left.readsWait;
   for (auto& line : left.told) loadNotices_.push_back(std::move(line));
   for (auto& error : left.failed) {
     error.Source = kSource;
@@ -367,6 +368,7 @@ std::vector<vb::LeftWrites::Held> VBProject::FinishWritesLeftFor(const std::vect
 
 void VBProject::Load(const fs::path& vbp) {
   const vb::OneWaitPerOpen wait;
+  const vb::OneListingPerOpen listings;
   ReadProjectFile(vbp);
   ReadComponentFiles({this});
   TakeComponents();
@@ -379,7 +381,7 @@ void VBProject::ReadProjectFile(const fs::path& vbp) {
   std::string bytes;
   try {
     disk_.emplace();
-    bytes = vb::ReadFileBytes(file_, *disk_);
+    bytes = vb::ReadFileBytes(file_, *disk_, readsWait_);
   } catch (vb::VbError& e) {
     e.Source = kSource;
     throw;
@@ -460,13 +462,13 @@ void VBProject::ReadProjectFile(const fs::path& vbp) {
 }
 
 void VBProject::ReadComponentFiles(const std::vector<VBProject*>& projects) {
-  std::vector<Pending*> all;
+  std::vector<std::pair<Pending*, const VBProject*>> all;
   for (VBProject* project : projects)
-    for (Pending& p : project->pending_) all.push_back(&p);
+    for (Pending& p : project->pending_) all.emplace_back(&p, project);
   ForEachAtOnce(all.size(), [&](std::size_t k) {
-    Pending& p = *all[k];
+    Pending& p = *all[k].first;
     try {
-      if (!p.error) p.component->LoadFromFile(p.host);
+      if (!p.error) p.component->LoadFromFile(p.host, all[k].second->readsWait_);
     } catch (...) {
       p.error = std::current_exception();
     }

@@ -189,8 +189,10 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   std::string ProjectText() const;
   std::string ComponentLine(const VBComponent& component) const;
   void RebuildComponentLines();
-  // Gives the files another session kept saving, each with the error to refuse its open with.
+  // Gives the files another session kept saving, each with the error to refuse its open with;
+  // readsWait_ takes how long the reads of the files wait for such saves themselves.
   std::vector<vb::LeftWrites::Held> FinishWritesLeftFor(const std::vector<std::filesystem::path>& files);
+  std::optional<std::chrono::steady_clock::time_point> readsWait_;
   // The components the project file names, between reading it and taking them: each with its
   // entry's line and its path as written and on disk, and why it could not be read.
   struct Pending {

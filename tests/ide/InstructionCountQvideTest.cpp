@@ -5,8 +5,8 @@
 // Each figure is the cost of one line of code: qvide on a generated project of 2N lines less qvide
 // on the same project of N lines, over N. What every run pays alike (loading the libraries, the
 // add-in's connection, the code page's tables) cancels out, and so does the machine's environment.
-// The bounds are about 1.5 times what this build counts (docs/benchmarks.md, "Instructions"): a
-// slower step shows long before it doubles a figure.
+// The open is bounded at about 1.5 times what this build counts, and what save-all and Format
+// Project add to it at a small margin over theirs (docs/benchmarks.md, "Instructions").
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -133,11 +133,17 @@ class InstructionCount : public ::testing::Test {
 
 QvideRun* InstructionCount::run_ = nullptr;
 
-// About 1.5 times what an optimised build counts a line (docs/benchmarks.md, "Instructions").
+// About 1.5 times what an optimised build counts a line (docs/benchmarks.md, "Instructions"): a slower step of the
+// open shows long before it doubles the figure.
 constexpr double kOpenBound = 540;
 constexpr double kOpen932Bound = 540;
-constexpr double kFormatBound = 5100;
-constexpr double kSaveBound = 620;
+// What the runs that begin with that open may add to it, a line: save-all writes an unchanged
+// module from the bytes it was read from (50 a line, nearly all of it each file's write, a
+// module here being 1,000 lines), and Format Project reads each line once and writes only the lines
+// it moves. A margin of about a tenth over this build's figures: a save that joins a module's lines
+// again, or an indent pass that reads a line twice, fails it.
+constexpr double kSaveOverOpen = 65;
+constexpr double kFormatOverSave = 2100;
 
 constexpr const char* kFormatProject =
     "code modWork1 Work\nmenu 1 Add-Ins \"Code Maintenance\"\nset frmCodeMaintenance.cboType Project\n"
@@ -153,8 +159,8 @@ TEST_F(InstructionCount, OpenSaveAndFormatProjectStayWithinTheirBounds) {
   const double format = PerLine("open + Format Project + save-all", kFormatProject, "", "QORVANETTE_CODEPAGE=1252");
   EXPECT_LT(open, kOpenBound);
   EXPECT_LT(open932, kOpen932Bound);
-  EXPECT_LT(save, kSaveBound);
-  EXPECT_LT(format, kFormatBound);
+  EXPECT_LT(save - open, kSaveOverOpen) << "save-all beyond the open";
+  EXPECT_LT(format - save, kFormatOverSave) << "Format Project beyond the open and save-all";
 }
 
 }  // namespace

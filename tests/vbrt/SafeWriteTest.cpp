@@ -120,7 +120,15 @@ class SafeWriteTest : public ::testing::Test {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      if (!opened.empty()) FinishWritesLeftFor(opened);
+      // Opened as an open does: each file read once its leftovers are judged, the read waiting for
+      // another session's save itself (and knowing the file's names) where no save was cut short.
+      if (!opened.empty()) {
+        const LeftWrites left = FinishWritesLeftFor(opened);
+        for (const fs::path& file : opened) {
+          FileStamp stamp;
+          ReadFileBytes(file, stamp, left.readsWait);
+        }
+      }
       OnWriteInPlaceHalfWay([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
       try {
         WriteFileAtomic(file, text);

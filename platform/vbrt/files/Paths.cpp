@@ -1,5 +1,7 @@
 #include "vbrt/files/Paths.h"
 
+#include <dirent.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -32,6 +34,7 @@
 #include "vbrt/edge/UserDriver.h"
 #include "vbrt/errors/VbError.h"
 #include "vbrt/files/FoldedNames.h"
+#include "vbrt/files/SafeWriteSteps.h"
 #include "vbrt/text/CodePage.h"
 #include "vbrt/text/Text.h"
 
@@ -231,6 +234,35 @@ class KeptListings {
   int reports_ = -2;                              // the inotify descriptor; -2 before it is asked for
 };
 
+// The folders the open under way listed (OneListingPerOpen), by their paths' text: an open names
+// each folder one way.
+struct OpenListings {
+  std::mutex guard;
+  std::atomic<int> depth{0};
+  std::unordered_map<std::string, std::shared_ptr<const FolderListing>> byFolder;
+};
+
+OpenListings& TheOpen() {
+  static OpenListings open;
+  return open;
+}
+
+// Whether the path names something there, as its folder's listing in the open under way says;
+// nothing outside an open, or where the listing cannot say (a link, which is there only where it
+// leads somewhere; a folder that cannot be listed).
+std::optional<bool> ListedThere(const fs::path& path) {
+  if (TheOpen().depth.load(std::memory_order_acquire) == 0) return std::nullopt;
+  const fs::path name = path.filename();
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  const std::shared_ptr<const FolderListing> listing =
+      OneListingPerOpen::Of(path.has_parent_path() ? path.parent_path() : fs::path("."));
+  if (!listing) return std::nullopt;
+  const std::size_t at = listing->Find(name.native());
+  if (at == std::string::npos) return false;
+  if (listing->kinds[at] == FolderListing::Kind::Unknown) return std::nullopt;
+  return true;
+}
+
 // The name a part of VB text that is not on disk is made under: its UTF-8 spelling, in every
 // locale, as every other program of the machine names its files and as a checkout or an unzip
 // brings them; a name that is UTF-8 already (a host name kept as its bytes: see HostText) is kept.
@@ -295,7 +327,8 @@ class Resolver {
       fs::path written = start;
       for (const std::string_view part : parts_) written /= std::string(part);
       std::error_code ec;
-      if (fs::exists(written, ec)) {
+      const std::optional<bool> listed = ListedThere(written);
+      if (listed ? *listed : fs::exists(written, ec)) {
         found_ = true;
         return written;
       }
@@ -492,6 +525,55 @@ fs::path HostPathOfCodePage(std::string_view p, const fs::path& base) { return C
 
 std::size_t FolderListings() { return folderListings.load(); }
 
+std::size_t FolderListing::Find(std::string_view name) const {
+  const auto at = std::lower_bound(sorted_.begin(), sorted_.end(), name,
+                                   [&](std::size_t k, std::string_view n) { return names[k] < n; });
+  return at != sorted_.end() && names[*at] == name ? *at : std::string::npos;
+}
+
+OneListingPerOpen::OneListingPerOpen() : outermost_(TheOpen().depth.fetch_add(1) == 0) {}
+
+OneListingPerOpen::~OneListingPerOpen() {
+  OpenListings& open = TheOpen();
+  std::lock_guard<std::mutex> lock(open.guard);
+  if (open.depth.fetch_sub(1) == 1) open.byFolder.clear();
+}
+
+std::shared_ptr<const FolderListing> OneListingPerOpen::Of(const fs::path& folder) {
+  const auto list = [&]() -> std::shared_ptr<const FolderListing> {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return nullptr;
+    auto listing = std::make_shared<FolderListing>();
+    while (const struct dirent* entry = ::readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      listing->names.emplace_back(name);
+      switch (entry->d_type) {
+        case DT_REG: listing->kinds.push_back(FolderListing::Kind::File); break;
+        case DT_DIR: listing->kinds.push_back(FolderListing::Kind::Folder); break;
+        case DT_LNK:
+        case DT_UNKNOWN: listing->kinds.push_back(FolderListing::Kind::Unknown); break;
+        default: listing->kinds.push_back(FolderListing::Kind::Other);
+      }
+    }
+    ::closedir(dir);
+    listing->sorted_.resize(listing->names.size());
+    for (std::size_t k = 0; k < listing->names.size(); ++k) listing->sorted_[k] = k;
+    std::sort(listing->sorted_.begin(), listing->sorted_.end(),
+              [&](std::size_t a, std::size_t b) { return listing->names[a] < listing->names[b]; });
+    return listing;
+  };
+  OpenListings& open = TheOpen();
+  std::unique_lock<std::mutex> lock(open.guard);
+  if (open.depth.load() == 0) {
+    lock.unlock();
+    return list();
+  }
+  auto [at, fresh] = open.byFolder.try_emplace(folder.native());
+  if (fresh) at->second = list();
+  return at->second;
+}
+
 void WatchListedFolders(bool watch) { watchListed = watch; }
 
 bool IsReadOnly(const fs::path& path) {
@@ -531,8 +613,13 @@ namespace {
 // Opened without waiting (a FIFO would block until a writer comes) and checked before a byte is
 // read: a folder, device or pipe named where a file belongs is refused at once rather than read
 // until memory runs out.
-int OpenRegularFile(const fs::path& path, struct stat& st) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// `atLink`, when given, is set instead where the name itself is a link, which is then not followed.
+int OpenRegularFile(const fs::path& path, struct stat& st, bool* atLink = nullptr) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (atLink ? O_NOFOLLOW : 0));
+  if (fd < 0 && atLink && errno == ELOOP) {
+    *atLink = true;
+    return -1;
+  }
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) Raise(vbErrFileNotFound, {}, "File not found: " + ShownPath(path));
     Raise(vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(path));
@@ -567,17 +654,33 @@ std::string ReadFileBytes(const fs::path& path) {
   return ReadFileBytes(path, ignored);
 }
 
-std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) {
-  struct stat st {};
-  int fd = OpenRegularFile(path, st);
-  stamp = StampOfStat(st);
-  NoteReadThroughLink(path);
-  std::string bytes;
-  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);  // room to see the end in the first read
-  std::size_t got = 0;
+namespace {
+
+// The open for a whole read: at the name itself no link is followed, so that a plain file (nearly
+// every one) is known to be no link without a look of its own; a link is opened again through it
+// and noted for the writer (NoteReadThroughLink).
+int OpenToRead(const fs::path& path, struct stat& st, std::optional<std::chrono::steady_clock::time_point> until) {
+  bool atLink = false;
+  int fd = OpenRegularFile(path, st, &atLink);
+  if (atLink) {
+    fd = OpenRegularFile(path, st);
+    NoteReadThroughLink(path);
+  }
+  // Only a file of more than one name is written in place, and so may be read half-written.
+  if (until && st.st_nlink > 1) detail::WaitToRead(fd, path, *until);
+  return fd;
+}
+
+// Reads the open file to its end into `bytes`, which `room(n)` makes hold at least n bytes (those
+// read so far kept). The first read asks for one byte more than the size the system gave: a file
+// of that size is then read whole in one call, its end known by the short read.
+template <class Room>
+std::size_t ReadToEnd(int fd, const fs::path& path, std::size_t expected, Room room) {
+  std::size_t got = 0, asked = expected + 1;
+  char* data = room(asked);
   for (;;) {
-    if (got == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew since fstat
-    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (got == asked) data = room(asked += 65536);  // the file grew since fstat
+    const ssize_t n = ::read(fd, data + got, asked - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
@@ -585,9 +688,50 @@ std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) {
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
+    if (got == expected && got < asked) break;  // a regular file's read stops short only at its end
   }
   ::close(fd);
-  bytes.resize(got);
+  return got;
+}
+
+}  // namespace
+
+ByteBuffer::ByteBuffer(std::size_t capacity, std::size_t size)
+    : data_(std::make_unique_for_overwrite<char[]>(capacity)), size_(size), capacity_(capacity) {}
+
+ByteBuffer ByteBuffer::Of(std::string_view text) {
+  ByteBuffer bytes(text.size(), text.size());
+  if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());
+  return bytes;
+}
+
+std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) { return ReadFileBytes(path, stamp, std::nullopt); }
+
+std::string ReadFileBytes(const fs::path& path, FileStamp& stamp, std::optional<std::chrono::steady_clock::time_point> until) {
+  struct stat st {};
+  const int fd = OpenToRead(path, st, until);
+  stamp = StampOfStat(st);
+  std::string bytes;
+  bytes.resize(ReadToEnd(fd, path, static_cast<std::size_t>(st.st_size), [&](std::size_t n) {
+    bytes.resize(n);
+    return bytes.data();
+  }));
+  return bytes;
+}
+
+ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp) { return ReadFileBuffer(path, stamp, std::nullopt); }
+
+ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp, std::optional<std::chrono::steady_clock::time_point> until) {
+  struct stat st {};
+  const int fd = OpenToRead(path, st, until);
+  stamp = StampOfStat(st);
+  ByteBuffer bytes;
+  bytes.resize(ReadToEnd(fd, path, static_cast<std::size_t>(st.st_size), [&](std::size_t n) {
+    ByteBuffer more(n);  // only once the room before is full: every byte of it is read
+    if (bytes.capacity() != 0) std::memcpy(more.data(), bytes.data(), bytes.capacity());
+    bytes = std::move(more);
+    return bytes.data();
+  }));
   return bytes;
 }
 

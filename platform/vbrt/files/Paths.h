@@ -17,10 +17,12 @@
 // as Windows honours the read-only attribute for an administrator.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +55,38 @@ fs::path HostPathOfCodePage(std::string_view windowsPath, const fs::path& base);
 // How many times a folder was listed to find a name in another spelling, for tests and benches
 // that bound it: each folder once while what changes it is reported (see Paths.cpp).
 std::size_t FolderListings();
+
+// A folder's entries as one listing gave them: what the listing alone tells of each (a link, or
+// an entry of a file system that names no kind, is looked at on its own).
+struct FolderListing {
+  enum class Kind : unsigned char { File, Folder, Other, Unknown };
+  std::vector<std::string> names;
+  std::vector<Kind> kinds;
+  // The entry of that name, as written; npos when the folder holds none.
+  std::size_t Find(std::string_view name) const;
+
+ private:
+  friend class OneListingPerOpen;
+  std::vector<std::size_t> sorted_;  // the entries by their names' bytes
+};
+// The folders an open lists, each once: a project's open asks about each of its files' folders
+// for every file (is it there, is its companion, what did a save cut short leave beside it). While
+// one lives, the first of those asks lists the folder, and the listing answers the rest without a
+// look on disk of their own (whether a name is there as written: HostPath). Nested, the
+// outermost's listings serve.
+class OneListingPerOpen {
+ public:
+  OneListingPerOpen();
+  ~OneListingPerOpen();
+  OneListingPerOpen(const OneListingPerOpen&) = delete;
+  OneListingPerOpen& operator=(const OneListingPerOpen&) = delete;
+  // The folder's listing: the open's, made now if it is the first ask; outside an open, made now
+  // for the caller alone. Null when the folder cannot be listed.
+  static std::shared_ptr<const FolderListing> Of(const fs::path& folder);
+
+ private:
+  bool outermost_;
+};
 // For tests: folders listed from here on are watched for changes (the default) or not, as where
 // the system reports none (no watch left, a file system that reports nothing).
 void WatchListedFolders(bool watch);
@@ -85,11 +119,41 @@ void StampOf(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is
 // The stamp of a file's status as the system gave it.
 FileStamp StampOfStat(const struct stat& st);
 
+// Bytes in a buffer of their own, its room left as it is until written: a file read into it is
+// read straight into memory nothing wrote before (a string is zeroed as it is sized, one more pass
+// over every byte of every file an open reads).
+class ByteBuffer {
+ public:
+  ByteBuffer() = default;
+  // Room for `capacity` bytes, `size` of them taken (their bytes not set).
+  explicit ByteBuffer(std::size_t capacity, std::size_t size = 0);
+  static ByteBuffer Of(std::string_view text);
+  char* data() { return data_.get(); }
+  const char* data() const { return data_.get(); }
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
+  // At most the capacity; the bytes it takes on are not set.
+  void resize(std::size_t size) { size_ = size; }
+  std::string_view View() const { return {data_.get(), size_}; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
 // The whole file as bytes; error 53 when missing, 75 when unreadable or not a regular file (a
 // folder, device or pipe, after following links). The stamp, when asked for, is that of the
-// file as it was opened for the read.
+// file as it was opened for the read. A file is read in one call when its size is what the
+// system said as it was opened.
 std::string ReadFileBytes(const fs::path& path);
 std::string ReadFileBytes(const fs::path& path, FileStamp& stamp);
+ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp);
+// A read of a file an open was given where no save was cut short (LeftWrites::readsWait): a file
+// of more than one name may be in another session's save in place, and is read once that session
+// is done, up to `until` (error 75 after it).
+std::string ReadFileBytes(const fs::path& path, FileStamp& stamp, std::optional<std::chrono::steady_clock::time_point> until);
+ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp, std::optional<std::chrono::steady_clock::time_point> until);
+void ReadFileBuffer(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 void ReadFileBytes(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 // Raises what ReadFileBytes would, without reading: whether the file can be read.
 void CheckReadable(const fs::path& path);

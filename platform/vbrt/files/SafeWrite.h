@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -244,6 +245,10 @@ struct LeftWrites {
   std::vector<std::string> told;
   std::vector<VbError> failed;
   std::vector<Held> held;
+  // Where no save was cut short, the files given (not their companions) are not looked at one by
+  // one here: each read of one (ReadFileBytes, ReadFileBuffer with `until`) waits for another
+  // session's save of it itself, up to this moment. Unset when the files were waited for here.
+  std::optional<std::chrono::steady_clock::time_point> readsWait;
 };
 LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files);
 

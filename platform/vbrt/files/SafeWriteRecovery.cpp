@@ -299,34 +299,42 @@ void TellTextOfAFileNeverMade(const fs::path& path, const fs::path& file, LeftWr
                       ShownPath(file) + ", which was never made; it is kept");
 }
 
-// Only files that are there: a name a project lists but that is missing makes its folder no
-// folder of the project's.
-bool IsFile(const fs::path& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Each folder's entries, listed once, with their folded names: a form's companion is looked up
-// only where some entry spells it, not once for each kind a file might have, and the same list
-// shows what earlier saves left.
+// Each folder's entries, listed once (in an open, the open's listing: OneListingPerOpen), with
+// their folded names: a form's companion is looked up only where some entry spells it, not once
+// for each kind a file might have, and the same list shows what earlier saves left.
 class ListedFolders {
  public:
   struct Listing {
     std::vector<std::string> entries;
-    std::set<std::u32string> folded;
+    std::shared_ptr<const FolderListing> listed;
+    std::optional<std::set<std::u32string>> folded;  // made when first asked for
   };
-  const Listing& Of(const fs::path& folder) {
+  Listing& Of(const fs::path& folder) {
     auto [at, fresh] = listings_.try_emplace(folder.native());
-    if (fresh) {
-      std::error_code ec;
-      for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        at->second.entries.push_back(entry.path().filename().native());
-        at->second.folded.insert(FoldedName(at->second.entries.back()));
-      }
-    }
+    if (fresh && (at->second.listed = OneListingPerOpen::Of(folder))) at->second.entries = at->second.listed->names;
     return at->second;
   }
-  bool Spells(const fs::path& folder, std::string_view name) { return Of(folder).folded.contains(FoldedName(name)); }
+  bool Spells(const fs::path& folder, std::string_view name) {
+    Listing& listing = Of(folder);
+    if (!listing.folded) {
+      listing.folded.emplace();
+      for (const std::string& entry : listing.entries) listing.folded->insert(FoldedName(entry));
+    }
+    return listing.folded->contains(FoldedName(name));
+  }
+  // Only files that are there: a name a project lists but that is missing makes its folder no
+  // folder of the project's. A name its folder's listing shows as a file needs no look of its own.
+  bool IsFile(const fs::path& path) {
+    const Listing& listing = Of(FolderOf(path));
+    if (listing.listed) {
+      const std::size_t at = listing.listed->Find(path.filename().native());
+      if (at == std::string::npos) return false;
+      if (listing.listed->kinds[at] != FolderListing::Kind::Unknown)
+        return listing.listed->kinds[at] == FolderListing::Kind::File;
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  }
 
  private:
   // By the folder's text, as the open names each folder one way: a path's comparison walks its
@@ -345,7 +353,7 @@ struct GivenFiles {
 GivenFiles GatherGiven(const std::vector<fs::path>& files, ListedFolders& listings) {
   GivenFiles given;
   for (const auto& file : files) {
-    if (!IsFile(file)) continue;
+    if (!listings.IsFile(file)) continue;
     const fs::path folder = FolderOf(file);
     std::set<std::string>& inFolder = given.names[folder];
     inFolder.insert(file.filename().string());
@@ -354,7 +362,7 @@ GivenFiles GatherGiven(const std::vector<fs::path>& files, ListedFolders& listin
     for (const char* companion : {".frx", ".ctx", ".pgx", ".dox", ".dsx"}) {
       const std::string name = PathText(file.filename().replace_extension(companion));
       if (!listings.Spells(folder, name)) continue;
-      if (const fs::path other = HostPath(name, folder); IsFile(other) && FolderOf(other) == folder) {
+      if (const fs::path other = HostPath(name, folder); listings.IsFile(other) && FolderOf(other) == folder) {
         inFolder.insert(other.filename().string());
         given.givenFor[folder / other.filename()].push_back(file);
       }
@@ -574,12 +582,28 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
   std::set<fs::path> held;
   // Torn files that could not be put back, each with the error that refuses its open.
   std::map<fs::path, VbError> refused;
-  for (const auto& file : candidates)
-    if (!FreeOfOtherSaves(file, wait)) held.insert(file);
   const std::vector<fs::path> flat = untrusted.empty() ? MoveFlatRecords() : std::vector<fs::path>();
   const bool anyRecord = untrusted.empty() && AnyRecordLeft(flat);
   std::set<fs::path> recorded, linked;
-  for (const auto& file : candidates) FinishRecordsOf(file, wait, flat, held, refused, recorded, linked, left, anyRecord);
+  if (anyRecord) {
+    for (const auto& file : candidates)
+      if (!FreeOfOtherSaves(file, wait)) held.insert(file);
+    for (const auto& file : candidates) FinishRecordsOf(file, wait, flat, held, refused, recorded, linked, left, anyRecord);
+  } else {
+    // No save was cut short: only a file of more than one name is written in place, and the read
+    // of each given file, which looks at it anyway, waits for such a save itself and judges the
+    // mark the file carries (readsWait, detail::WaitToRead). A companion is not read now: one of
+    // more names is waited for here, its names known and its mark judged below.
+    std::set<fs::path> givenItself;
+    for (const auto& file : files) givenItself.insert(FolderOf(file) / file.filename());
+    for (const auto& file : candidates) {
+      struct stat st {};
+      if (givenItself.contains(file) || ::stat(file.c_str(), &st) != 0 || st.st_nlink < 2) continue;
+      if (!FreeOfOtherSaves(file, wait)) held.insert(file);
+      FinishRecordsOf(file, wait, flat, held, refused, recorded, linked, left, anyRecord);
+    }
+    left.readsWait = wait.Until();
+  }
   // Marks are read whether or not this user has records: they tell of saves whose records are not.
   for (const auto& [folder, inFolder] : given.names) JudgeMarksIn(folder, inFolder, listings, held, recorded, refused);
   // And the mark on a file of more than one name, whichever of its names the save went through.
@@ -594,6 +618,27 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
   TellHeld(held, refused, given, left);
   return left;
 }
+
+namespace detail {
+
+void WaitToRead(int fd, const fs::path& path, std::chrono::steady_clock::time_point until) {
+  if (LockWithin(fd, LOCK_SH, until) == EWOULDBLOCK) {
+    ::close(fd);
+    Raise(vbErrPathFileAccess, {},
+          "Path/File access error: " + ShownPath(path) +
+              " is being saved by another session and was not opened; open it again once that save is done");
+  }
+  ::flock(fd, LOCK_UN);
+  if (const std::optional<Identity> id = IdentityOf(fd)) KnowName(*id, path);
+  // A save cut short through another of its names marks the file itself; this user has no record
+  // of it (the open looked), so the mark is told.
+  if (std::optional<VbError> refusal = JudgeFileMark(path, true)) {
+    ::close(fd);
+    throw *refusal;
+  }
+}
+
+}  // namespace detail
 
 OneWaitPerOpen::OneWaitPerOpen() : outermost_(!openWaitsUntil) {
   if (outermost_) openWaitsUntil = WaitLimitFromNow();

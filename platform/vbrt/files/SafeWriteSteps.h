@@ -117,4 +117,10 @@ inline constexpr std::size_t kLongestName = NAME_MAX;
 // TemporaryName); nothing for any other name.
 std::optional<std::string> LeftoverOf(std::string_view name);
 
+// Before a read of a file of more than one name an open was given, where no save was cut short:
+// waits, up to `until`, for another session's save in place of it (which holds it locked), and
+// knows the name for this session's own saves in place. Closes `fd` and raises error 75 naming the
+// file when that save is still under way at `until`.
+void WaitToRead(int fd, const fs::path& path, std::chrono::steady_clock::time_point until);
+
 }  // namespace vb::detail

@@ -140,6 +140,70 @@ locale_t UnicodeCase() {
   return locale;
 }
 
+// The spelling of a letter's other case in the page, as far as the page's tables are read; null
+// when it has no other case or the page no spelling of it.
+const std::string* OtherCase(const CodePageTables& t, char32_t cp, bool upper) {
+  const locale_t unicode = UnicodeCase();
+  if (!unicode || !::iswalpha_l(static_cast<wint_t>(cp), unicode)) return nullptr;
+  const auto to = static_cast<char32_t>(upper ? ::towupper_l(static_cast<wint_t>(cp), unicode)
+                                              : ::towlower_l(static_cast<wint_t>(cp), unicode));
+  if (to == cp) return nullptr;
+  const auto found = t.encode.find(to);
+  return found == t.encode.end() ? nullptr : &found->second;
+}
+
+// A double-byte page's characters of two bytes, with their cases.
+std::unique_ptr<CodePageTables::Pairs> ReadPairs(const CodePageTables& t) {
+  auto p = std::make_unique<CodePageTables::Pairs>();
+  const Known& known = *KnownOf(t.number);
+  const iconv_t cd = ::iconv_open("UTF-32LE", known.name);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return p;
+  p->pair.assign(65536, 0);
+  p->encode.reserve(24'000);
+  // 932 spells the IBM extensions twice, NEC's selection of them in rows ED and EE and IBM's own
+  // in FA to FC; Windows writes IBM's (髙 FBFC, 纊 FA5C), so those rows come first here.
+  std::vector<int> leads;
+  for (int lead = 0x81; lead < 256; ++lead)
+    if (known.number != 932 || (lead != 0xED && lead != 0xEE)) leads.push_back(lead);
+  if (known.number == 932) leads.insert(leads.end(), {0xED, 0xEE});
+  for (int lead : leads) {
+    if (!t.lead[lead]) continue;
+    for (int trail = 0x40; trail < 256; ++trail) {
+      const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      if (const char32_t cp = Decode(cd, bytes, 2, false)) {
+        p->pair[(lead << 8) | trail] = cp;
+        if (!t.encode.contains(cp)) p->encode.try_emplace(cp, std::string(bytes, 2));
+      }
+    }
+  }
+  ::iconv_close(cd);
+  // A letter's other case where the code page has it in two bytes too.
+  const locale_t unicode = UnicodeCase();
+  const auto other = [&](char32_t cp, bool upper) -> const std::string* {
+    if (!unicode || !::iswalpha_l(static_cast<wint_t>(cp), unicode)) return nullptr;
+    const auto to = static_cast<char32_t>(upper ? ::towupper_l(static_cast<wint_t>(cp), unicode)
+                                                : ::towlower_l(static_cast<wint_t>(cp), unicode));
+    // A partner the page spells in one byte first is no partner of a character of two.
+    if (to == cp || t.encode.contains(to)) return nullptr;
+    const auto found = p->encode.find(to);
+    return found == p->encode.end() ? nullptr : &found->second;
+  };
+  p->upper2.resize(65536);
+  p->lower2.resize(65536);
+  for (std::size_t i = 0; i < 65536; ++i) p->upper2[i] = p->lower2[i] = static_cast<std::uint16_t>(i);
+  const auto code = [](const std::string& s) {
+    return static_cast<std::uint16_t>((static_cast<unsigned char>(s[0]) << 8) | static_cast<unsigned char>(s[1]));
+  };
+  for (std::size_t i = 0; i < p->pair.size(); ++i) {
+    if (!p->pair[i]) continue;
+    if (const std::string* up = other(p->pair[i], true)) p->upper2[i] = code(*up);
+    if (const std::string* low = other(p->pair[i], false)) p->lower2[i] = code(*low);
+  }
+  p->fold2 = CaseClasses<std::uint16_t>(65536, [&](std::size_t i) { return p->upper2[i]; },
+                                        [&](std::size_t i) { return p->lower2[i]; });
+  return p;
+}
+
 std::unique_ptr<CodePageTables> Build(const Known& known) {
   auto t = std::make_unique<CodePageTables>();
   t->number = known.number;
@@ -152,8 +216,7 @@ std::unique_ptr<CodePageTables> Build(const Known& known) {
   }
   const iconv_t cd = ::iconv_open("UTF-32LE", known.name);
   const locale_t unicode = UnicodeCase();
-  // Room for every character at once: a double-byte page holds thousands.
-  t->encode.reserve(t->doubleByte ? 24'000 : 512);
+  t->encode.reserve(512);
   auto note = [&](char32_t cp, std::string bytes) { t->encode.try_emplace(cp, std::move(bytes)); };
   std::array<bool, 256> defined{};  // the byte is a character of the page
   for (int b = 0; b < 256; ++b) {
@@ -197,37 +260,7 @@ std::unique_ptr<CodePageTables> Build(const Known& known) {
       ::iconv_close(back);
     }
   }
-  if (t->doubleByte && cd != reinterpret_cast<iconv_t>(-1)) {
-    t->pair.assign(65536, 0);
-    // 932 spells the IBM extensions twice, NEC's selection of them in rows ED and EE and IBM's own
-    // in FA to FC; Windows writes IBM's (髙 FBFC, 纊 FA5C), so those rows come first here.
-    std::vector<int> leads;
-    for (int lead = 0x81; lead < 256; ++lead)
-      if (known.number != 932 || (lead != 0xED && lead != 0xEE)) leads.push_back(lead);
-    if (known.number == 932) leads.insert(leads.end(), {0xED, 0xEE});
-    for (int lead : leads) {
-      if (!t->lead[lead]) continue;
-      for (int trail = 0x40; trail < 256; ++trail) {
-        const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        if (const char32_t cp = Decode(cd, bytes, 2, false)) {
-          t->pair[(lead << 8) | trail] = cp;
-          note(cp, std::string(bytes, 2));
-        }
-      }
-    }
-  }
   if (cd != reinterpret_cast<iconv_t>(-1)) ::iconv_close(cd);
-  // A letter's other case where the code page has it in as many bytes.
-  auto other = [&](char32_t cp, bool upper, std::size_t size) -> const std::string* {
-    if (!unicode || !::iswalpha_l(static_cast<wint_t>(cp), unicode)) return nullptr;
-    const auto to = static_cast<char32_t>(upper ? ::towupper_l(static_cast<wint_t>(cp), unicode)
-                                                : ::towlower_l(static_cast<wint_t>(cp), unicode));
-    if (to == cp) return nullptr;
-    const auto found = t->encode.find(to);
-    if (found == t->encode.end() || found->second.size() != size) return nullptr;
-    // Only the page's own partner: never a byte that merely keeps its value.
-    return size == 2 || defined[static_cast<unsigned char>(found->second[0])] ? &found->second : nullptr;
-  };
   for (int b = 0; b < 256; ++b) {
     if (t->lead[b] || !defined[b]) continue;
     const char32_t cp = t->single[b];
@@ -236,23 +269,12 @@ std::unique_ptr<CodePageTables> Build(const Known& known) {
     const bool accent = cp >= 0x02B0 && cp <= 0x02FF;
     t->letter1[b] = unicode && ::iswalpha_l(static_cast<wint_t>(cp), unicode) && cp != 0xB2 && cp != 0xB3 &&
                     cp != 0xB9 && !accent;
-    if (const std::string* up = other(cp, true, 1)) t->upper1[b] = static_cast<unsigned char>((*up)[0]);
-    if (const std::string* low = other(cp, false, 1)) t->lower1[b] = static_cast<unsigned char>((*low)[0]);
-  }
-  if (t->doubleByte) {
-    t->upper2.resize(65536);
-    t->lower2.resize(65536);
-    for (std::size_t i = 0; i < 65536; ++i) t->upper2[i] = t->lower2[i] = static_cast<std::uint16_t>(i);
-    for (std::size_t i = 0; i < t->pair.size(); ++i) {
-      if (!t->pair[i]) continue;
-      auto code = [](const std::string& s) {
-        return static_cast<std::uint16_t>((static_cast<unsigned char>(s[0]) << 8) | static_cast<unsigned char>(s[1]));
-      };
-      if (const std::string* up = other(t->pair[i], true, 2)) t->upper2[i] = code(*up);
-      if (const std::string* low = other(t->pair[i], false, 2)) t->lower2[i] = code(*low);
-    }
-    t->fold2 = CaseClasses<std::uint16_t>(65536, [&](std::size_t i) { return t->upper2[i]; },
-                                          [&](std::size_t i) { return t->lower2[i]; });
+    // Only the page's own partner: never a byte that merely keeps its value.
+    const auto own = [&](const std::string* other) {
+      return other && other->size() == 1 && defined[static_cast<unsigned char>((*other)[0])] ? other : nullptr;
+    };
+    if (const std::string* up = own(OtherCase(*t, cp, true))) t->upper1[b] = static_cast<unsigned char>((*up)[0]);
+    if (const std::string* low = own(OtherCase(*t, cp, false))) t->lower1[b] = static_cast<unsigned char>((*low)[0]);
   }
   const auto fold1 = CaseClasses<unsigned char>(256, [&](std::size_t b) { return t->upper1[b]; },
                                                 [&](std::size_t b) { return t->lower1[b]; });
@@ -286,6 +308,19 @@ const CodePageTables& TablesFor(unsigned number) {
 }
 
 }  // namespace
+
+const CodePageTables::Pairs& CodePageTables::Double() const {
+  std::call_once(pairsRead_, [this] { pairs_ = doubleByte ? ReadPairs(*this) : std::make_unique<Pairs>(); });
+  return *pairs_;
+}
+
+const std::string* CodePageTables::Spelling(char32_t cp) const {
+  if (const auto found = encode.find(cp); found != encode.end()) return &found->second;
+  if (!doubleByte) return nullptr;
+  const auto& two = Double().encode;
+  const auto found = two.find(cp);
+  return found == two.end() ? nullptr : &found->second;
+}
 
 namespace detail {
 
@@ -487,16 +522,15 @@ char32_t CodePointAt(std::string_view text, std::size_t at, std::size_t& length)
   length = CharLengthAt(text, at);
   const auto b = static_cast<unsigned char>(text[at]);
   if (length == 1) return t.single[b];
-  if (const char32_t cp = t.pair[(b << 8) | static_cast<unsigned char>(text[at + 1])]) return cp;
+  if (const char32_t cp = t.Double().pair[(b << 8) | static_cast<unsigned char>(text[at + 1])]) return cp;
   length = 1;  // a lead byte with no character after it stands alone
   return b;
 }
 
 std::optional<std::string> CodePageBytes(char32_t cp) {
-  const CodePageTables& t = ActiveTables();
-  const auto found = t.encode.find(cp);
-  if (found == t.encode.end()) return std::nullopt;
-  return found->second;
+  const std::string* spelling = ActiveTables().Spelling(cp);
+  if (!spelling) return std::nullopt;
+  return *spelling;
 }
 
 std::optional<std::string> FromCodePage(std::string_view text, unsigned from, char32_t* missing) {
@@ -514,16 +548,16 @@ std::optional<std::string> FromCodePage(std::string_view text, unsigned from, ch
     char32_t cp = source.single[b];
     std::size_t length = 1;
     if (source.lead[b] && at + 1 < text.size())
-      if (const char32_t pair = source.pair[(b << 8) | static_cast<unsigned char>(text[at + 1])]) {
+      if (const char32_t pair = source.Double().pair[(b << 8) | static_cast<unsigned char>(text[at + 1])]) {
         cp = pair;
         length = 2;
       }
-    const auto found = target.encode.find(cp);
-    if (found == target.encode.end()) {
+    const std::string* spelling = target.Spelling(cp);
+    if (!spelling) {
       if (missing) *missing = cp;
       return std::nullopt;
     }
-    out += found->second;
+    out += *spelling;
     at += length;
   }
   return out;
@@ -533,13 +567,13 @@ namespace {
 
 // One character through a page's single-byte and double-byte case tables.
 std::string_view Mapped(std::string_view character, char (&buffer)[2], const std::array<unsigned char, 256>& single,
-                        const std::vector<std::uint16_t>& pairs) {
+                        const CodePageTables& t, std::vector<std::uint16_t> CodePageTables::Pairs::*pairs) {
   const auto b = static_cast<unsigned char>(character[0]);
   if (character.size() == 1) {
     buffer[0] = static_cast<char>(single[b]);
     return {buffer, 1};
   }
-  const std::uint16_t code = pairs[(b << 8) | static_cast<unsigned char>(character[1])];
+  const std::uint16_t code = (t.Double().*pairs)[(b << 8) | static_cast<unsigned char>(character[1])];
   buffer[0] = static_cast<char>(code >> 8);
   buffer[1] = static_cast<char>(code & 0xFF);
   return {buffer, 2};
@@ -549,15 +583,15 @@ std::string_view Mapped(std::string_view character, char (&buffer)[2], const std
 
 std::string_view UpperOfChar(std::string_view character, char (&buffer)[2]) {
   const CodePageTables& t = ActiveTables();
-  return Mapped(character, buffer, t.upper1, t.upper2);
+  return Mapped(character, buffer, t.upper1, t, &CodePageTables::Pairs::upper2);
 }
 std::string_view LowerOfChar(std::string_view character, char (&buffer)[2]) {
   const CodePageTables& t = ActiveTables();
-  return Mapped(character, buffer, t.lower1, t.lower2);
+  return Mapped(character, buffer, t.lower1, t, &CodePageTables::Pairs::lower2);
 }
 std::string_view FoldOfChar(std::string_view character, char (&buffer)[2]) {
   const CodePageTables& t = ActiveTables();
-  return Mapped(character, buffer, t.fold1, t.fold2);
+  return Mapped(character, buffer, t.fold1, t, &CodePageTables::Pairs::fold2);
 }
 
 bool IsLetterAt(std::string_view text, std::size_t at) {

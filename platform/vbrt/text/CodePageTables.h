@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,9 +30,21 @@ struct CodePageTables {
   // The key a letter is compared by without regard to case: one for all the letters the case
   // commands take one to another.
   std::array<unsigned char, 256> fold1{};
-  std::vector<char32_t> pair;  // lead << 8 | trail -> character, 0 for none (double-byte pages)
-  std::vector<std::uint16_t> upper2, lower2, fold2;
   std::unordered_map<char32_t, std::string> encode;  // a character's bytes (the first spelling)
+  // A double-byte page's characters of two bytes, read the first time a lead byte is met: text of
+  // ASCII alone (most projects, most lines) never pays for the thousands of them.
+  struct Pairs {
+    std::vector<char32_t> pair;  // lead << 8 | trail -> character, 0 for none
+    std::vector<std::uint16_t> upper2, lower2, fold2;
+    std::unordered_map<char32_t, std::string> encode;  // those `encode` above has no spelling of
+  };
+  const Pairs& Double() const;
+  // The page's bytes for a character, the first spelling; null when it has none.
+  const std::string* Spelling(char32_t cp) const;
+
+ private:
+  mutable std::once_flag pairsRead_;
+  mutable std::unique_ptr<Pairs> pairs_;
 };
 
 namespace detail {

@@ -39,54 +39,20 @@ char LineEndsOf(std::string_view text) {
   return cr + 1 == lf ? EndCrLf : EndCr;
 }
 
-namespace {
-
-// Reads lines one after another, each terminator found once: the next CR and LF found stay known
-// until the reading passes them, so a file of lone CRs and no LF is not rescanned for an LF.
-class Scanner {
- public:
-  Scanner(std::string_view text, char convention)
-      : text_(text),
-        lone_(convention == EndCr),
-        cr_(lone_ ? Next(text, '\r', 0) : text.size()),
-        lf_(Next(text, '\n', 0)) {}
-
-  SourceLine Line(std::size_t from, std::size_t& next) {
-    const std::size_t n = text_.size();
-    if (lf_ < from) lf_ = Next(text_, '\n', from);
-    if (lone_ && cr_ < from) cr_ = Next(text_, '\r', from);
-    const std::size_t at = std::min(lf_, cr_);
-    if (at == n) {
-      next = n;
-      return {text_.substr(std::min(from, n)), EndNone};
-    }
-    if (text_[at] == '\r') {
-      const bool pair = at + 1 < n && text_[at + 1] == '\n';
-      next = at + (pair ? 2 : 1);
-      return {text_.substr(from, at - from), pair ? EndCrLf : EndCr};
-    }
-    next = at + 1;
-    if (at > from && text_[at - 1] == '\r') return {text_.substr(from, at - 1 - from), EndCrLf};
-    return {text_.substr(from, at - from), EndLf};
-  }
-
- private:
-  std::string_view text_;
-  bool lone_;
-  std::size_t cr_, lf_;
-};
-
-}  // namespace
+SourceLineReader::SourceLineReader(std::string_view text, char convention)
+    : text_(text),
+      lone_(convention == EndCr),
+      cr_(lone_ ? Find(text.data(), text.size(), '\r', 0) : text.size()),
+      lf_(Find(text.data(), text.size(), '\n', 0)) {}
 
 SourceLine LineAt(std::string_view text, std::size_t from, char convention, std::size_t& next) {
-  return Scanner(text, convention).Line(from, next);
+  return SourceLineReader(text, convention).Line(from, next);
 }
 
 std::vector<SourceLine> SplitSourceLines(std::string_view text, char convention) {
   std::vector<SourceLine> out;
   out.reserve(text.size() / 24 + 1);
-  Scanner scanner(text, convention);
-  for (std::size_t at = 0; at < text.size();) out.push_back(scanner.Line(at, at));
+  SourceLineReader(text, convention).ForEach([&](const SourceLine& line) { out.push_back(line); });
   return out;
 }
 

@@ -27,14 +27,19 @@ std::string OtherCase(std::string_view text, Casing to) {
     for (auto& c : out) c = static_cast<char>(single[static_cast<unsigned char>(c)]);
     return out;
   }
-  const auto& pairs = to == Casing::Upper ? t.upper2 : to == Casing::Lower ? t.lower2 : t.fold2;
+  // The pairs' tables only once a lead byte stands in the text.
+  const std::vector<std::uint16_t>* pairs = nullptr;
   for (std::size_t i = 0; i < out.size();) {
     for (const std::size_t ascii = AsciiEnd(out, i); i < ascii; ++i)
       out[i] = static_cast<char>(single[static_cast<unsigned char>(out[i])]);
     if (i == out.size()) break;
     const auto b = static_cast<unsigned char>(out[i]);
     if (t.lead[b] && i + 1 < out.size()) {
-      const std::uint16_t code = pairs[(b << 8) | static_cast<unsigned char>(out[i + 1])];
+      if (!pairs) {
+        const CodePageTables::Pairs& two = t.Double();
+        pairs = to == Casing::Upper ? &two.upper2 : to == Casing::Lower ? &two.lower2 : &two.fold2;
+      }
+      const std::uint16_t code = (*pairs)[(b << 8) | static_cast<unsigned char>(out[i + 1])];
       out[i] = static_cast<char>(code >> 8);
       out[i + 1] = static_cast<char>(code & 0xFF);
       i += 2;

@@ -133,16 +133,18 @@ class InstructionCount : public ::testing::Test {
 
 QvideRun* InstructionCount::run_ = nullptr;
 
-// About 1.5 times what an optimised build counts a line (docs/benchmarks.md, "Instructions"): a slower step of the
-// open shows long before it doubles the figure.
-constexpr double kOpenBound = 540;
-constexpr double kOpen932Bound = 540;
+// About 1.5 times what an optimised build counts a line (240, docs/benchmarks.md, "Instructions"): a
+// slower step of the open shows long before it doubles the figure, and a double-byte page that pays
+// for its lead bytes where none stands shows in the same bound.
+constexpr double kOpenBound = 360;
+constexpr double kOpen932Bound = 360;
 // What the runs that begin with that open may add to it, a line: save-all writes an unchanged
-// module from the bytes it was read from (50 a line, nearly all of it each file's write, a
-// module here being 1,000 lines), and Format Project reads each line once and writes only the lines
-// it moves. A margin of about a tenth over this build's figures: a save that joins a module's lines
-// again, or an indent pass that reads a line twice, fails it.
-constexpr double kSaveOverOpen = 65;
+// module from the bytes it was read from (71 a line, nearly all of it each file's write, its lock
+// and its comparison with what the session read, and the record of a save of many files, a module
+// here being 1,000 lines), and Format Project reads each line once and writes only the lines it
+// moves. A margin of about a tenth over this build's figures: a save that joins a module's lines
+// again (about 40 a line more), or an indent pass that reads a line twice, fails it.
+constexpr double kSaveOverOpen = 80;
 constexpr double kFormatOverSave = 2100;
 
 constexpr const char* kFormatProject =

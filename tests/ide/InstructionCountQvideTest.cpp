@@ -101,7 +101,12 @@ class InstructionCount : public ::testing::Test {
     WriteProject(project, modules);
     const fs::path root = run_->Work().parent_path();
     std::ofstream(root / "count.qvs", std::ios::binary) << script;
-    const std::string command = "LC_ALL=C GLIBC_TUNABLES=glibc.malloc.hugetlb=0 " + environment +
+    // A data folder of the run's own: the records of saves cut short are the user's, and one another
+    // test's session leaves there meanwhile is judged by the open, which would count it as a line's.
+    const fs::path data = root / "data";
+    fs::create_directories(data);
+    fs::permissions(data, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string command = "LC_ALL=C GLIBC_TUNABLES=glibc.malloc.hugetlb=0 XDG_DATA_HOME='" + data.string() + "' " + environment +
                                 " valgrind --tool=callgrind --callgrind-out-file=/dev/null " + QVIDE_PATH +
                                 " --registry '" + (root / "registry.db").string() + "' " + options + " --script '" +
                                 (root / "count.qvs").string() + "' '" + (project / "Work.vbp").string() + "' >/dev/null 2>'" +
@@ -133,18 +138,18 @@ class InstructionCount : public ::testing::Test {
 
 QvideRun* InstructionCount::run_ = nullptr;
 
-// About 1.5 times what an optimised build counts a line (240, docs/benchmarks.md, "Instructions"): a
+// About 1.5 times what an optimised build counts a line (226, docs/benchmarks.md, "Instructions"): a
 // slower step of the open shows long before it doubles the figure, and a double-byte page that pays
 // for its lead bytes where none stands shows in the same bound.
 constexpr double kOpenBound = 360;
 constexpr double kOpen932Bound = 360;
 // What the runs that begin with that open may add to it, a line: save-all writes an unchanged
-// module from the bytes it was read from (71 a line, nearly all of it each file's write, its lock
+// module from the bytes it was read from (97 a line, nearly all of it each file's write, its lock
 // and its comparison with what the session read, and the record of a save of many files, a module
 // here being 1,000 lines), and Format Project reads each line once and writes only the lines it
 // moves. A margin of about a tenth over this build's figures: a save that joins a module's lines
 // again (about 40 a line more), or an indent pass that reads a line twice, fails it.
-constexpr double kSaveOverOpen = 80;
+constexpr double kSaveOverOpen = 106;
 constexpr double kFormatOverSave = 2100;
 
 constexpr const char* kFormatProject =

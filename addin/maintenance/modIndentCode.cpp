@@ -125,6 +125,18 @@ std::size_t NextQuote(std::string_view text, std::size_t from) {
 // more than blanks follows it.
 enum class Then { None, Last, AndMore };
 Then ThenIn(std::string_view text) {
+  // Most statements hold neither a string nor a comment: their code is the text itself, and the
+  // word is looked for where a T stands.
+  if (!std::memchr(text.data(), '"', text.size()) && !std::memchr(text.data(), '\'', text.size())) {
+    const std::size_t n = text.size();
+    const auto is = [&](std::size_t k, char lower) { return (text[k] | 0x20) == lower; };
+    for (std::size_t p = 0; p + 4 <= n; ++p) {
+      if (!is(p, 't') || !is(p + 1, 'h') || !is(p + 2, 'e') || !is(p + 3, 'n')) continue;
+      if ((p > 0 && text[p - 1] != ' ') || (p + 4 < n && text[p + 4] != ' ')) continue;
+      return p + 4 < n && text.find_first_not_of(' ', p + 4) != std::string_view::npos ? Then::AndMore : Then::Last;
+    }
+    return Then::None;
+  }
   // The code as read: a blank, the characters outside strings up to an apostrophe, a blank.
   constexpr std::string_view kThen = " then ";
   std::size_t matched = 0;  // how much of " then " the code read last spells
@@ -159,7 +171,19 @@ Then ThenIn(std::string_view text) {
   return more ? Then::AndMore : Then::Last;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) { return vb::IStartsWith(text, prefix); }
+// The tables' words are ASCII: a text that is ASCII as far as the word reaches is compared byte
+// by byte, any other by the code page's rules.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return vb::IStartsWith(text, prefix);
+  const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 0x20 : c; };
+  bool same = true;
+  for (std::size_t k = 0; k < prefix.size(); ++k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    if (c >= 0x80) return vb::IStartsWith(text, prefix);
+    same = same && lower(c) == lower(static_cast<unsigned char>(prefix[k]));
+  }
+  return same;
+}
 
 // What a line above a Dim or On Error line says about it: "Dim" (a procedure title or end: the
 // declaration opens a body), "True" (code: indent it), "" (blank or another declaration: look on).
@@ -304,8 +328,9 @@ class Pass {
     // The statements, classified once the whole line is known, so that an If can tell whether a
     // statement follows its Then on the same line.
     std::size_t lastFilled = 0;
-    for (std::size_t k = 0; k < statements_.size(); ++k)
-      if (!vb::TrimView(Statement(body, k)).empty()) lastFilled = k + 1;
+    if (statements_.size() > 1)
+      for (std::size_t k = 0; k < statements_.size(); ++k)
+        if (Statement(body, k).find_first_not_of(' ') != std::string_view::npos) lastFilled = k + 1;
     for (std::size_t k = 0; k < statements_.size(); ++k) {
       Apply(Statement(body, k), k == 0, k + 1 < lastFilled);
       // The rest of a single-line If belongs to it: nothing there opens or closes a level.
@@ -731,10 +756,12 @@ namespace {
 
 // The pass is one edit of the module: a change it refuses leaves the module as it was, and any
 // refusal but the read-only one (which the callers report) goes to the error window.
-void RunPass(vbide::CodeModule& cm, long firstLine, long lastLine, frmProgress* progress, std::string_view scope) {
+// tabWidth: the editor's, as the run read it when it began.
+void RunPass(vbide::CodeModule& cm, long firstLine, long lastLine, frmProgress* progress, std::string_view scope,
+             long tabWidth) {
   std::optional<vb::VbError> refused;
   vb::Try([&] {
-    mintTabWidth = GetVBTabWidth();
+    mintTabWidth = tabWidth;
     // An unfinished statement at the end of one module (or of a procedure's range) must not
     // shift the next pass: every pass starts with a clean slate.
     mblnLineContinued = false;
@@ -759,7 +786,7 @@ void Indent_Code_Module(vbide::CodeModule& cm, long firstLine, long lastLine, fr
                         std::string_view scope) {
   if (mblnIndenting) return;
   Busy busy;
-  RunPass(cm, firstLine, lastLine, progress, scope);
+  RunPass(cm, firstLine, lastLine, progress, scope, GetVBTabWidth());
 }
 
 bool Indent_Procedure(vbide::CodeModule& cm, long firstLine, long lastLine) {
@@ -794,6 +821,7 @@ bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, boo
   Busy busy;
   return vb::Guard(kModule, "CodeIndentProjectLevel", false, [&] {
     Setup_Indent_Keywords();
+    const long tabWidth = GetVBTabWidth();
     // A copy: the collection may change while the pass yields.
     const std::vector<std::shared_ptr<vbide::VBComponent>> components(project.VBComponents().begin(),
                                                                       project.VBComponents().end());
@@ -811,7 +839,7 @@ bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, boo
         progress->Refresh();
         vb::DoEvents();
       }
-      RunPass(cm, 1, cm.CountOfLines(), progress, "Project");
+      RunPass(cm, 1, cm.CountOfLines(), progress, "Project", tabWidth);
       if (showProgress && progress) {
         progress->Caption("Progress");
         // a bar that is full already refuses with 380; the pass goes on

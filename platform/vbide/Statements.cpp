@@ -224,6 +224,15 @@ bool EndsProcedure(std::string_view line) {
   const char lead = line[first];
   if ((lead | 0x20) != 'e' && !(lead >= '0' && lead <= '9') && line.find(':', first) == std::string_view::npos)
     return false;
+  // Most procedures end on a line that holds their End statement alone: nothing there to parse.
+  if ((lead | 0x20) == 'e' && first + 4 < line.size() && (line[first + 1] | 0x20) == 'n' &&
+      (line[first + 2] | 0x20) == 'd' && vb::IsBlankOrTab(line[first + 3])) {
+    std::size_t w = first + 4, e = line.size();
+    while (w < e && vb::IsBlankOrTab(line[w])) ++w;
+    while (e > w && vb::IsBlankOrTab(line[e - 1])) --e;
+    const std::string_view word = line.substr(w, e - w);
+    if (vb::IEquals(word, "Sub") || vb::IEquals(word, "Function") || vb::IEquals(word, "Property")) return true;
+  }
   if (!MayEndProcedure(line)) return false;
   const CodeLine read = ReadCodeLine(line);
   for (const Span& st : read.statements) {

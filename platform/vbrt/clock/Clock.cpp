@@ -182,10 +182,11 @@ TimerId StartTimer(long intervalMs, std::function<void()> tick) {
 void StopTimer(TimerId id) { State().timers.erase(id); }
 
 void DoEvents() {
-  // Without a timer there is nothing to run, and no need to read the clock.
+  // Without a timer there is nothing to run, and no need to read the clock. A long pass yields
+  // once a line: the state is looked up once here, not again for the time.
   auto& s = State();
   if (!s.timers.empty()) {
-    const long long now = TickMs();
+    const long long now = s.virtualClock ? s.virtualMs : Machine().steadyMs();
     if (now >= s.earliest) RunDueTimers(now);
   }
   Driver().Pump();

@@ -176,13 +176,12 @@ Then ThenIn(std::string_view text) {
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return vb::IStartsWith(text, prefix);
   const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 0x20 : c; };
-  bool same = true;
   for (std::size_t k = 0; k < prefix.size(); ++k) {
     const auto c = static_cast<unsigned char>(text[k]);
     if (c >= 0x80) return vb::IStartsWith(text, prefix);
-    same = same && lower(c) == lower(static_cast<unsigned char>(prefix[k]));
+    if (lower(c) != lower(static_cast<unsigned char>(prefix[k]))) return false;
   }
-  return same;
+  return true;
 }
 
 // What a line above a Dim or On Error line says about it: "Dim" (a procedure title or end: the

@@ -515,9 +515,10 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
-int PumpMessages() {
+namespace {
+
+[[gnu::noinline]] int DeliverPosted() {
   constexpr int kMostInOneCall = 100000;
-  if (!gPosted) return 0;
   int delivered = 0;
   while (!S().queue.empty() && delivered < kMostInOneCall) {
     Posted m = S().queue.front();
@@ -529,6 +530,10 @@ int PumpMessages() {
   gPosted = !S().queue.empty();
   return delivered;
 }
+
+}  // namespace
+
+int PumpMessages() { return gPosted ? DeliverPosted() : 0; }
 
 // ---- focus, placement, keyboard ----
 

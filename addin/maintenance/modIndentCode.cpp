@@ -173,15 +173,23 @@ Then ThenIn(std::string_view text) {
 
 // The tables' words are ASCII: a text that is ASCII as far as the word reaches is compared byte
 // by byte, any other by the code page's rules.
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return vb::IStartsWith(text, prefix);
+enum class Head { No, Yes, ByCodePage };
+template <std::size_t N>
+[[gnu::always_inline]] inline Head AsciiHead(std::string_view text, const char (&word)[N]) {
+  constexpr std::size_t n = N - 1;
+  if (text.size() < n) return Head::ByCodePage;
   const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 0x20 : c; };
-  for (std::size_t k = 0; k < prefix.size(); ++k) {
+  for (std::size_t k = 0; k < n; ++k) {
     const auto c = static_cast<unsigned char>(text[k]);
-    if (c >= 0x80) return vb::IStartsWith(text, prefix);
-    if (lower(c) != lower(static_cast<unsigned char>(prefix[k]))) return false;
+    if (c >= 0x80) return Head::ByCodePage;
+    if (lower(c) != lower(static_cast<unsigned char>(word[k]))) return Head::No;
   }
-  return true;
+  return Head::Yes;
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline bool StartsWithNoCase(std::string_view text, const char (&word)[N]) {
+  const Head head = AsciiHead(text, word);
+  return head == Head::ByCodePage ? vb::IStartsWith(text, std::string_view(word, N - 1)) : head == Head::Yes;
 }
 
 // What a line above a Dim or On Error line says about it: "Dim" (a procedure title or end: the
@@ -725,7 +733,16 @@ bool IsDimOrOnErrorLine(std::string_view text) {
   // Do, Debug, DoEvents: a second letter that is neither's is told without the comparisons.
   const char second = code.size() > 1 ? code[1] : ' ';
   if (static_cast<unsigned char>(second) < 0x80 && (second | 0x20) != ((code[0] | 0x20) == 'o' ? 'n' : 'i')) return false;
-  if (StartsWithNoCase(code, "On Error Resume") || StartsWithNoCase(code, "On Error Goto")) return true;
+  if ((code[0] | 0x20) == 'o') {
+    // "On Error " read once for both of its endings where it is ASCII.
+    const Head head = AsciiHead(code, "On Error ");
+    if (head == Head::No) return false;
+    if (head == Head::Yes) {
+      const std::string_view rest = code.substr(9);
+      return StartsWithNoCase(rest, "Resume") || StartsWithNoCase(rest, "Goto");
+    }
+    return vb::IStartsWith(code, "On Error Resume") || vb::IStartsWith(code, "On Error Goto");
+  }
   if (!StartsWithNoCase(code, "Dim ")) return false;
   const std::size_t name = code.find_first_not_of(' ', 4);
   return name != std::string_view::npos && code[name] != '\'';
@@ -841,9 +858,11 @@ bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, boo
       RunPass(cm, 1, cm.CountOfLines(), progress, "Project", tabWidth);
       if (showProgress && progress) {
         progress->Caption("Progress");
-        // a bar that is full already refuses with 380; the pass goes on
-        vb::IgnoreErrors({vb::vbErrInvalidPropertyValue},
-                         [&] { progress->prgProject.Value(progress->prgProject.Value() + 1); });
+        // A bar that is full already would refuse with 380; the pass goes on, and a project of
+        // more modules than the bar counts is not made to raise once a module.
+        vb::ProgressBar& bar = progress->prgProject;
+        if (bar.Value() + 1 <= bar.Max())
+          vb::IgnoreErrors({vb::vbErrInvalidPropertyValue}, [&] { bar.Value(bar.Value() + 1); });
         vb::DoEvents();
       }
     }

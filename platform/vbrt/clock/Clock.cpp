@@ -36,8 +36,13 @@ struct ClockState {
   long long earliest = LLONG_MIN;
 };
 
+// The state once it is made: no timer runs before that, and a DoEvents a line reads it without
+// the guard of a function's static.
+constinit std::atomic<ClockState*> gState{nullptr};
+
 ClockState& State() {
   static ClockState state;
+  [[maybe_unused]] static const bool noted = (gState.store(&state, std::memory_order_release), true);
   return state;
 }
 
@@ -183,11 +188,10 @@ void StopTimer(TimerId id) { State().timers.erase(id); }
 
 void DoEvents() {
   // Without a timer there is nothing to run, and no need to read the clock. A long pass yields
-  // once a line: the state is looked up once here, not again for the time.
-  auto& s = State();
-  if (!s.timers.empty()) {
-    const long long now = s.virtualClock ? s.virtualMs : Machine().steadyMs();
-    if (now >= s.earliest) RunDueTimers(now);
+  // once a line: the state is read without the guard of State's static, and once.
+  if (ClockState* s = gState.load(std::memory_order_acquire); s && !s->timers.empty()) {
+    const long long now = s->virtualClock ? s->virtualMs : Machine().steadyMs();
+    if (now >= s->earliest) RunDueTimers(now);
   }
   Driver().Pump();
 }

@@ -174,22 +174,47 @@ Then ThenIn(std::string_view text) {
 // The tables' words are ASCII: a text that is ASCII as far as the word reaches is compared byte
 // by byte, any other by the code page's rules.
 enum class Head { No, Yes, ByCodePage };
+
+// A word of the tables, as eight-byte pieces: its bytes with the letters in lower case, and the
+// 0x20 bit of each letter, which makes either case of a letter read as the lower.
 template <std::size_t N>
-[[gnu::always_inline]] inline Head AsciiHead(std::string_view text, const char (&word)[N]) {
-  constexpr std::size_t n = N - 1;
-  if (text.size() < n) return Head::ByCodePage;
-  const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 0x20 : c; };
-  for (std::size_t k = 0; k < n; ++k) {
-    const auto c = static_cast<unsigned char>(text[k]);
-    if (c >= 0x80) return Head::ByCodePage;
-    if (lower(c) != lower(static_cast<unsigned char>(word[k]))) return Head::No;
+struct AsciiWord {
+  static constexpr std::size_t kPieces = (N - 1 + 7) / 8;
+  char text[N]{};
+  std::array<std::uint64_t, kPieces> lower{}, letters{};
+  constexpr AsciiWord(const char (&word)[N]) {
+    for (std::size_t k = 0; k < N; ++k) text[k] = word[k];
+    for (std::size_t k = 0; k + 1 < N; ++k) {
+      const auto c = static_cast<unsigned char>(word[k]);
+      const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+      lower[k / 8] |= std::uint64_t{letter ? static_cast<unsigned char>(c | 0x20) : c} << (8 * (k % 8));
+      if (letter) letters[k / 8] |= std::uint64_t{0x20} << (8 * (k % 8));
+    }
   }
-  return Head::Yes;
+  static constexpr std::size_t size() { return N - 1; }
+  constexpr std::string_view View() const { return std::string_view(text, N - 1); }
+};
+
+// Whether the text begins with the word, either case of its letters: compared eight bytes at a
+// time while the text is ASCII as far as the word reaches, by the code page's rules otherwise.
+template <AsciiWord W>
+[[gnu::always_inline]] inline Head AsciiHead(std::string_view text) {
+  constexpr std::size_t n = W.size();
+  if (text.size() < n) return Head::ByCodePage;
+  bool same = true;
+  std::uint64_t high = 0;
+  for (std::size_t piece = 0; piece < W.kPieces; ++piece) {
+    std::uint64_t have = 0;
+    std::memcpy(&have, text.data() + 8 * piece, std::min<std::size_t>(8, n - 8 * piece));
+    same = same && (have | W.letters[piece]) == W.lower[piece];
+    high |= have & 0x8080808080808080ULL;
+  }
+  return high ? Head::ByCodePage : same ? Head::Yes : Head::No;
 }
-template <std::size_t N>
-[[gnu::always_inline]] inline bool StartsWithNoCase(std::string_view text, const char (&word)[N]) {
-  const Head head = AsciiHead(text, word);
-  return head == Head::ByCodePage ? vb::IStartsWith(text, std::string_view(word, N - 1)) : head == Head::Yes;
+template <AsciiWord W>
+[[gnu::always_inline]] inline bool StartsWithNoCase(std::string_view text) {
+  const Head head = AsciiHead<W>(text);
+  return head == Head::ByCodePage ? vb::IStartsWith(text, W.View()) : head == Head::Yes;
 }
 
 // What a line above a Dim or On Error line says about it: "Dim" (a procedure title or end: the
@@ -735,15 +760,15 @@ bool IsDimOrOnErrorLine(std::string_view text) {
   if (static_cast<unsigned char>(second) < 0x80 && (second | 0x20) != ((code[0] | 0x20) == 'o' ? 'n' : 'i')) return false;
   if ((code[0] | 0x20) == 'o') {
     // "On Error " read once for both of its endings where it is ASCII.
-    const Head head = AsciiHead(code, "On Error ");
+    const Head head = AsciiHead<"On Error ">(code);
     if (head == Head::No) return false;
     if (head == Head::Yes) {
       const std::string_view rest = code.substr(9);
-      return StartsWithNoCase(rest, "Resume") || StartsWithNoCase(rest, "Goto");
+      return StartsWithNoCase<"Resume">(rest) || StartsWithNoCase<"Goto">(rest);
     }
     return vb::IStartsWith(code, "On Error Resume") || vb::IStartsWith(code, "On Error Goto");
   }
-  if (!StartsWithNoCase(code, "Dim ")) return false;
+  if (!StartsWithNoCase<"Dim ">(code)) return false;
   const std::size_t name = code.find_first_not_of(' ', 4);
   return name != std::string_view::npos && code[name] != '\'';
 }

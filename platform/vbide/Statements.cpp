@@ -365,8 +365,14 @@ ProcedureMap MapProcedures(std::size_t n, const std::function<std::string_view(s
     // The indentation is passed over once here: every reading below skips leading blanks itself
     // and reads the same from the line's first character.
     std::size_t indent = 0;
-    for (std::uint64_t eight; indent + 8 <= line.size() && (std::memcpy(&eight, line.data() + indent, 8), eight == kEightBlanks);)
-      indent += 8;
+    for (std::uint64_t eight; indent + 8 <= line.size(); indent += 8) {
+      std::memcpy(&eight, line.data() + indent, 8);
+      // The first byte that is no blank ends the eight: a tab there is passed over below.
+      if (const std::uint64_t other = eight ^ kEightBlanks) {
+        indent += static_cast<std::size_t>(__builtin_ctzll(other)) / 8;
+        break;
+      }
+    }
     while (indent < line.size() && vb::IsBlankOrTab(line[indent])) ++indent;
     const std::string_view first = line.substr(indent);
     const Directive d = blocks.Apply(first);

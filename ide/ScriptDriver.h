@@ -106,8 +106,9 @@ class ScriptDriver : public vb::UserDriver {
   void Pump() override {
     if (pump_) pump_();
   }
-  // What DoEvents delivers besides timers (the window messages posted meanwhile).
-  void SetPump(std::function<void()> pump) { pump_ = std::move(pump); }
+  // What DoEvents delivers besides timers (the window messages posted meanwhile). A plain
+  // function: a long pass pumps once a line.
+  void SetPump(void (*pump)()) { pump_ = pump; }
 
   // The line being carried out (0 before the first).
   int CurrentLine() const { return current_; }
@@ -141,7 +142,7 @@ class ScriptDriver : public vb::UserDriver {
   int current_ = 0;
   bool lineFailed_ = false;
   bool connecting_ = false;
-  std::function<void()> pump_;
+  void (*pump_)() = nullptr;
   std::function<bool()> mayEnd_;
 };
 

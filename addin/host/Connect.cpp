@@ -337,6 +337,8 @@ void Connect::Put_DirtyProject_Into_IDE(const std::string& toolbarIndex, const s
 }
 
 void Connect::DeleteCommandBarControl(office::CommandBarControlRef& control) {
+  // A tool that was never placed has no control: nothing to delete, and no error to raise and pass over.
+  if (!control) return;
   vb::Try([&] { Obj(control).Delete(); });
 }
 

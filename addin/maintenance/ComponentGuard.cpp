@@ -14,8 +14,9 @@ ComponentFiles CheckComponentFiles(const vbide::VBComponent& component) {
   const std::string first = count >= 1 ? component.FileNames(1) : std::string();
   if (vb::Trim(first).empty()) return ComponentFiles::NeverSaved;
   if (count == 1 && !IsVBSourceFile(ExtensionOf(first))) return ComponentFiles::NotSource;
+  // The first name as read above: each name asked for again looks for the companion again.
   for (short i = 1; i <= count; ++i)
-    if (IsFileReadOnly(component.FileNames(i))) return ComponentFiles::ReadOnly;
+    if (IsFileReadOnly(i == 1 ? first : component.FileNames(i))) return ComponentFiles::ReadOnly;
   return ComponentFiles::Writable;
 }
 

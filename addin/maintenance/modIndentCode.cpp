@@ -125,6 +125,18 @@ std::size_t NextQuote(std::string_view text, std::size_t from) {
 // more than blanks follows it.
 enum class Then { None, Last, AndMore };
 Then ThenIn(std::string_view text) {
+  // Most statements hold neither a string nor a comment: their code is the text itself, and the
+  // word is looked for where a T stands.
+  if (!std::memchr(text.data(), '"', text.size()) && !std::memchr(text.data(), '\'', text.size())) {
+    const std::size_t n = text.size();
+    const auto is = [&](std::size_t k, char lower) { return (text[k] | 0x20) == lower; };
+    for (std::size_t p = 0; p + 4 <= n; ++p) {
+      if (!is(p, 't') || !is(p + 1, 'h') || !is(p + 2, 'e') || !is(p + 3, 'n')) continue;
+      if ((p > 0 && text[p - 1] != ' ') || (p + 4 < n && text[p + 4] != ' ')) continue;
+      return p + 4 < n && text.find_first_not_of(' ', p + 4) != std::string_view::npos ? Then::AndMore : Then::Last;
+    }
+    return Then::None;
+  }
   // The code as read: a blank, the characters outside strings up to an apostrophe, a blank.
   constexpr std::string_view kThen = " then ";
   std::size_t matched = 0;  // how much of " then " the code read last spells
@@ -159,7 +171,51 @@ Then ThenIn(std::string_view text) {
   return more ? Then::AndMore : Then::Last;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) { return vb::IStartsWith(text, prefix); }
+// The tables' words are ASCII: a text that is ASCII as far as the word reaches is compared byte
+// by byte, any other by the code page's rules.
+enum class Head { No, Yes, ByCodePage };
+
+// A word of the tables, as eight-byte pieces: its bytes with the letters in lower case, and the
+// 0x20 bit of each letter, which makes either case of a letter read as the lower.
+template <std::size_t N>
+struct AsciiWord {
+  static constexpr std::size_t kPieces = (N - 1 + 7) / 8;
+  char text[N]{};
+  std::array<std::uint64_t, kPieces> lower{}, letters{};
+  constexpr AsciiWord(const char (&word)[N]) {
+    for (std::size_t k = 0; k < N; ++k) text[k] = word[k];
+    for (std::size_t k = 0; k + 1 < N; ++k) {
+      const auto c = static_cast<unsigned char>(word[k]);
+      const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+      lower[k / 8] |= std::uint64_t{letter ? static_cast<unsigned char>(c | 0x20) : c} << (8 * (k % 8));
+      if (letter) letters[k / 8] |= std::uint64_t{0x20} << (8 * (k % 8));
+    }
+  }
+  static constexpr std::size_t size() { return N - 1; }
+  constexpr std::string_view View() const { return std::string_view(text, N - 1); }
+};
+
+// Whether the text begins with the word, either case of its letters: compared eight bytes at a
+// time while the text is ASCII as far as the word reaches, by the code page's rules otherwise.
+template <AsciiWord W>
+[[gnu::always_inline]] inline Head AsciiHead(std::string_view text) {
+  constexpr std::size_t n = W.size();
+  if (text.size() < n) return Head::ByCodePage;
+  bool same = true;
+  std::uint64_t high = 0;
+  for (std::size_t piece = 0; piece < W.kPieces; ++piece) {
+    std::uint64_t have = 0;
+    std::memcpy(&have, text.data() + 8 * piece, std::min<std::size_t>(8, n - 8 * piece));
+    same = same && (have | W.letters[piece]) == W.lower[piece];
+    high |= have & 0x8080808080808080ULL;
+  }
+  return high ? Head::ByCodePage : same ? Head::Yes : Head::No;
+}
+template <AsciiWord W>
+[[gnu::always_inline]] inline bool StartsWithNoCase(std::string_view text) {
+  const Head head = AsciiHead<W>(text);
+  return head == Head::ByCodePage ? vb::IStartsWith(text, W.View()) : head == Head::Yes;
+}
 
 // What a line above a Dim or On Error line says about it: "Dim" (a procedure title or end: the
 // declaration opens a body), "True" (code: indent it), "" (blank or another declaration: look on).
@@ -304,8 +360,9 @@ class Pass {
     // The statements, classified once the whole line is known, so that an If can tell whether a
     // statement follows its Then on the same line.
     std::size_t lastFilled = 0;
-    for (std::size_t k = 0; k < statements_.size(); ++k)
-      if (!vb::TrimView(Statement(body, k)).empty()) lastFilled = k + 1;
+    if (statements_.size() > 1)
+      for (std::size_t k = 0; k < statements_.size(); ++k)
+        if (Statement(body, k).find_first_not_of(' ') != std::string_view::npos) lastFilled = k + 1;
     for (std::size_t k = 0; k < statements_.size(); ++k) {
       Apply(Statement(body, k), k == 0, k + 1 < lastFilled);
       // The rest of a single-line If belongs to it: nothing there opens or closes a level.
@@ -701,8 +758,17 @@ bool IsDimOrOnErrorLine(std::string_view text) {
   // Do, Debug, DoEvents: a second letter that is neither's is told without the comparisons.
   const char second = code.size() > 1 ? code[1] : ' ';
   if (static_cast<unsigned char>(second) < 0x80 && (second | 0x20) != ((code[0] | 0x20) == 'o' ? 'n' : 'i')) return false;
-  if (StartsWithNoCase(code, "On Error Resume") || StartsWithNoCase(code, "On Error Goto")) return true;
-  if (!StartsWithNoCase(code, "Dim ")) return false;
+  if ((code[0] | 0x20) == 'o') {
+    // "On Error " read once for both of its endings where it is ASCII.
+    const Head head = AsciiHead<"On Error ">(code);
+    if (head == Head::No) return false;
+    if (head == Head::Yes) {
+      const std::string_view rest = code.substr(9);
+      return StartsWithNoCase<"Resume">(rest) || StartsWithNoCase<"Goto">(rest);
+    }
+    return vb::IStartsWith(code, "On Error Resume") || vb::IStartsWith(code, "On Error Goto");
+  }
+  if (!StartsWithNoCase<"Dim ">(code)) return false;
   const std::size_t name = code.find_first_not_of(' ', 4);
   return name != std::string_view::npos && code[name] != '\'';
 }
@@ -731,10 +797,12 @@ namespace {
 
 // The pass is one edit of the module: a change it refuses leaves the module as it was, and any
 // refusal but the read-only one (which the callers report) goes to the error window.
-void RunPass(vbide::CodeModule& cm, long firstLine, long lastLine, frmProgress* progress, std::string_view scope) {
+// tabWidth: the editor's, as the run read it when it began.
+void RunPass(vbide::CodeModule& cm, long firstLine, long lastLine, frmProgress* progress, std::string_view scope,
+             long tabWidth) {
   std::optional<vb::VbError> refused;
   vb::Try([&] {
-    mintTabWidth = GetVBTabWidth();
+    mintTabWidth = tabWidth;
     // An unfinished statement at the end of one module (or of a procedure's range) must not
     // shift the next pass: every pass starts with a clean slate.
     mblnLineContinued = false;
@@ -759,7 +827,7 @@ void Indent_Code_Module(vbide::CodeModule& cm, long firstLine, long lastLine, fr
                         std::string_view scope) {
   if (mblnIndenting) return;
   Busy busy;
-  RunPass(cm, firstLine, lastLine, progress, scope);
+  RunPass(cm, firstLine, lastLine, progress, scope, GetVBTabWidth());
 }
 
 bool Indent_Procedure(vbide::CodeModule& cm, long firstLine, long lastLine) {
@@ -794,6 +862,7 @@ bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, boo
   Busy busy;
   return vb::Guard(kModule, "CodeIndentProjectLevel", false, [&] {
     Setup_Indent_Keywords();
+    const long tabWidth = GetVBTabWidth();
     // A copy: the collection may change while the pass yields.
     const std::vector<std::shared_ptr<vbide::VBComponent>> components(project.VBComponents().begin(),
                                                                       project.VBComponents().end());
@@ -811,12 +880,14 @@ bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, boo
         progress->Refresh();
         vb::DoEvents();
       }
-      RunPass(cm, 1, cm.CountOfLines(), progress, "Project");
+      RunPass(cm, 1, cm.CountOfLines(), progress, "Project", tabWidth);
       if (showProgress && progress) {
         progress->Caption("Progress");
-        // a bar that is full already refuses with 380; the pass goes on
-        vb::IgnoreErrors({vb::vbErrInvalidPropertyValue},
-                         [&] { progress->prgProject.Value(progress->prgProject.Value() + 1); });
+        // A bar that is full already would refuse with 380; the pass goes on, and a project of
+        // more modules than the bar counts is not made to raise once a module.
+        vb::ProgressBar& bar = progress->prgProject;
+        if (bar.Value() + 1 <= bar.Max())
+          vb::IgnoreErrors({vb::vbErrInvalidPropertyValue}, [&] { bar.Value(bar.Value() + 1); });
         vb::DoEvents();
       }
     }

@@ -224,6 +224,23 @@ bool EndsProcedure(std::string_view line) {
   const char lead = line[first];
   if ((lead | 0x20) != 'e' && !(lead >= '0' && lead <= '9') && line.find(':', first) == std::string_view::npos)
     return false;
+  // A line that begins with a letter and holds no colon holds one statement, which starts there:
+  // End If, Exit Sub and the like are told by their first words. Most procedures end on a line
+  // that holds their End statement alone: nothing there to parse.
+  if ((lead | 0x20) == 'e' && line.find(':', first) == std::string_view::npos) {
+    if (!(first + 4 < line.size() && (line[first + 1] | 0x20) == 'n' && (line[first + 2] | 0x20) == 'd' &&
+          vb::IsBlankOrTab(line[first + 3])))
+      return false;
+    std::size_t w = first + 4, e = line.size();
+    while (w < e && vb::IsBlankOrTab(line[w])) ++w;
+    if (w + 1 < e && static_cast<unsigned char>(line[w]) < 0x80 && static_cast<unsigned char>(line[w + 1]) < 0x80) {
+      const char a = static_cast<char>(line[w] | 0x20), b = static_cast<char>(line[w + 1] | 0x20);
+      if (!((a == 's' && b == 'u') || (a == 'f' && b == 'u') || (a == 'p' && b == 'r'))) return false;
+    }
+    while (e > w && vb::IsBlankOrTab(line[e - 1])) --e;
+    const std::string_view word = line.substr(w, e - w);
+    if (vb::IEquals(word, "Sub") || vb::IEquals(word, "Function") || vb::IEquals(word, "Property")) return true;
+  }
   if (!MayEndProcedure(line)) return false;
   const CodeLine read = ReadCodeLine(line);
   for (const Span& st : read.statements) {
@@ -348,8 +365,14 @@ ProcedureMap MapProcedures(std::size_t n, const std::function<std::string_view(s
     // The indentation is passed over once here: every reading below skips leading blanks itself
     // and reads the same from the line's first character.
     std::size_t indent = 0;
-    for (std::uint64_t eight; indent + 8 <= line.size() && (std::memcpy(&eight, line.data() + indent, 8), eight == kEightBlanks);)
-      indent += 8;
+    for (std::uint64_t eight; indent + 8 <= line.size(); indent += 8) {
+      std::memcpy(&eight, line.data() + indent, 8);
+      // The first byte that is no blank ends the eight: a tab there is passed over below.
+      if (const std::uint64_t other = eight ^ kEightBlanks) {
+        indent += static_cast<std::size_t>(__builtin_ctzll(other)) / 8;
+        break;
+      }
+    }
     while (indent < line.size() && vb::IsBlankOrTab(line[indent])) ++indent;
     const std::string_view first = line.substr(indent);
     const Directive d = blocks.Apply(first);

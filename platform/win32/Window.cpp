@@ -73,6 +73,10 @@ struct State {
   }
 };
 
+// Whether a message waits in the queue: DoEvents asks once a line of a long pass, and most
+// times nothing does.
+constinit bool gPosted = false;
+
 State& S() {
   static State state;
   return state;
@@ -507,10 +511,13 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!FindOrFail(hwnd)) return FALSE;
   S().queue.push_back({hwnd, msg, wParam, lParam});
+  gPosted = true;
   return TRUE;
 }
 
-int PumpMessages() {
+namespace {
+
+[[gnu::noinline]] int DeliverPosted() {
   constexpr int kMostInOneCall = 100000;
   int delivered = 0;
   while (!S().queue.empty() && delivered < kMostInOneCall) {
@@ -520,8 +527,13 @@ int PumpMessages() {
     SendMessage(m.hwnd, m.msg, m.wParam, m.lParam);
     ++delivered;
   }
+  gPosted = !S().queue.empty();
   return delivered;
 }
+
+}  // namespace
+
+int PumpMessages() { return gPosted ? DeliverPosted() : 0; }
 
 // ---- focus, placement, keyboard ----
 

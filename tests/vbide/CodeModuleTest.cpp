@@ -71,6 +71,8 @@ TEST(EndsProcedure, TheEndStatementWhereverAStatementMayStart) {
       {"Case 1: x = \"a: b\": End Sub", true},                      {"End Select: End Sub", true},
       {"x = 1: Ending Sub", false}, {"Debug.Print \"x\" & End Sub", false},
       {"x = 1 ' a: End Sub", false},
+      {"End Sub ' done", true},    {"End\tFunction\t", true},      {"End Subx", false},
+      {"End Sub x", false},        {"Ending", false},              {"End  Sub  ", true},
   };
   for (const auto& c : cases) EXPECT_EQ(code::EndsProcedure(c.line), c.ends) << c.line;
 }

@@ -36,8 +36,13 @@ struct ClockState {
   long long earliest = LLONG_MIN;
 };
 
+// The state once it is made: no timer runs before that, and a DoEvents a line reads it without
+// the guard of a function's static.
+constinit std::atomic<ClockState*> gState{nullptr};
+
 ClockState& State() {
   static ClockState state;
+  [[maybe_unused]] static const bool noted = (gState.store(&state, std::memory_order_release), true);
   return state;
 }
 
@@ -182,11 +187,11 @@ TimerId StartTimer(long intervalMs, std::function<void()> tick) {
 void StopTimer(TimerId id) { State().timers.erase(id); }
 
 void DoEvents() {
-  // Without a timer there is nothing to run, and no need to read the clock.
-  auto& s = State();
-  if (!s.timers.empty()) {
-    const long long now = TickMs();
-    if (now >= s.earliest) RunDueTimers(now);
+  // Without a timer there is nothing to run, and no need to read the clock. A long pass yields
+  // once a line: the state is read without the guard of State's static, and once.
+  if (ClockState* s = gState.load(std::memory_order_acquire); s && !s->timers.empty()) {
+    const long long now = s->virtualClock ? s->virtualMs : Machine().steadyMs();
+    if (now >= s->earliest) RunDueTimers(now);
   }
   Driver().Pump();
 }

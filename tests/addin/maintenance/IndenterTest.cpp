@@ -254,6 +254,9 @@ TEST(IsDimOrOnErrorLine, TheFirstWordsOfTheCodeBeforeItsComment) {
       {"\tDim x", false},               {"' Dim x", false},                 {"    Dim s: s = \"'\"", true},
       {"DIM x", true},                  {"  ON ERROR RESUME NEXT", true},   {"Debug.Print x", false},
       {"DoEvents", false},              {"Onion = 1", false},               {"O", false},
+      {"On Error Goto", true},          {"On Errorx GoTo 0", false},        {"On Error\tGoTo 0", false},
+      {"On Error Resum", false},        {"On Error R\xE9sume Next", false}, {"Dim \xE9t As Long", true},
+      {"Dim@x", false},                 {"On Error GoT", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsDimOrOnErrorLine(c.line), c.is) << c.line;
 }

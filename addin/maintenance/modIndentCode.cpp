@@ -209,6 +209,9 @@ template <AsciiWord W>
     same = same && (have | W.letters[piece]) == W.lower[piece];
     high |= have & 0x8080808080808080ULL;
   }
+  // A byte above ASCII right behind the word may be a mark of its last character (a grave in
+  // 1258, a voiced-sound mark in 932): then the word is not there, as the code page tells.
+  if (same && text.size() > n && static_cast<unsigned char>(text[n]) >= 0x80) return Head::ByCodePage;
   return high ? Head::ByCodePage : same ? Head::Yes : Head::No;
 }
 template <AsciiWord W>

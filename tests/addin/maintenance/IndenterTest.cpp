@@ -9,6 +9,7 @@
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/frmProgress.h"
 #include "maintenance/modIndentCode.h"
+#include "support/CodePageInForce.h"
 #include "vbrt/files/Paths.h"
 
 namespace qv::test {
@@ -259,6 +260,24 @@ TEST(IsDimOrOnErrorLine, TheFirstWordsOfTheCodeBeforeItsComment) {
       {"Dim@x", false},                 {"On Error GoT", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsDimOrOnErrorLine(c.line), c.is) << c.line;
+}
+
+// In a page with marks a mark right behind a word is its last character's: the word is not there
+// ("Resume" with a grave on its e, a Dim whose blank carries a voiced-sound mark).
+TEST(IsDimOrOnErrorLine, AMarkRightBehindTheWordsIsTheirs) {
+  const struct {
+    int codePage;
+    const char* line;
+    bool is;
+  } cases[] = {
+      {1258, "On Error Resume\xCC Next", false}, {1258, "On Error Goto\xCC", false}, {1258, "Dim \xCC" "a", false},
+      {1258, "On Error Resume Next", true},       {1258, "Dim \xE0 As Long", true},   {932, "Dim \xDE" "a", false},
+      {932, "On Error GoTo\xDE 0", false},        {932, "Dim \xB1 As Long", true},    {1252, "Dim \xDE" "a", true},
+  };
+  for (const auto& c : cases) {
+    const qvtest::CodePageInForce page(c.codePage);
+    EXPECT_EQ(IsDimOrOnErrorLine(c.line), c.is) << c.codePage << ": " << c.line;
+  }
 }
 
 TEST_F(IndenterTest, AnUnfinishedStatementDoesNotShiftTheNextPass) {

@@ -405,14 +405,25 @@ class Resolver {
     // before anything else of that spelling, a FIFO or a device another program left: only a name
     // written exactly as the project writes it is taken for whatever it is.
     const bool last = index + 1 == parts_.size();
-    const std::vector<std::string> entries = EntriesSpelling(folder, part);
-    for (const bool plainPass : {true, false})
-      for (const std::string& name : entries) {
-        const fs::file_status status = fs::status(current / name, ec);
-        if (ec || !fs::exists(status)) continue;
-        const bool plain = last ? fs::is_regular_file(status) : fs::is_directory(status);
-        if (plain == plainPass && follow(name)) return true;
-      }
+    const auto spelledAnyWay = [&](std::string_view spelling) {
+      const std::vector<std::string> entries = EntriesSpelling(folder, spelling);
+      for (const bool plainPass : {true, false})
+        for (const std::string& name : entries) {
+          const fs::file_status status = fs::status(current / name, ec);
+          if (ec || !fs::exists(status)) continue;
+          const bool plain = last ? fs::is_regular_file(status) : fs::is_directory(status);
+          if (plain == plainPass && follow(name)) return true;
+        }
+      return false;
+    };
+    if (spelledAnyWay(part)) return true;
+    // Windows drops the dots and blanks that end a path's last name ("modMain.bas." opens
+    // modMain.bas), so a project that writes them names the file without them; a host path is
+    // taken as the host spells it.
+    if (last && !hostSpelled_) {
+      const std::size_t kept = part.find_last_not_of(". ");
+      if (kept != std::string_view::npos && kept + 1 < part.size() && spelledAnyWay(part.substr(0, kept + 1))) return true;
+    }
     return Walk(current / Spelled(part), index + 1, onDisk, false);
   }
 

@@ -458,7 +458,8 @@ void VBComponent::LoadFromFile(const fs::path& file, std::optional<std::chrono::
   vb::ByteBuffer bytes;
   vb::FileStamp stamp;
   try {
-    bytes = vb::ReadFileBuffer(file, stamp, readsWait);
+    // A file the module could not hold is refused before memory is set aside for it.
+    bytes = vb::ReadFileBuffer(file, stamp, readsWait, detail::LineStore::Bounds().cap);
   } catch (vb::VbError& e) {
     e.Source = kSource;
     throw;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ namespace {
 
 using testing::OwnFixtures;
 using testing::TempCopy;
+namespace fs = std::filesystem;
 
 // What the module should hold: its lines, and whether the last one has no line break after it.
 struct Model {
@@ -494,6 +497,39 @@ TEST_F(LineStorageTest, AModuleLargerThanTheCapIsRefusedAsItLoadsOrReloads) {
   EXPECT_EQ(reloaded->Number, vb::vbErrOutOfMemory) << reloaded->Description;
   Check(*component, model, "after the refused reload");
   EXPECT_FALSE(component->IsDirty());
+}
+
+// A file larger than a module can hold is refused by its size (error 7, naming it and its size)
+// before memory is set aside for it or a byte of it is read: a sparse file of zeros is not read
+// whole to be taken for UTF-16 text, and one of the cap's size exactly still opens.
+TEST_F(LineStorageTest, AFileLargerThanAModuleCanHoldIsRefusedUnread) {
+  Model model;
+  model.lines = {"' one line"};
+  Open(model);
+  const fs::path file = copy / "modLarge.bas";
+  const SmallStore store(model.File().size());
+  for (const bool zeros : {true, false}) {
+    SCOPED_TRACE(zeros ? "a sparse file of zeros" : "a text file");
+    std::error_code ec;
+    fs::remove(file, ec);
+    if (zeros) {
+      std::ofstream(file, std::ios::binary).close();
+      fs::resize_file(file, 1 << 20);
+    } else {
+      Model large = model;
+      large.lines.push_back("' and one more");
+      vb::WriteFileAtomic(file, large.File());
+    }
+    const auto size = fs::file_size(file);
+    const auto loaded = vb::Try([&] { vbe.VBProjects().Item(1)->VBComponents().Import(vb::PathText(file)); });
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->Number, vb::vbErrOutOfMemory);
+    EXPECT_EQ(loaded->Description, "Out of memory: " + file.string() + " is " + std::to_string(size) +
+                                       " bytes, more than the " + std::to_string(model.File().size()) +
+                                       " it can be read into");
+  }
+  model.name = "modAtCap";  // a name of as many letters: a file of the cap's size
+  EXPECT_EQ(Open(model)->CodeModule()->Line(1), "' one line");
 }
 
 // An outer edit taken back takes back what an inner one committed, leaves another module's change

@@ -124,6 +124,26 @@ TEST_F(PathLookupTest, ANameIsFoundInAnyCaseFormAndEncoding) {
   EXPECT_FALSE(SameNameFolded("M\xF3" "dulo.bas", "Modulo.bas")) << "an accent is not dropped";
 }
 
+// Windows drops the dots and blanks that end a path's last name: a project that writes them names
+// the file without them, in any case; a file whose name on disk has them is still the one written.
+TEST_F(PathLookupTest, DotsAndBlanksEndingTheLastNameAreDroppedAsWindowsDropsThem) {
+  const struct {
+    const char* onDisk;
+    const char* written;
+  } cases[] = {
+      {"modDot.bas", "modDot.bas."},
+      {"modBlank.bas", "MODBLANK.BAS. ."},
+      {"sub/modIn.bas", "sub\\modIn.bas.."},
+      {"keep.bas.", "keep.bas."},
+  };
+  fs::create_directories(root / "sub");
+  Put(root / "keep.bas");
+  for (const auto& c : cases) {
+    Put(root / c.onDisk);
+    EXPECT_EQ(HostPath(c.written, root), root / c.onDisk) << c.written;
+  }
+}
+
 // A name of the code page can read as UTF-8 too: ﾃｽﾄ表 (C3 BD C4 95 5C in 932) as "ýĕ\", ﾃ表 (C3 95
 // 5C) as "Õ\"; its "\" is the second byte of 表, no folder step, whether the disk spells the name in
 // UTF-8 or as the code page's bytes. A host name that VB text keeps as UTF-8 (テ, E3 83 86) before a

@@ -640,6 +640,37 @@ TEST_F(SafeWriteTest, AWriteInPlaceUnderWayKeepsOtherSessionsOffTheFile) {
   EXPECT_TRUE(Waiting().empty());
 }
 
+// An open with no record of the save under way (another user's, or this user's under another
+// home) of a module of two names waits for that save as its own user's open does: the module is
+// neither refused as cut short nor stripped of the save's mark while the save writes it.
+TEST_F(SafeWriteTest, AnOpenWithoutTheRecordWaitsForAWriteInPlaceUnderWay) {
+  const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
+  Put(app, kOld);
+  fs::create_hard_link(app, other);
+  qvtest::SessionHalfWay first([&] { WriteFileAtomic(app, kNew); });
+  ASSERT_TRUE(first.Started());
+  fs::create_directories(root / "elsewhere");
+  ::setenv("XDG_DATA_HOME", (root / "elsewhere").c_str(), 1);
+  WaitForOtherSavesUpTo(std::chrono::milliseconds(100));
+  const LeftWrites left = FinishWritesLeftFor({app});
+  std::string refusal;
+  if (left.held.empty() && left.failed.empty())
+    ErrorOf([&] {
+      FileStamp stamp;
+      ReadFileBytes(app, stamp, left.readsWait);
+    }, &refusal);
+  else if (!left.held.empty())
+    refusal = left.held[0].error.Description;
+  const bool markStayed = fs::exists(root / "App" / ".modS.bas.qvcut");
+  WaitForOtherSavesUpTo(std::chrono::minutes(1));
+  EXPECT_EQ(first.Finish(), 0);
+  EXPECT_EQ(refusal, "Path/File access error: " + app.string() +
+                         " is being saved by another session and was not opened; open it again once that save is done");
+  EXPECT_TRUE(markStayed);
+  EXPECT_EQ(Get(other), kNew);
+  EXPECT_EQ(Names(root / "App"), std::vector<std::string>{"modS.bas"});
+}
+
 // One wait for the whole of an open, however its reads nest (a project's read within a group's
 // open): two files, each held half-way through another session's save, cost the open the limit
 // once in all, and both are refused.

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -404,14 +405,25 @@ class Resolver {
     // before anything else of that spelling, a FIFO or a device another program left: only a name
     // written exactly as the project writes it is taken for whatever it is.
     const bool last = index + 1 == parts_.size();
-    const std::vector<std::string> entries = EntriesSpelling(folder, part);
-    for (const bool plainPass : {true, false})
-      for (const std::string& name : entries) {
-        const fs::file_status status = fs::status(current / name, ec);
-        if (ec || !fs::exists(status)) continue;
-        const bool plain = last ? fs::is_regular_file(status) : fs::is_directory(status);
-        if (plain == plainPass && follow(name)) return true;
-      }
+    const auto spelledAnyWay = [&](std::string_view spelling) {
+      const std::vector<std::string> entries = EntriesSpelling(folder, spelling);
+      for (const bool plainPass : {true, false})
+        for (const std::string& name : entries) {
+          const fs::file_status status = fs::status(current / name, ec);
+          if (ec || !fs::exists(status)) continue;
+          const bool plain = last ? fs::is_regular_file(status) : fs::is_directory(status);
+          if (plain == plainPass && follow(name)) return true;
+        }
+      return false;
+    };
+    if (spelledAnyWay(part)) return true;
+    // Windows drops the dots and blanks that end a path's last name ("modMain.bas." opens
+    // modMain.bas), so a project that writes them names the file without them; a host path is
+    // taken as the host spells it.
+    if (last && !hostSpelled_) {
+      const std::size_t kept = part.find_last_not_of(". ");
+      if (kept != std::string_view::npos && kept + 1 < part.size() && spelledAnyWay(part.substr(0, kept + 1))) return true;
+    }
     return Walk(current / Spelled(part), index + 1, onDisk, false);
   }
 
@@ -674,12 +686,25 @@ int OpenToRead(const fs::path& path, struct stat& st, std::optional<std::chrono:
 // Reads the open file to its end into `bytes`, which `room(n)` makes hold at least n bytes (those
 // read so far kept). The first read asks for one byte more than the size the system gave: a file
 // of that size is then read whole in one call, its end known by the short read.
+// A file of more than `largest` bytes, by its size or as it grows while read, is refused.
+[[noreturn]] void TooLargeToRead(int fd, const fs::path& path, std::size_t size, std::size_t largest) {
+  ::close(fd);
+  Raise(vbErrOutOfMemory, {},
+        "Out of memory: " + ShownPath(path) + " is " + std::to_string(size) + " bytes, more than the " +
+            std::to_string(largest) + " it can be read into");
+}
+
 template <class Room>
-std::size_t ReadToEnd(int fd, const fs::path& path, std::size_t expected, Room room) {
-  std::size_t got = 0, asked = expected + 1;
+std::size_t ReadToEnd(int fd, const fs::path& path, std::size_t expected, Room room,
+                      std::size_t largest = std::numeric_limits<std::size_t>::max() - 1) {
+  if (expected > largest) TooLargeToRead(fd, path, expected, largest);
+  std::size_t got = 0, asked = std::min(expected, largest) + 1;
   char* data = room(asked);
   for (;;) {
-    if (got == asked) data = room(asked += 65536);  // the file grew since fstat
+    if (got == asked) {  // the file grew since fstat
+      if (got > largest) TooLargeToRead(fd, path, got, largest);
+      data = room(asked = std::min(asked + 65536, largest + 1));
+    }
     const ssize_t n = ::read(fd, data + got, asked - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -722,16 +747,24 @@ std::string ReadFileBytes(const fs::path& path, FileStamp& stamp, std::optional<
 ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp) { return ReadFileBuffer(path, stamp, std::nullopt); }
 
 ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp, std::optional<std::chrono::steady_clock::time_point> until) {
+  return ReadFileBuffer(path, stamp, until, std::numeric_limits<std::size_t>::max() - 1);
+}
+
+ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp, std::optional<std::chrono::steady_clock::time_point> until,
+                          std::size_t largest) {
   struct stat st {};
   const int fd = OpenToRead(path, st, until);
   stamp = StampOfStat(st);
   ByteBuffer bytes;
-  bytes.resize(ReadToEnd(fd, path, static_cast<std::size_t>(st.st_size), [&](std::size_t n) {
-    ByteBuffer more(n);  // only once the room before is full: every byte of it is read
-    if (bytes.capacity() != 0) std::memcpy(more.data(), bytes.data(), bytes.capacity());
-    bytes = std::move(more);
-    return bytes.data();
-  }));
+  bytes.resize(ReadToEnd(
+      fd, path, static_cast<std::size_t>(st.st_size),
+      [&](std::size_t n) {
+        ByteBuffer more(n);  // only once the room before is full: every byte of it is read
+        if (bytes.capacity() != 0) std::memcpy(more.data(), bytes.data(), bytes.capacity());
+        bytes = std::move(more);
+        return bytes.data();
+      },
+      largest));
   return bytes;
 }
 

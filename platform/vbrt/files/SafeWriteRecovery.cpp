@@ -591,14 +591,13 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     for (const auto& file : candidates) FinishRecordsOf(file, wait, flat, held, refused, recorded, linked, left, anyRecord);
   } else {
     // No save was cut short: only a file of more than one name is written in place, and the read
-    // of each given file, which looks at it anyway, waits for such a save itself and judges the
-    // mark the file carries (readsWait, detail::WaitToRead). A companion is not read now: one of
-    // more names is waited for here, its names known and its mark judged below.
-    std::set<fs::path> givenItself;
-    for (const auto& file : files) givenItself.insert(FolderOf(file) / file.filename());
+    // of each given file waits for a save that begins after this look itself (readsWait,
+    // detail::WaitToRead). One of more names is waited for here all the same, given or companion:
+    // the mark beside it, judged below, is that of a save still writing it, never of one cut short,
+    // until that save is done.
     for (const auto& file : candidates) {
       struct stat st {};
-      if (givenItself.contains(file) || ::stat(file.c_str(), &st) != 0 || st.st_nlink < 2) continue;
+      if (::stat(file.c_str(), &st) != 0 || st.st_nlink < 2) continue;
       if (!FreeOfOtherSaves(file, wait)) held.insert(file);
       FinishRecordsOf(file, wait, flat, held, refused, recorded, linked, left, anyRecord);
     }

@@ -323,7 +323,9 @@ struct BatchAccess {
         replaced.emplace(to.st.st_dev, to.st.st_ino);
       else if (!fresh && ::lstat(to.target.c_str(), &at) == 0)  // a link the write replaces
         replaced.emplace(at.st_dev, at.st_ino);
-      currentBatch->renames_.push_back({path, std::move(a.temp), std::move(to.target), a.device, fresh, a.held, read,
+      // Most files are written at the name given: their name is kept once.
+      fs::path target = to.target.native() == path.native() ? fs::path() : std::move(to.target);
+      currentBatch->renames_.push_back({path, std::move(a.temp), std::move(target), a.device, fresh, a.held, read,
                                         std::move(a.told), {a.written.Device, a.written.Inode}, replaced});
       return a.written;
     }
@@ -386,9 +388,9 @@ void WriteBatch::Commit() {
     files.reserve(pending.size());
     for (const Rename& p : pending) {
       std::error_code ec;
-      std::string target = WholeName(p.target, ec);
+      std::string target = WholeName(p.Target(), ec);
       // Written beside a name already whole, the temporary file's name is whole too.
-      std::string temp = target == p.target.native() ? p.temp.native() : WholeName(p.temp, ec);
+      std::string temp = target == p.Target().native() ? p.temp.native() : WholeName(p.temp, ec);
       files.push_back({std::move(target), std::move(temp), p.written, p.replaced});
     }
     record.emplace(files);
@@ -421,7 +423,7 @@ void WriteBatch::Commit() {
   std::vector<std::size_t> of;
   for (std::size_t i = 0; i < pending.size(); ++i)
     if (ready[i]) {
-      placing.push_back({pending[i].temp, pending[i].target, pending[i].path, pending[i].fresh, pending[i].read, std::nullopt});
+      placing.push_back({pending[i].temp, pending[i].Target(), pending[i].path, pending[i].fresh, pending[i].read, std::nullopt});
       of.push_back(i);
     }
   PutAllInPlace(placing);
@@ -432,14 +434,14 @@ void WriteBatch::Commit() {
       continue;
     }
     placed.push_back(i);
-    if (std::find(folders.begin(), folders.end(), FolderName(pending[i].target)) == folders.end())
-      folders.push_back(FolderName(pending[i].target));
+    if (std::find(folders.begin(), folders.end(), FolderName(pending[i].Target())) == folders.end())
+      folders.push_back(FolderName(pending[i].Target()));
   }
   for (const auto& folder : folders) {
     const int failure = SyncFolder(folder);
     if (!failure) continue;
     for (std::size_t i : placed)
-      if (FolderName(pending[i].target) == folder) fail(pending[i], WriteError(failure, pending[i].path));
+      if (FolderName(pending[i].Target()) == folder) fail(pending[i], WriteError(failure, pending[i].path));
   }
   for (std::size_t i : placed)
     if (pending[i].told && !Failed(pending[i].path)) fail(pending[i], *pending[i].told);

@@ -1,6 +1,7 @@
 #include "SharedFiles.h"
 
 #include <algorithm>
+#include <map>
 
 #include "VBComponent.h"
 #include "VBProject.h"
@@ -11,9 +12,16 @@ namespace vbide::detail {
 namespace fs = std::filesystem;
 
 SharedFiles::SharedFiles(const std::vector<std::shared_ptr<VBProject>>& projects) {
+  std::size_t files = 0;
+  for (const auto& p : projects) files += 1 + static_cast<std::size_t>(p->VBComponents().Count());
+  copies_.reserve(files);
+  group_.reserve(files);
+  byIdentity_.reserve(files);
+  byState_.reserve(files);
+  byName_.reserve(files);
   for (const auto& p : projects) {
-    Add({p.get(), p->ProjectFileChanged(), p->HostFile(), p->DiskStamp(), p->DiskPrint()});
-    for (const auto& c : p->VBComponents()) Add({c.get(), c->IsDirty(), c->HostFile(), c->DiskStamp(), c->DiskPrint()});
+    Add({p.get(), p->ProjectFileChanged(), &p->HostFile(), p->DiskStamp(), &p->DiskPrint()});
+    for (const auto& c : p->VBComponents()) Add({c.get(), c->IsDirty(), &c->HostFile(), c->DiskStamp(), &c->DiskPrint()});
   }
   // Only the files loaded more than once are looked at; almost every file is loaded once.
   std::vector<std::size_t> sizes(copies_.size());
@@ -29,7 +37,7 @@ SharedFiles::SharedFiles(const std::vector<std::shared_ptr<VBProject>>& projects
     const bool anyCurrent = std::any_of(copies.begin(), copies.end(), [](const Copy* c) { return c->current; });
     if (changed > 1 || (changed == 1 && !(*writer)->current && anyCurrent)) {
       refused_.emplace_back(vb::vbErrPathFileAccess, "VBE",
-                            "Path/File access error: " + vb::ShownPath(copies.front()->file) +
+                            "Path/File access error: " + vb::ShownPath(*copies.front()->file) +
                                 " is loaded more than once and was changed in more than one of its copies; it was not saved");
       writer = copies.end();
     } else if (changed == 0) {
@@ -53,7 +61,7 @@ std::size_t SharedFiles::Group(std::size_t copy) {
 // A copy joins the copies that share with it the name of its file (after links), the state of
 // the file it read or last wrote, or the file now at its name.
 void SharedFiles::Add(Copy copy) {
-  if (copy.file.empty() || !copy.stamp) return;  // never on disk: no other copy can share it yet
+  if (copy.file->empty() || !copy.stamp) return;  // never on disk: no other copy can share it yet
   const std::size_t index = copies_.size();
   group_.push_back(index);
   auto join = [&](std::size_t other) {
@@ -64,17 +72,23 @@ void SharedFiles::Add(Copy copy) {
     auto [it, fresh] = map.emplace(std::move(key), index);
     if (!fresh) join(it->second);
   };
-  fs::path name = copy.file;
-  try {
-    name = vb::FollowLinks(copy.file);
-  } catch (const vb::VbError&) {  // a loop of links: the name as given
+  fs::path followed;
+  if (vb::IsLink(*copy.file)) {
+    try {
+      followed = vb::FollowLinks(*copy.file);
+    } catch (const vb::VbError&) {  // a loop of links: the name as given
+    }
   }
-  share(byName_, fs::absolute(name).lexically_normal().native());
+  const fs::path& name = followed.empty() ? *copy.file : followed;
+  std::error_code ec;
+  std::string whole = vb::WholeName(name, ec);
+  if (ec) throw fs::filesystem_error("cannot make absolute path", name, ec);
+  share(byName_, std::move(whole));
   share(byState_, std::tuple{copy.stamp->Device, copy.stamp->Inode, copy.stamp->Size, copy.stamp->Modified});
-  const std::optional<vb::FileStamp> now = vb::StampOf(copy.file);
-  if (now) share(byIdentity_, std::pair{now->Device, now->Inode});
+  const std::optional<vb::FileStamp> now = vb::StampOf(*copy.file);
+  if (now) share(byIdentity_, std::tuple{now->Device, now->Inode});
   std::optional<vb::FileStamp> stamp = copy.stamp;
-  copy.current = now && StillAsLeft(copy.file, stamp, copy.print);
+  copy.current = now && (now == stamp || StillAsLeft(*copy.file, stamp, *copy.print));
   copies_.push_back(std::move(copy));
 }
 

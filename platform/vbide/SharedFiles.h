@@ -16,11 +16,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <set>
+#include <string>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,8 @@ namespace detail {
 // stamp it has now is taken where only the stamp changed.
 inline bool StillAsLeft(const std::filesystem::path& file, std::optional<vb::FileStamp>& stamp,
                         const std::optional<vb::TextPrint>& print) {
+  // The stamp tells of nearly every file at once, without a copy of the print to compare.
+  if (stamp && vb::StampOf(file) == stamp) return true;
   vb::AsRead read{stamp, print};
   if (!vb::StillAsRead(file, read)) return false;
   stamp = read.stamp;
@@ -110,23 +114,36 @@ class SharedFiles {
   const std::vector<vb::VbError>& Refused() const { return refused_; }
 
  private:
+  // Looked at while the copies are gathered alone: the names and prints are the copies' own.
   struct Copy {
     const void* owner;
     bool changed;
-    std::filesystem::path file;
-    std::optional<vb::FileStamp> stamp;  // the file as this copy last read or wrote it
-    std::optional<vb::TextPrint> print;  // the text that was
-    bool current = false;                // the file on disk is still that
+    const std::filesystem::path* file;
+    std::optional<vb::FileStamp> stamp;         // the file as this copy last read or wrote it
+    const std::optional<vb::TextPrint>* print;  // the text that was
+    bool current = false;                       // the file on disk is still that
+  };
+  // A key of numbers, hashed by its parts.
+  struct NumbersHash {
+    template <class... N>
+    std::size_t operator()(const std::tuple<N...>& key) const {
+      return std::apply([](auto... n) {
+        std::size_t h = 0;
+        ((h = (h ^ std::hash<unsigned long long>()(static_cast<unsigned long long>(n))) * 0x100000001B3ULL), ...);
+        return h;
+      }, key);
+    }
   };
   void Add(Copy copy);
   std::size_t Group(std::size_t copy);  // the first copy of its file
 
   std::vector<Copy> copies_;
   std::vector<std::size_t> group_;  // for each copy, one of its file's copies, up to the first
-  std::map<std::pair<unsigned long long, unsigned long long>, std::size_t> byIdentity_;  // found now
-  std::map<std::tuple<unsigned long long, unsigned long long, long long, long long>, std::size_t> byState_;  // read
-  std::map<std::string, std::size_t> byName_;  // the name after links, absolute and normal
-  std::set<const void*> left_;
+  std::unordered_map<std::tuple<unsigned long long, unsigned long long>, std::size_t, NumbersHash> byIdentity_;  // found now
+  std::unordered_map<std::tuple<unsigned long long, unsigned long long, long long, long long>, std::size_t, NumbersHash>
+      byState_;                                           // read
+  std::unordered_map<std::string, std::size_t> byName_;  // the name after links, absolute and normal
+  std::unordered_set<const void*> left_;
   std::vector<vb::VbError> refused_;
 };
 

@@ -756,7 +756,10 @@ void VBComponent::Save(bool everything) {
     disk_ = fresh ? vb::WriteNewFile(file_, text) : vb::WriteFileAtomic(file_, text, detail::AsReadOf(disk_, diskText_));
     const bool asRead = readPrint_ && readPrintOf_ == code_->lines_.SourceMade() &&
                         text.data() == code_->lines_.Source().data() && text.size() == readPrint_->Size;
-    diskText_ = asRead ? readPrint_ : vb::PrintOf(text);
+    if (!asRead)
+      diskText_ = vb::PrintOf(text);
+    else if (diskText_ != readPrint_)
+      diskText_ = readPrint_;
   } catch (const vb::VbError& e) {
     if (!fresh) detail::TakeStampAfterFailedWrite(file_, e, disk_, diskText_);
     throw;

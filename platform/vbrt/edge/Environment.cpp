@@ -22,7 +22,9 @@ namespace vb {
 // Joined as text and read as a path once: every file a save replaces asks for its folder of
 // records, and each step of a path's own joining parses the whole path again. `name` is one plain
 // part; the separator goes in as the path's own joining puts it.
-std::filesystem::path UserDataFolder() {
+std::filesystem::path UserDataFolder() { return UserDataFolderName(); }
+
+std::string UserDataFolderName() {
   auto join = [](std::string& path, std::string_view name) {
     if (!path.empty() && path.back() != '/') path += '/';
     path += name;

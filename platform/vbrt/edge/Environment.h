@@ -25,6 +25,8 @@ std::string ComputerName();
 // (mode 0700) where it is missing. Its users check it is the user's own before they trust it
 // (PrivatePlaceRefusal).
 std::filesystem::path UserDataFolder();
+// The same as text, for callers that join names to it for each file of a save.
+std::string UserDataFolderName();
 // Why a folder or file that holds the user's settings or records must not be used: it belongs to
 // another user, or others may write it (a folder, a link), as ssh refuses a key file others can
 // change; empty when it is the user's own, or is not there. `what` names it for the person

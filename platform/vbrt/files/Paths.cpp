@@ -650,6 +650,20 @@ FileStamp StampOfStat(const struct stat& st) {
           static_cast<long long>(st.st_size), Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
 }
 
+std::string WholeName(const fs::path& path, std::error_code& ec) {
+  ec.clear();
+  const std::string& name = path.native();
+  // Whole already: from the root, with no empty, "." or ".." part and no separator at the end.
+  bool whole = name.size() > 1 && name.front() == '/' && name.back() != '/';
+  for (std::size_t at = 0; whole && at != std::string::npos; at = name.find('/', at + 1)) {
+    const char* part = name.data() + at + 1;
+    const std::size_t left = name.size() - at - 1;  // more than 0: the name ends in no separator
+    whole = part[0] != '/' && !(part[0] == '.' && (left == 1 || part[1] == '/' || (part[1] == '.' && (left == 2 || part[2] == '/'))));
+  }
+  if (whole) return name;
+  return fs::absolute(path, ec).lexically_normal().native();
+}
+
 std::optional<FileStamp> StampOf(const fs::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;

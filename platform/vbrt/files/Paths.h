@@ -100,6 +100,11 @@ void SetReadOnly(const TextNotPath auto&, auto&&...) = delete;  // a name on dis
 std::string WriteRefusal(const fs::path& path);
 void WriteRefusal(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 
+// The name made absolute (from the working folder) and lexically normal, as text, as records and
+// the look for a file loaded twice compare names; `ec` takes why the working folder could not be
+// had. A name already so (nearly every name a project holds) is taken as it stands, unparsed.
+std::string WholeName(const fs::path& path, std::error_code& ec);
+
 // One state of a file on disk, told from another without reading it: which file (device and
 // inode, so that two names of one file have one stamp), its size, when it was last written and
 // when it last changed in any way (its ctime, which no program can set back, as one can the time

@@ -102,9 +102,11 @@ Destination DestinationOf(const fs::path& path, bool fresh) {
   struct stat& st = to.st;
   if (fresh && ::lstat(path.c_str(), &st) == 0) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + ShownPath(path));
   to.target = fresh ? path : WriteTarget(path);
-  std::error_code ec;
-  fs::path folder = FolderOf(to.target);
-  if (!fs::is_directory(folder, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + ShownPath(folder));
+  struct stat in {};
+  const std::size_t slash = detail::FolderEnds(to.target.native());
+  if (slash == std::string::npos ? !fs::is_directory(FolderOf(to.target))
+                                 : ::stat(to.target.native().substr(0, slash).c_str(), &in) != 0 || !S_ISDIR(in.st_mode))
+    Raise(vbErrPathNotFound, {}, "Path not found: " + ShownPath(FolderOf(to.target)));
   // A link that stays the target is replaced as it stands: what it points at is no file of ours.
   to.existed = !fresh && !IsLink(to.target) && ::stat(to.target.c_str(), &st) == 0;
   if (to.existed && (st.st_mode & S_IWUSR) == 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(path));
@@ -148,11 +150,12 @@ Aside WriteAside(const Destination& to, const fs::path& path, std::string_view b
   // one takes the mode every program's new file takes (0666 less the umask, or what the folder's
   // default access list gives), which the system sets as it is made.
   int fd = -1, why = 0;
-  MakeRemovedOnEndingSignal([&] {
+  fs::path listed = MakeRemovedOnEndingSignal([&] {
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, existed ? 0600 : 0666);
     why = errno;
-    return fd < 0 ? fs::path() : temp;
+    return fd < 0 ? fs::path() : std::move(temp);
   });
+  if (fd >= 0) temp = std::move(listed);
   if (fd < 0) RaiseFolderRefusal(why, path, detail::FolderOf(temp));
   int held = HoldLock(fd);
   int failure = 0;  // the system's reason for the first step that failed
@@ -233,6 +236,7 @@ void PutAllInPlace(std::vector<Placing>& files) {
       locking.push_back(i);
     }
   const detail::LockedFiles locks = detail::LockAllToReplace(toLock);
+  const std::string filesFolder = detail::FilesFolderName();
   // A file gone since it was read is written anew only while nothing has the name (a link that
   // leads nowhere now is replaced as it stands).
   std::vector<bool> anew(files.size(), false);
@@ -269,7 +273,7 @@ void PutAllInPlace(std::vector<Placing>& files) {
                               : detail::IdentityAt(AT_FDCWD, file.target.c_str(), AT_SYMLINK_NOFOLLOW);
     const int failure = Rename(file.temp, file.target, file.fresh || anew[i]);
     if (failure == 0) {
-      detail::DropRecordsOf(replaced);
+      detail::DropRecordsOf(replaced, {}, filesFolder);
       continue;
     }
     // A temporary name left beside the file is told, so that a save never ends well with a stray
@@ -292,12 +296,18 @@ void PutAllInPlace(std::vector<Placing>& files) {
 
 thread_local WriteBatch* currentBatch = nullptr;
 
+// FolderOf as text, for a save's many files in a few folders.
+std::string FolderName(const fs::path& path) {
+  const std::size_t slash = detail::FolderEnds(path.native());
+  return slash == std::string::npos ? FolderOf(path).native() : path.native().substr(0, slash);
+}
+
 }  // namespace
 
 struct BatchAccess {
   static FileStamp Write(const fs::path& path, std::string_view bytes, bool fresh, const AsRead& read,
                          const fs::path* from = nullptr, std::uint64_t kept = 0) {
-    const Destination to = DestinationOf(path, fresh);
+    Destination to = DestinationOf(path, fresh);
     switch (to.method) {
       case WriteMethod::kWriteInPlace:
         return from && kept > 0 ? detail::WriteInPlace(to.target, *from, kept, bytes, path, read)
@@ -313,7 +323,9 @@ struct BatchAccess {
         replaced.emplace(to.st.st_dev, to.st.st_ino);
       else if (!fresh && ::lstat(to.target.c_str(), &at) == 0)  // a link the write replaces
         replaced.emplace(at.st_dev, at.st_ino);
-      currentBatch->renames_.push_back({path, std::move(a.temp), to.target, a.device, fresh, a.held, read,
+      // Most files are written at the name given: their name is kept once.
+      fs::path target = to.target.native() == path.native() ? fs::path() : std::move(to.target);
+      currentBatch->renames_.push_back({path, std::move(a.temp), std::move(target), a.device, fresh, a.held, read,
                                         std::move(a.told), {a.written.Device, a.written.Inode}, replaced});
       return a.written;
     }
@@ -373,10 +385,13 @@ void WriteBatch::Commit() {
   std::optional<detail::SaveOfManyRecord> record;
   if (pending.size() > 1) {
     std::vector<detail::FileOfSave> files;
+    files.reserve(pending.size());
     for (const Rename& p : pending) {
       std::error_code ec;
-      files.push_back({fs::absolute(p.target, ec).lexically_normal(), fs::absolute(p.temp, ec).lexically_normal(),
-                       p.written, p.replaced});
+      std::string target = WholeName(p.Target(), ec);
+      // Written beside a name already whole, the temporary file's name is whole too.
+      std::string temp = target == p.Target().native() ? p.temp.native() : WholeName(p.temp, ec);
+      files.push_back({std::move(target), std::move(temp), p.written, p.replaced});
     }
     record.emplace(files);
   }
@@ -402,13 +417,13 @@ void WriteBatch::Commit() {
     }
   }
   if (record) record->Sync();
-  std::vector<fs::path> folders;
+  std::vector<std::string> folders;
   std::vector<std::size_t> placed;
   std::vector<Placing> placing;
   std::vector<std::size_t> of;
   for (std::size_t i = 0; i < pending.size(); ++i)
     if (ready[i]) {
-      placing.push_back({pending[i].temp, pending[i].target, pending[i].path, pending[i].fresh, pending[i].read, std::nullopt});
+      placing.push_back({pending[i].temp, pending[i].Target(), pending[i].path, pending[i].fresh, pending[i].read, std::nullopt});
       of.push_back(i);
     }
   PutAllInPlace(placing);
@@ -419,14 +434,14 @@ void WriteBatch::Commit() {
       continue;
     }
     placed.push_back(i);
-    fs::path folder = FolderOf(pending[i].target);
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    if (std::find(folders.begin(), folders.end(), FolderName(pending[i].Target())) == folders.end())
+      folders.push_back(FolderName(pending[i].Target()));
   }
   for (const auto& folder : folders) {
     const int failure = SyncFolder(folder);
     if (!failure) continue;
     for (std::size_t i : placed)
-      if (FolderOf(pending[i].target) == folder) fail(pending[i], WriteError(failure, pending[i].path));
+      if (FolderName(pending[i].Target()) == folder) fail(pending[i], WriteError(failure, pending[i].path));
   }
   for (std::size_t i : placed)
     if (pending[i].told && !Failed(pending[i].path)) fail(pending[i], *pending[i].told);

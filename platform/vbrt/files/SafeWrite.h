@@ -150,7 +150,8 @@ class WriteBatch {
   friend struct BatchAccess;
   // A file written aside, waiting to be renamed into place.
   struct Rename {
-    fs::path path, temp, target;
+    fs::path path, temp;
+    fs::path target;  // where it is not `path` (a link read through), else empty: see Target()
     unsigned long device;
     bool fresh;  // put in place only while nothing has the name
     int held;    // the lock on the temporary file while it waits
@@ -159,6 +160,7 @@ class WriteBatch {
     // The files the name leads to once renamed, and before (none for a new file): device, inode.
     std::pair<unsigned long long, unsigned long long> written;
     std::optional<std::pair<unsigned long long, unsigned long long>> replaced;
+    const fs::path& Target() const { return target.empty() ? path : target; }
   };
   WriteBatch* outer_;
   std::vector<Rename> renames_;

@@ -138,7 +138,7 @@ long long ChangeTime(const struct stat& st) {
 }
 
 // UserDataFolder's name never ends in a separator.
-fs::path RecordFolder() { return UserDataFolder().native() + "/unfinished writes"; }
+fs::path RecordFolder() { return UserDataFolderName() + "/unfinished writes"; }
 
 std::string RecordsFolderRefusal() {
   std::string refused = PrivatePlaceRefusal(UserDataFolder(), "the folder of this user's Qorvanette data");
@@ -178,13 +178,22 @@ fs::path CalledEntry(const fs::path& called, const Identity& id) {
 
 }  // namespace
 
-// Joined as text, as RecordFolder: every file a save replaces asks (DropRecordsOf).
-fs::path FolderOfRecords(const Identity& id) {
-  std::string key = id.Key();
-  key.pop_back();
-  std::string folder = RecordFolder().native();
-  folder.append("/").append(kFilesFolder).append("/").append(key);
+fs::path FolderOfRecords(const Identity& id) { return FolderOfRecordsName(id); }
+
+// Joined as text alone: every file a save replaces asks (DropRecordsOf).
+std::string FolderOfRecordsName(const Identity& id, std::string_view filesFolder) {
+  std::string folder = filesFolder.empty() ? FilesFolderName() : std::string();
+  if (!filesFolder.empty()) {
+    folder.reserve(filesFolder.size() + 64);
+    folder.append(filesFolder);
+  }
+  id.AppendKey(folder);
+  folder.pop_back();
   return folder;
+}
+
+std::string FilesFolderName() {
+  return UserDataFolderName().append("/unfinished writes/").append(kFilesFolder).append("/");
 }
 
 namespace {
@@ -431,12 +440,12 @@ void DropRecords(const std::vector<fs::path>& records) {
     }
   }
 }
-void DropRecordsOf(const std::optional<Identity>& id, const std::vector<fs::path>& flat) {
+void DropRecordsOf(const std::optional<Identity>& id, const std::vector<fs::path>& flat, std::string_view filesFolder) {
   if (!id) return;
   // A file that never had a record has no folder of records: one look tells so (every file a
   // save replaces comes here, and almost none has one).
   struct stat st {};
-  if (flat.empty() && ::lstat(FolderOfRecords(*id).c_str(), &st) != 0 && errno == ENOENT) return;
+  if (flat.empty() && ::lstat(FolderOfRecordsName(*id, filesFolder).c_str(), &st) != 0 && errno == ENOENT) return;
   DropRecords(RecordsOf(*id, nullptr, flat));
   DropFolderOfRecords(*id);
 }

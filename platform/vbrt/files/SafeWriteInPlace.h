@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -40,7 +41,18 @@ struct Identity {
   bool operator==(const Identity&) const = default;
   // The start of the name of every record of the file.
   std::string Key() const {
-    return std::to_string(device) + "-" + std::to_string(inode) + "-" + std::to_string(born) + "-";
+    std::string key;
+    AppendKey(key);
+    return key;
+  }
+  void AppendKey(std::string& to) const {
+    const auto add = [&to](auto number) {
+      char text[24];
+      to.append(text, std::to_chars(text, text + sizeof text, number).ptr).push_back('-');
+    };
+    add(device);
+    add(inode);
+    add(born);
   }
 };
 // `links`, when given, takes how many names the file has.
@@ -80,6 +92,9 @@ fs::path RecordFolder();
 // user's, or open to others to change (PrivatePlaceRefusal); empty when they are the user's own.
 std::string RecordsFolderRefusal();
 fs::path FolderOfRecords(const Identity& id);
+// The same as text; `filesFolder`, where given, is FilesFolderName(), asked once for many files.
+std::string FolderOfRecordsName(const Identity& id, std::string_view filesFolder = {});
+std::string FilesFolderName();  // the folder of the files' folders, with a separator at its end
 // The end of a record's name once the write has begun to write the old text back.
 inline constexpr std::string_view kWritingBack = "-back";
 // Added to it once the open puts the record's new text back, and there until that is told.
@@ -112,7 +127,8 @@ bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& te
 // over it. A record a live write of another session holds is its own to drop. The file's folder
 // goes with its last record.
 void DropRecords(const std::vector<fs::path>& records);
-void DropRecordsOf(const std::optional<Identity>& id, const std::vector<fs::path>& flat = {});
+void DropRecordsOf(const std::optional<Identity>& id, const std::vector<fs::path>& flat = {},
+                   std::string_view filesFolder = {});  // as FolderOfRecordsName takes it
 // The folder of the file's records removed once it holds none.
 void DropFolderOfRecords(const Identity& id);
 // The file whose records know `name` (an absolute name, or one from where this process runs), by

@@ -3,10 +3,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -134,7 +136,17 @@ void FailWritesInto(const fs::path& path, std::size_t bytes, int times, int erro
 
 namespace detail {
 
+// Where the name is a plain last part after its folder ("/p/a.bas", "src/a.bas"), the folder is
+// the text before it, taken without parsing the whole path twice: every file a save writes asks.
+std::size_t FolderEnds(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos || slash == 0 || slash + 1 == name.size() || name[slash - 1] == '/')
+    return std::string::npos;
+  return slash;
+}
+
 fs::path FolderOf(const fs::path& path) {
+  if (const std::size_t slash = FolderEnds(path.native()); slash != std::string::npos) return path.native().substr(0, slash);
   fs::path folder = path.parent_path();
   return folder.empty() ? fs::path(".") : folder;
 }
@@ -240,9 +252,15 @@ std::optional<std::string> LeftoverOf(std::string_view name) {
 }  // namespace detail
 
 fs::path TemporaryName(const fs::path& target) {
-  std::random_device rd;
-  const std::string tail = ".qv" + std::to_string(rd()) + ".tmp";
-  std::string name = target.filename().string();
+  // The system's random number where it gives one at once (one call, where the library's device
+  // is set up anew for each name).
+  unsigned number = 0;
+  if (::getrandom(&number, sizeof number, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof number)) number = std::random_device()();
+  std::string tail = ".qv";
+  char digits[16];
+  tail.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr).append(".tmp");
+  const std::size_t slash = detail::FolderEnds(target.native());
+  std::string name = slash != std::string::npos ? target.native().substr(slash + 1) : target.filename().string();
   // A name as long as the system allows leaves no room: it is cut to fit, before a character
   // whose bytes would not all fit (LeftoverOf knows such a name for the file's).
   if (1 + name.size() + tail.size() > detail::kLongestName) {
@@ -251,7 +269,11 @@ fs::path TemporaryName(const fs::path& target) {
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
     name.resize(cut);
   }
-  return detail::FolderOf(target) / ("." + name + tail);
+  if (slash == std::string::npos) return detail::FolderOf(target) / ("." + name + tail);
+  std::string temp;
+  temp.reserve(slash + 2 + name.size() + tail.size());
+  temp.append(target.native(), 0, slash + 1).append(1, '.').append(name).append(tail);
+  return fs::path(std::move(temp));
 }
 
 }  // namespace vb

@@ -46,7 +46,7 @@ int LockToReplace(const fs::path& name, int access, bool follow, int& fd, struct
 // is locked once, the second name's status EDEADLK (not locked: a second descriptor would wait on
 // the first).
 struct FileToLock {
-  fs::path name;
+  const fs::path& name;  // the caller's, for as long as the call
   int access;
   bool follow;
 };
@@ -78,6 +78,9 @@ void ReplaceChecked(const fs::path& path);
 
 // The folder a file's name stands in: "." for a bare name.
 fs::path FolderOf(const fs::path& path);
+// Where a name's folder ends (its last separator), where it is a plain last part after a folder
+// named with no trailing separators; npos for any other name (FolderOf then takes the path apart).
+std::size_t FolderEnds(const std::string& name);
 
 // Writes all the bytes from the file's current offset; the system's reason when it could not
 // (the seam FailWritesInto included).

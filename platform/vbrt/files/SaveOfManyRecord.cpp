@@ -39,11 +39,23 @@ std::string Number(unsigned long long n) { return std::to_string(n); }
 std::string RecordText(const std::vector<FileOfSave>& files) {
   std::string text(kForm);
   text += Number(static_cast<unsigned long long>(std::time(nullptr))) + "\n";
+  const auto field = [&text](std::string_view value) { text.append(value).push_back('\0'); };
+  const auto number = [&](unsigned long long n) {
+    char digits[24];
+    field(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, n).ptr));
+  };
   for (const FileOfSave& f : files) {
-    text += Number(f.written.first) + '\0' + Number(f.written.second) + '\0';
-    text += (f.replaced ? Number(f.replaced->first) : std::string()) + '\0';
-    text += (f.replaced ? Number(f.replaced->second) : std::string()) + '\0';
-    text += f.target.native() + '\0' + f.temp.native() + '\0';
+    number(f.written.first);
+    number(f.written.second);
+    if (f.replaced) {
+      number(f.replaced->first);
+      number(f.replaced->second);
+    } else {
+      field({});
+      field({});
+    }
+    field(f.target);
+    field(f.temp);
   }
   return text;
 }
@@ -151,10 +163,11 @@ void FinishCutSavesOfMany(const std::vector<fs::path>& files, LeftWrites& left) 
   while (const dirent* entry = ::readdir(listing))
     if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..") names.emplace_back(entry->d_name);
   ::closedir(listing);
-  std::set<fs::path> given;
+  if (names.empty()) return;  // the folder stays once a save of many files made it
+  std::set<std::string> given;
   for (const fs::path& file : files) {
     std::error_code ec;
-    given.insert(fs::absolute(file, ec).lexically_normal());
+    given.insert(WholeName(file, ec));
   }
   for (const std::string& name : names) {
     const fs::path path = folder / name;
@@ -184,13 +197,14 @@ void FinishCutSavesOfMany(const std::vector<fs::path>& files, LeftWrites& left) 
     std::vector<std::string> fresh, old, unmade, changed;
     for (std::size_t i = 0; i < saved.size(); ++i) {
       const FileOfSave& f = saved[i];
-      const auto now = FileAt(f.target);
+      const fs::path target = f.target, temp = f.temp;
+      const auto now = FileAt(target);
       if (now == f.written) {
-        fresh.push_back(ShownPath(f.target));
+        fresh.push_back(ShownPath(target));
         continue;
       }
       if (now != f.replaced) {
-        changed.push_back(ShownPath(f.target));
+        changed.push_back(ShownPath(target));
         continue;
       }
       // The text that save was writing for it is the only copy left: kept beside the records
@@ -198,13 +212,13 @@ void FinishCutSavesOfMany(const std::vector<fs::path>& files, LeftWrites& left) 
       std::string kept = "its new text is gone";
       const std::string keptAs = f.replaced ? "its new text" : "its text";
       struct stat aside {};
-      const int written = TakeLeftover(f.temp, aside);
+      const int written = TakeLeftover(temp, aside);
       std::string bytes;
       const bool read = written >= 0 && static_cast<unsigned long long>(aside.st_dev) == f.written.first &&
                         static_cast<unsigned long long>(aside.st_ino) == f.written.second &&
                         aside.st_size <= kLargestKeptText && ReadWhole(written, bytes) == 0;
       // A file the save rewrote as it was (save-all writes every file) lost nothing: not told, nor kept.
-      if (read && f.replaced && HoldsBytes(f.target, bytes)) {
+      if (read && f.replaced && HoldsBytes(target, bytes)) {
         ::close(written);
         continue;
       }
@@ -214,14 +228,14 @@ void FinishCutSavesOfMany(const std::vector<fs::path>& files, LeftWrites& left) 
           WriteNewFile(keptAt, bytes);
           kept = keptAs + " kept in " + ShownPath(keptAt);
         } catch (const VbError&) {
-          kept = keptAs + " left in " + ShownPath(f.temp) + ", which could not be kept";
+          kept = keptAs + " left in " + ShownPath(temp) + ", which could not be kept";
         }
       }
       if (written >= 0) ::close(written);
       if (f.replaced)
-        old.push_back(ShownPath(f.target) + " still holds the old text, " + kept);
+        old.push_back(ShownPath(target) + " still holds the old text, " + kept);
       else
-        unmade.push_back(ShownPath(f.target) + " was not made, " + kept);
+        unmade.push_back(ShownPath(target) + " was not made, " + kept);
     }
     if (!old.empty() || !unmade.empty() || !changed.empty()) {
       const auto one = [](const std::vector<std::string>& files, const char* single, const char* many) {

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // be renamed over it, and which files both are (device and inode), so that the open can tell
 // which one a name leads to.
 struct FileOfSave {
-  fs::path target, temp;
+  std::string target, temp;  // absolute and normal
   std::pair<unsigned long long, unsigned long long> written;
   std::optional<std::pair<unsigned long long, unsigned long long>> replaced;  // none for a new file
 };

@@ -348,6 +348,8 @@ struct GivenFiles {
   std::map<fs::path, std::set<std::string>> names;
   // The files given that each of those names is, or is the companion of.
   std::map<fs::path, std::vector<fs::path>> givenFor;
+  // The companions found, by their names in their folders.
+  std::vector<fs::path> companions;
 };
 
 GivenFiles GatherGiven(const std::vector<fs::path>& files, ListedFolders& listings) {
@@ -365,6 +367,7 @@ GivenFiles GatherGiven(const std::vector<fs::path>& files, ListedFolders& listin
       if (const fs::path other = HostPath(name, folder); listings.IsFile(other) && FolderOf(other) == folder) {
         inFolder.insert(other.filename().string());
         given.givenFor[folder / other.filename()].push_back(file);
+        given.companions.push_back(folder / other.filename());
       }
     }
   }
@@ -543,7 +546,7 @@ void FinishRecordsOf(const fs::path& file, const OtherSavesWait& wait, const std
 // finds torn. A file already held or refused is not looked at again, nor told of where this
 // user's records judged it.
 void JudgeMarksIn(const fs::path& folder, const std::set<std::string>& inFolder, ListedFolders& listings,
-                  const std::set<fs::path>& held, const std::set<fs::path>& recorded,
+                  const OtherSavesWait& wait, std::set<fs::path>& held, const std::set<fs::path>& recorded,
                   std::map<fs::path, VbError>& refused) {
   std::set<std::string> marks;
   for (const std::string& entry : listings.Of(folder).entries)
@@ -552,6 +555,12 @@ void JudgeMarksIn(const fs::path& folder, const std::set<std::string>& inFolder,
   for (const std::string& name : inFolder) {
     const fs::path file = folder / name, mark = MarkOf(file);
     if (!marks.contains(mark.filename().string()) || held.contains(file) || refused.contains(file)) continue;
+    // The mark of a save still writing the file in place is not one of a save cut short: the file
+    // is judged once no session holds it.
+    if (!FreeOfOtherSaves(file, wait)) {
+      held.insert(file);
+      continue;
+    }
     // A file this user's records judged is theirs to tell; its mark only goes once it is whole.
     if (std::optional<VbError> refusal = JudgeMark(mark, file, !recorded.contains(file)))
       refused.emplace(file, std::move(*refusal));
@@ -591,11 +600,11 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     for (const auto& file : candidates) FinishRecordsOf(file, wait, flat, held, refused, recorded, linked, left, anyRecord);
   } else {
     // No save was cut short: only a file of more than one name is written in place, and the read
-    // of each given file waits for a save that begins after this look itself (readsWait,
-    // detail::WaitToRead). One of more names is waited for here all the same, given or companion:
-    // the mark beside it, judged below, is that of a save still writing it, never of one cut short,
-    // until that save is done.
-    for (const auto& file : candidates) {
+    // of each given file, which looks at it anyway, waits for such a save itself and judges the
+    // mark the file carries (readsWait, detail::WaitToRead); one with a mark beside it is waited for
+    // as that mark is judged (JudgeMarksIn). A companion is not read now: one of more names is
+    // waited for here, its names known and its mark judged below.
+    for (const auto& file : given.companions) {
       struct stat st {};
       if (::stat(file.c_str(), &st) != 0 || st.st_nlink < 2) continue;
       if (!FreeOfOtherSaves(file, wait)) held.insert(file);
@@ -604,7 +613,7 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     left.readsWait = wait.Until();
   }
   // Marks are read whether or not this user has records: they tell of saves whose records are not.
-  for (const auto& [folder, inFolder] : given.names) JudgeMarksIn(folder, inFolder, listings, held, recorded, refused);
+  for (const auto& [folder, inFolder] : given.names) JudgeMarksIn(folder, inFolder, listings, wait, held, recorded, refused);
   // And the mark on a file of more than one name, whichever of its names the save went through.
   for (const auto& file : linked)
     if (!held.contains(file) && !refused.contains(file))

@@ -1,6 +1,7 @@
 #include "vbrt/edge/EndingSignals.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -23,7 +24,7 @@ namespace {
 
 struct Listed {
   std::mutex mutex;
-  std::vector<std::filesystem::path> folders;
+  std::vector<std::string> folders;  // kept as text: a save lists one for each file it writes
   std::size_t checkAt = 64;  // the list's length at which the names gone from disk are dropped
   std::vector<long> programs;
   std::string alsoSaid;
@@ -81,7 +82,7 @@ void RemoveFolder(const std::filesystem::path& folder) {
 [[noreturn]] void CleanUpAndEnd(int signal) {
   Lists().mutex.lock();
   SayEnding(signal);
-  const std::vector<std::filesystem::path> folders = Lists().folders;
+  const std::vector<std::string> folders = Lists().folders;
   const std::vector<long> programs = Lists().programs;
   // The programs first: they may be writing into the folders.
   for (long program : programs) StopProgram(program);
@@ -158,20 +159,20 @@ std::filesystem::path MakeRemovedOnEndingSignal(const std::function<std::filesys
   auto& listed = Lists();
   // Checked only as the list doubles, so that a save of many files stays linear.
   if (listed.folders.size() >= listed.checkAt) {
-    std::erase_if(listed.folders, [](const std::filesystem::path& p) {
-      std::error_code ec;
-      return !std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+    std::erase_if(listed.folders, [](const std::string& p) {
+      struct stat st {};
+      return ::lstat(p.c_str(), &st) != 0;
     });
     listed.checkAt = std::max<std::size_t>(64, 2 * listed.folders.size());
   }
-  listed.folders.push_back(made);
+  listed.folders.push_back(made.native());
   return made;
 }
 
 void RemoveListedFolder(const std::filesystem::path& folder) {
   std::lock_guard lock(Lists().mutex);
   RemoveFolder(folder);
-  std::erase(Lists().folders, folder);
+  std::erase(Lists().folders, folder.native());
 }
 
 long StartStoppedOnEndingSignal(const std::function<long()>& start) {

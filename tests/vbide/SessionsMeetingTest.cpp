@@ -209,6 +209,37 @@ TEST_F(SessionsMeeting, ASaveOfManyFilesCutBetweenItsRenamesIsToldAtTheNextOpen)
   for (const std::string& t : again.VBProjects().Item(1)->LoadNotices()) EXPECT_FALSE(t.starts_with(head)) << t;
 }
 
+// A project saved through a symbolic link to its folder and opened through the folder itself, or the
+// other way round: the open that meets the cut save is told of it, and keeps the text left old,
+// before it removes what the save wrote aside.
+TEST_F(SessionsMeeting, ACutSaveIsToldWhicheverNameOfItsFolderTheNextOpenTakes) {
+  for (const bool savedThroughLink : {true, false}) {
+    SCOPED_TRACE(savedThroughLink ? "saved through the link" : "opened through the link");
+    const fs::path folder = base / (savedThroughLink ? "P" : "Q"), link = base / (savedThroughLink ? "LP" : "LQ");
+    std::string other;
+    PutTwoModules(folder, other);
+    fs::create_directory_symlink(folder, link);
+    const fs::path saved = (savedThroughLink ? link : folder) / "P1.vbp";
+    const fs::path opened = (savedThroughLink ? folder : link) / "P1.vbp";
+    ASSERT_TRUE(KilledAtReplace(2, [&] {
+      VBE session;
+      Edit(session, saved, "modS", "    Total = a * 3");
+      session.VBProjects().Item(1)->VBComponents().Item("modT")->CodeModule()->ReplaceLine(2, "    Total = a * 5");
+      session.SaveAll(false);
+    }));
+    ASSERT_EQ(Get(folder / "modT.bas"), other);
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(opened));
+    const std::vector<std::string>& told = vbe.VBProjects().Item(1)->LoadNotices();
+    const auto found = std::find_if(told.begin(), told.end(), [](const std::string& t) { return t.starts_with("A save of 2 files"); });
+    ASSERT_NE(found, told.end()) << ::testing::PrintToString(told);
+    const std::string tail = "modT.bas still holds the old text, its new text kept in ";
+    const std::size_t at = found->find(tail);
+    ASSERT_NE(at, std::string::npos) << *found;
+    EXPECT_NE(Get(found->substr(at + tail.size())).find("a * 5"), std::string::npos);
+  }
+}
+
 // A save-all cut short before its first rename, of one changed module and files it rewrote as they
 // were: the open tells of the changed module alone, its text kept, and keeps no copy of the others,
 // which hold what the save was writing either way.

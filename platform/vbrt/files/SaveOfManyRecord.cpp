@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -107,6 +108,14 @@ bool HoldsBytes(const fs::path& name, std::string_view bytes) {
   return same;
 }
 
+// The name with every link on its way followed (a missing last part kept as it stands); empty where
+// that could not be had.
+std::string Followed(const fs::path& name) {
+  std::error_code ec;
+  fs::path to = fs::weakly_canonical(name, ec);
+  return ec ? std::string() : to.native();
+}
+
 // "a", "a and b", "a, b and c".
 std::string Listed(const std::vector<std::string>& items) {
   std::string text;
@@ -169,6 +178,18 @@ void FinishCutSavesOfMany(const std::vector<fs::path>& files, LeftWrites& left) 
     std::error_code ec;
     given.insert(WholeName(file, ec));
   }
+  // A save through a link to a project's folder records the names it was given, which an open
+  // through the folder itself (or through another link) spells otherwise: where a record's names
+  // are none of the open's as spelled, where they lead is compared. Gathered only then.
+  std::optional<std::set<std::string>> led;
+  const auto leadsTo = [&]() -> const std::set<std::string>& {
+    if (!led) {
+      led.emplace();
+      for (const fs::path& file : files)
+        if (std::string to = Followed(file); !to.empty()) led->insert(std::move(to));
+    }
+    return *led;
+  };
   for (const std::string& name : names) {
     const fs::path path = folder / name;
     struct stat st {};
@@ -193,7 +214,9 @@ void FinishCutSavesOfMany(const std::vector<fs::path>& files, LeftWrites& left) 
                                    " is not the record of a save this system wrote; it is left as it is");
       continue;
     }
-    if (std::none_of(saved.begin(), saved.end(), [&](const FileOfSave& f) { return given.contains(f.target); })) continue;
+    if (std::none_of(saved.begin(), saved.end(), [&](const FileOfSave& f) { return given.contains(f.target); }) &&
+        std::none_of(saved.begin(), saved.end(), [&](const FileOfSave& f) { return leadsTo().contains(Followed(f.target)); }))
+      continue;
     std::vector<std::string> fresh, old, unmade, changed;
     for (std::size_t i = 0; i < saved.size(); ++i) {
       const FileOfSave& f = saved[i];

@@ -3,7 +3,9 @@
 // nothing, and what a crash between the renames left is told at the next open.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -238,6 +240,40 @@ TEST_F(SessionsMeeting, ACutSaveIsToldWhicheverNameOfItsFolderTheNextOpenTakes) 
     ASSERT_NE(at, std::string::npos) << *found;
     EXPECT_NE(Get(found->substr(at + tail.size())).find("a * 5"), std::string::npos);
   }
+}
+
+// Two opens at the moment after the cut: while one holds the save's record to finish it, the other
+// waits for it rather than remove the texts that save wrote aside, which the first keeps. Here the
+// test holds the record as that first open would, and lets it go unfinished.
+TEST_F(SessionsMeeting, AnOpenWaitsForACutSaveAnotherOpenIsFinishing) {
+  const fs::path folder = base / "P";
+  std::string other;
+  const fs::path vbp = PutTwoModules(folder, other);
+  ASSERT_TRUE(KilledAtReplace(2, [&] {
+    VBE session;
+    Edit(session, vbp, "modS", "    Total = a * 3");
+    session.VBProjects().Item(1)->VBComponents().Item("modT")->CodeModule()->ReplaceLine(2, "    Total = a * 5");
+    session.SaveAll(false);
+  }));
+  const fs::path saves = base / "data" / "qorvanette" / "unfinished writes" / "saves";
+  ASSERT_EQ(std::distance(fs::directory_iterator(saves), fs::directory_iterator()), 1);
+  const int held = ::open(fs::directory_iterator(saves)->path().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::close(held);
+  });
+  VBE vbe;
+  vbe.OpenProject(vb::PathText(vbp));
+  release.join();
+  const std::vector<std::string>& told = vbe.VBProjects().Item(1)->LoadNotices();
+  const auto found = std::find_if(told.begin(), told.end(), [](const std::string& t) { return t.starts_with("A save of 2 files"); });
+  ASSERT_NE(found, told.end()) << ::testing::PrintToString(told);
+  const std::string tail = "modT.bas still holds the old text, its new text kept in ";
+  const std::size_t at = found->find(tail);
+  ASSERT_NE(at, std::string::npos) << *found;
+  EXPECT_NE(Get(found->substr(at + tail.size())).find("a * 5"), std::string::npos);
 }
 
 // A save-all cut short before its first rename, of one changed module and files it rewrote as they

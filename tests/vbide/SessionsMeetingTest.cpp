@@ -92,6 +92,26 @@ class SessionsMeeting : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  // A save-all of PutTwoModules' project, modS and modT changed, killed between its two renames.
+  static ::testing::AssertionResult CutBetweenRenames(const fs::path& vbp) {
+    return KilledAtReplace(2, [&] {
+      VBE session;
+      Edit(session, vbp, "modS", "    Total = a * 3");
+      session.VBProjects().Item(1)->VBComponents().Item("modT")->CodeModule()->ReplaceLine(2, "    Total = a * 5");
+      session.SaveAll(false);
+    });
+  }
+  // The open told of that cut save, and kept the text it was writing for modT, left old.
+  static void ExpectModTKept(VBE& vbe) {
+    const std::vector<std::string>& told = vbe.VBProjects().Item(1)->LoadNotices();
+    const auto found = std::find_if(told.begin(), told.end(), [](const std::string& t) { return t.starts_with("A save of 2 files"); });
+    ASSERT_NE(found, told.end()) << ::testing::PrintToString(told);
+    const std::string tail = "modT.bas still holds the old text, its new text kept in ";
+    const std::size_t at = found->find(tail);
+    ASSERT_NE(at, std::string::npos) << *found;
+    EXPECT_NE(Get(found->substr(at + tail.size())).find("a * 5"), std::string::npos);
+  }
+
   fs::path base;
   std::string savedData;
 };
@@ -185,12 +205,7 @@ TEST_F(SessionsMeeting, ASaveOfManyFilesCutBetweenItsRenamesIsToldAtTheNextOpen)
   const fs::path folder = base / "P";
   std::string other;
   const fs::path vbp = PutTwoModules(folder, other);
-  ASSERT_TRUE(KilledAtReplace(2, [&] {
-    VBE session;
-    Edit(session, vbp, "modS", "    Total = a * 3");
-    session.VBProjects().Item(1)->VBComponents().Item("modT")->CodeModule()->ReplaceLine(2, "    Total = a * 5");
-    session.SaveAll(false);
-  }));
+  ASSERT_TRUE(CutBetweenRenames(vbp));
   ASSERT_NE(Get(folder / "modS.bas").find("a * 3"), std::string::npos);
   ASSERT_EQ(Get(folder / "modT.bas"), other);
   VBE vbe;
@@ -223,22 +238,11 @@ TEST_F(SessionsMeeting, ACutSaveIsToldWhicheverNameOfItsFolderTheNextOpenTakes) 
     fs::create_directory_symlink(folder, link);
     const fs::path saved = (savedThroughLink ? link : folder) / "P1.vbp";
     const fs::path opened = (savedThroughLink ? folder : link) / "P1.vbp";
-    ASSERT_TRUE(KilledAtReplace(2, [&] {
-      VBE session;
-      Edit(session, saved, "modS", "    Total = a * 3");
-      session.VBProjects().Item(1)->VBComponents().Item("modT")->CodeModule()->ReplaceLine(2, "    Total = a * 5");
-      session.SaveAll(false);
-    }));
+    ASSERT_TRUE(CutBetweenRenames(saved));
     ASSERT_EQ(Get(folder / "modT.bas"), other);
     VBE vbe;
     vbe.OpenProject(vb::PathText(opened));
-    const std::vector<std::string>& told = vbe.VBProjects().Item(1)->LoadNotices();
-    const auto found = std::find_if(told.begin(), told.end(), [](const std::string& t) { return t.starts_with("A save of 2 files"); });
-    ASSERT_NE(found, told.end()) << ::testing::PrintToString(told);
-    const std::string tail = "modT.bas still holds the old text, its new text kept in ";
-    const std::size_t at = found->find(tail);
-    ASSERT_NE(at, std::string::npos) << *found;
-    EXPECT_NE(Get(found->substr(at + tail.size())).find("a * 5"), std::string::npos);
+    ExpectModTKept(vbe);
   }
 }
 
@@ -249,12 +253,7 @@ TEST_F(SessionsMeeting, AnOpenWaitsForACutSaveAnotherOpenIsFinishing) {
   const fs::path folder = base / "P";
   std::string other;
   const fs::path vbp = PutTwoModules(folder, other);
-  ASSERT_TRUE(KilledAtReplace(2, [&] {
-    VBE session;
-    Edit(session, vbp, "modS", "    Total = a * 3");
-    session.VBProjects().Item(1)->VBComponents().Item("modT")->CodeModule()->ReplaceLine(2, "    Total = a * 5");
-    session.SaveAll(false);
-  }));
+  ASSERT_TRUE(CutBetweenRenames(vbp));
   const fs::path saves = base / "data" / "qorvanette" / "unfinished writes" / "saves";
   ASSERT_EQ(std::distance(fs::directory_iterator(saves), fs::directory_iterator()), 1);
   const int held = ::open(fs::directory_iterator(saves)->path().c_str(), O_RDONLY | O_CLOEXEC);
@@ -267,13 +266,7 @@ TEST_F(SessionsMeeting, AnOpenWaitsForACutSaveAnotherOpenIsFinishing) {
   VBE vbe;
   vbe.OpenProject(vb::PathText(vbp));
   release.join();
-  const std::vector<std::string>& told = vbe.VBProjects().Item(1)->LoadNotices();
-  const auto found = std::find_if(told.begin(), told.end(), [](const std::string& t) { return t.starts_with("A save of 2 files"); });
-  ASSERT_NE(found, told.end()) << ::testing::PrintToString(told);
-  const std::string tail = "modT.bas still holds the old text, its new text kept in ";
-  const std::size_t at = found->find(tail);
-  ASSERT_NE(at, std::string::npos) << *found;
-  EXPECT_NE(Get(found->substr(at + tail.size())).find("a * 5"), std::string::npos);
+  ExpectModTKept(vbe);
 }
 
 // A save-all cut short before its first rename, of one changed module and files it rewrote as they

@@ -3,7 +3,9 @@
 // nothing, and what a crash between the renames left is told at the next open.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +90,26 @@ class SessionsMeeting : public ::testing::Test {
     if (::waitpid(child, &status, 0) != child || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
       return ::testing::AssertionFailure() << "the save was not killed: " << status;
     return ::testing::AssertionSuccess();
+  }
+
+  // A save-all of PutTwoModules' project, modS and modT changed, killed between its two renames.
+  static ::testing::AssertionResult CutBetweenRenames(const fs::path& vbp) {
+    return KilledAtReplace(2, [&] {
+      VBE session;
+      Edit(session, vbp, "modS", "    Total = a * 3");
+      session.VBProjects().Item(1)->VBComponents().Item("modT")->CodeModule()->ReplaceLine(2, "    Total = a * 5");
+      session.SaveAll(false);
+    });
+  }
+  // The open told of that cut save, and kept the text it was writing for modT, left old.
+  static void ExpectModTKept(VBE& vbe) {
+    const std::vector<std::string>& told = vbe.VBProjects().Item(1)->LoadNotices();
+    const auto found = std::find_if(told.begin(), told.end(), [](const std::string& t) { return t.starts_with("A save of 2 files"); });
+    ASSERT_NE(found, told.end()) << ::testing::PrintToString(told);
+    const std::string tail = "modT.bas still holds the old text, its new text kept in ";
+    const std::size_t at = found->find(tail);
+    ASSERT_NE(at, std::string::npos) << *found;
+    EXPECT_NE(Get(found->substr(at + tail.size())).find("a * 5"), std::string::npos);
   }
 
   fs::path base;
@@ -183,12 +205,7 @@ TEST_F(SessionsMeeting, ASaveOfManyFilesCutBetweenItsRenamesIsToldAtTheNextOpen)
   const fs::path folder = base / "P";
   std::string other;
   const fs::path vbp = PutTwoModules(folder, other);
-  ASSERT_TRUE(KilledAtReplace(2, [&] {
-    VBE session;
-    Edit(session, vbp, "modS", "    Total = a * 3");
-    session.VBProjects().Item(1)->VBComponents().Item("modT")->CodeModule()->ReplaceLine(2, "    Total = a * 5");
-    session.SaveAll(false);
-  }));
+  ASSERT_TRUE(CutBetweenRenames(vbp));
   ASSERT_NE(Get(folder / "modS.bas").find("a * 3"), std::string::npos);
   ASSERT_EQ(Get(folder / "modT.bas"), other);
   VBE vbe;
@@ -207,6 +224,49 @@ TEST_F(SessionsMeeting, ASaveOfManyFilesCutBetweenItsRenamesIsToldAtTheNextOpen)
   VBE again;
   again.OpenProject(vb::PathText(vbp));
   for (const std::string& t : again.VBProjects().Item(1)->LoadNotices()) EXPECT_FALSE(t.starts_with(head)) << t;
+}
+
+// A project saved through a symbolic link to its folder and opened through the folder itself, or the
+// other way round: the open that meets the cut save is told of it, and keeps the text left old,
+// before it removes what the save wrote aside.
+TEST_F(SessionsMeeting, ACutSaveIsToldWhicheverNameOfItsFolderTheNextOpenTakes) {
+  for (const bool savedThroughLink : {true, false}) {
+    SCOPED_TRACE(savedThroughLink ? "saved through the link" : "opened through the link");
+    const fs::path folder = base / (savedThroughLink ? "P" : "Q"), link = base / (savedThroughLink ? "LP" : "LQ");
+    std::string other;
+    PutTwoModules(folder, other);
+    fs::create_directory_symlink(folder, link);
+    const fs::path saved = (savedThroughLink ? link : folder) / "P1.vbp";
+    const fs::path opened = (savedThroughLink ? folder : link) / "P1.vbp";
+    ASSERT_TRUE(CutBetweenRenames(saved));
+    ASSERT_EQ(Get(folder / "modT.bas"), other);
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(opened));
+    ExpectModTKept(vbe);
+  }
+}
+
+// Two opens at the moment after the cut: while one holds the save's record to finish it, the other
+// waits for it rather than remove the texts that save wrote aside, which the first keeps. Here the
+// test holds the record as that first open would, and lets it go unfinished.
+TEST_F(SessionsMeeting, AnOpenWaitsForACutSaveAnotherOpenIsFinishing) {
+  const fs::path folder = base / "P";
+  std::string other;
+  const fs::path vbp = PutTwoModules(folder, other);
+  ASSERT_TRUE(CutBetweenRenames(vbp));
+  const fs::path saves = base / "data" / "qorvanette" / "unfinished writes" / "saves";
+  ASSERT_EQ(std::distance(fs::directory_iterator(saves), fs::directory_iterator()), 1);
+  const int held = ::open(fs::directory_iterator(saves)->path().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::close(held);
+  });
+  VBE vbe;
+  vbe.OpenProject(vb::PathText(vbp));
+  release.join();
+  ExpectModTKept(vbe);
 }
 
 // A save-all cut short before its first rename, of one changed module and files it rewrote as they

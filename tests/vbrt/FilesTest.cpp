@@ -2,6 +2,7 @@
 #include <grp.h>
 #include <sys/xattr.h>
 
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -140,6 +141,21 @@ TEST_F(FilesTest, AFailedWriteNamesItsFileAndItsCause) {
           " can't be written: its folder takes no new file beside it, which a save writes first (" + folder.string() +
               ": " + why + " (it belongs to " + whose + ", group " + (group ? group->gr_name : std::to_string(::getegid())) +
               ", mode " + (::geteuid() == 0 ? "0755" : "0555") + "))");
+  }
+  {
+    // A name near the longest path the system takes: the one written beside it is longer still.
+    fs::path deep = root;
+    while (deep.native().size() + 201 < PATH_MAX - 16) deep /= std::string(200, 'd');
+    deep /= std::string(PATH_MAX - 16 - deep.native().size() - 1, 'e');
+    const fs::path longest = deep / "modMain.bas";
+    fs::create_directories(deep);
+    Put(longest, "old");
+    std::string description;
+    EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(longest, "new"); }, &description), vbErrPathFileAccess);
+    EXPECT_TRUE(description.starts_with("Path/File access error: " + longest.string() + " can't be written: its full name "
+                                        "leaves no room for the longer name of the file a save writes beside it first ("))
+        << description;
+    EXPECT_EQ(Get(longest), "old");
   }
   // A full disk itself, where a small one can be mounted.
   const fs::path disk = root / "Disk";

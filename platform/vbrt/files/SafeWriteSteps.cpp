@@ -46,6 +46,12 @@ void RaiseWriteError(int systemError, const fs::path& file) { throw WriteError(s
 
 void RaiseFolderRefusal(int systemError, const fs::path& file, const fs::path& folder) {
   VbError error = WriteError(systemError, file);
+  // A name the system takes whole whose folder's name leaves no room for the longer one beside it.
+  if (systemError == ENAMETOOLONG) {
+    error.Description += " can't be written: its full name leaves no room for the longer name of the file a save writes "
+                         "beside it first (" + std::string(std::strerror(systemError)) + ")";
+    throw error;
+  }
   if (error.Number != vbErrPermissionDenied) throw error;
   // The file may be writable and its folder not: what refused is named, and whose it is.
   std::string why = WriteRefusal(folder);

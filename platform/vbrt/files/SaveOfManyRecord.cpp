@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,9 +12,11 @@
 #include <cerrno>
 #include <charconv>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <set>
 
+#include "vbrt/files/FileLock.h"
 #include "vbrt/files/FileNames.h"
 #include "vbrt/files/SafeWriteInPlace.h"
 #include "vbrt/files/SafeWriteSteps.h"
@@ -107,6 +110,14 @@ bool HoldsBytes(const fs::path& name, std::string_view bytes) {
   return same;
 }
 
+// The name with every link on its way followed (a missing last part kept as it stands); empty where
+// that could not be had.
+std::string Followed(const fs::path& name) {
+  std::error_code ec;
+  fs::path to = fs::weakly_canonical(name, ec);
+  return ec ? std::string() : to.native();
+}
+
 // "a", "a and b", "a, b and c".
 std::string Listed(const std::vector<std::string>& items) {
   std::string text;
@@ -169,11 +180,47 @@ void FinishCutSavesOfMany(const std::vector<fs::path>& files, LeftWrites& left) 
     std::error_code ec;
     given.insert(WholeName(file, ec));
   }
+  // A save through a link to a project's folder records the names it was given, which an open
+  // through the folder itself (or through another link) spells otherwise: where a record's names
+  // are none of the open's as spelled, where they lead is compared. Gathered only then.
+  std::optional<std::set<std::string>> led;
+  const auto leadsTo = [&]() -> const std::set<std::string>& {
+    if (!led) {
+      led.emplace();
+      for (const fs::path& file : files)
+        if (std::string to = Followed(file); !to.empty()) led->insert(std::move(to));
+    }
+    return *led;
+  };
+  const auto concerns = [&](const std::vector<FileOfSave>& saved) {
+    return std::any_of(saved.begin(), saved.end(), [&](const FileOfSave& f) { return given.contains(f.target); }) ||
+           std::any_of(saved.begin(), saved.end(), [&](const FileOfSave& f) { return leadsTo().contains(Followed(f.target)); });
+  };
   for (const std::string& name : names) {
     const fs::path path = folder / name;
     struct stat st {};
-    const int fd = TakeLeftover(path, st);
-    if (fd < 0) continue;  // a live save's
+    int fd = TakeLeftover(path, st);
+    // Held: a live save's, or another open's finishing it this moment, which keeps the texts the
+    // save wrote aside, beside the files this open is about to remove as leftovers. One of these
+    // files' is waited for, as long as an open waits for another session's save: it is gone then,
+    // or this open's to finish.
+    if (fd < 0 && errno == EWOULDBLOCK && !name.starts_with('.')) {
+      std::string text;
+      long long begun = 0;
+      std::vector<FileOfSave> saved;
+      const int look = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      const bool ours = look >= 0 && ReadWhole(look, text, kLargestSaveRecord) == 0 && ReadRecordText(text, begun, saved) &&
+                        concerns(saved);
+      struct stat named {};
+      if (ours && LockWithin(look, LOCK_EX, OtherSavesWaitEnds()) == 0 && ::fstat(look, &st) == 0 &&
+          ::lstat(path.c_str(), &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino &&
+          ::lseek(look, 0, SEEK_SET) == 0) {
+        fd = look;
+      } else if (look >= 0) {
+        ::close(look);
+      }
+    }
+    if (fd < 0) continue;  // a live save's, or gone
     struct Close {
       int fd;
       ~Close() { ::close(fd); }
@@ -193,7 +240,7 @@ void FinishCutSavesOfMany(const std::vector<fs::path>& files, LeftWrites& left) 
                                    " is not the record of a save this system wrote; it is left as it is");
       continue;
     }
-    if (std::none_of(saved.begin(), saved.end(), [&](const FileOfSave& f) { return given.contains(f.target); })) continue;
+    if (!concerns(saved)) continue;
     std::vector<std::string> fresh, old, unmade, changed;
     for (std::size_t i = 0; i < saved.size(); ++i) {
       const FileOfSave& f = saved[i];

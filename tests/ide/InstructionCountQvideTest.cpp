@@ -144,10 +144,10 @@ QvideRun* InstructionCount::run_ = nullptr;
 constexpr double kOpenBound = 360;
 constexpr double kOpen932Bound = 360;
 // What the runs that begin with that open may add to it, a line: save-all writes an unchanged
-// module from the bytes it was read from (27 a line, nearly all of it each file's write, its lock
+// module from the bytes it was read from (24 a line, nearly all of it each file's write, its lock
 // and its comparison with what the session read, and the record of a save of many files, a module
 // here being 1,000 lines), and Format Project reads each line once and writes only the lines it
-// moves (1,635 a line). A margin of about a tenth over save-all's figure and a fifteenth over
+// moves (1,651 a line). A margin of about a tenth over save-all's figure and a fifteenth over
 // Format Project's: a save that joins a module's lines again (about 40 a line more), a step that
 // takes each file's names apart again, or an indent pass that reads a line's statements twice (about
 // 185 more), fails it.

@@ -35,7 +35,7 @@ void WriteProject(const fs::path& folder, int units) {
         << "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"clsWork" << n
         << "\"\r\nAttribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = True\r\n"
            "Attribute VB_PredeclaredId = False\r\nAttribute VB_Exposed = False\r\n" << code;
-    for (const std::string form : {"frmIcon" + n, "frmPlain" + n}) {
+    for (const std::string& form : {"frmIcon" + n, "frmPlain" + n}) {
       const bool icon = form.starts_with("frmIcon");
       std::ofstream(folder / "Forms" / (form + ".frm"), std::ios::binary)
           << "VERSION 5.00\r\nBegin VB.Form " << form << " \r\n   Caption         =   \"" << form << "\"\r\n"

@@ -500,3 +500,16 @@ TEST(ShownText, AtATerminalACrLfEndsTheLineAndAnyOtherCrIsShown) {
 }
 
 }  // namespace
+
+// A save names each file it writes by its whole name: the name from the root in the library's normal
+// form, worked out by hand where the name reaches its file through "..", "." or doubled separators.
+TEST(WholeName, IsTheAbsoluteNameInItsNormalForm) {
+  for (const char* name : {"/a/b/c.bas", "/a/./b/c.bas", "/a/../b/c.bas", "/a//b/c.bas", "/../a.bas", "/a/b/../../c.bas",
+                           "/a/b/../../../c.bas", "//a/b.bas", "/a/b/.", "/a/b/..", "/a/b/", "rel/x.bas", "../x.bas",
+                           "/a/.hidden/..x/c.bas", "/a/.../c.bas", "/a/b/c", "/", "/.", "/..", "/a/./../b/./c.frx",
+                           "/a/b/c/../../../../../d/e.bas", "/a b/../a b/ c. /x. .y"}) {
+    std::error_code ec;
+    EXPECT_EQ(vb::WholeName(name, ec), std::filesystem::absolute(name).lexically_normal().native()) << name;
+    EXPECT_FALSE(ec) << name;
+  }
+}

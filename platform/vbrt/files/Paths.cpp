@@ -661,6 +661,31 @@ std::string WholeName(const fs::path& path, std::error_code& ec) {
     whole = part[0] != '/' && !(part[0] == '.' && (left == 1 || part[1] == '/' || (part[1] == '.' && (left == 2 || part[2] == '/'))));
   }
   if (whole) return name;
+  // From the root to a file's own name (not "." or ".."): its parts walked once, "." and empty ones
+  // dropped and ".." taking the part before it away, as the library's normal form does.
+  const std::size_t last = name.rfind('/');
+  const std::string_view own = last == std::string::npos ? std::string_view() : std::string_view(name).substr(last + 1);
+  if (name.size() > 1 && name.front() == '/' && !own.empty() && own != "." && own != "..") {
+    std::string normal;
+    normal.reserve(name.size());
+    std::vector<std::size_t> starts;  // where each part kept begins in `normal`
+    for (std::size_t at = 0; at < name.size();) {
+      std::size_t next = name.find('/', at + 1);
+      if (next == std::string::npos) next = name.size();
+      const std::string_view part(name.data() + at + 1, next - at - 1);
+      if (part == "..") {
+        if (!starts.empty()) {
+          normal.resize(starts.back());
+          starts.pop_back();
+        }
+      } else if (!part.empty() && part != ".") {
+        starts.push_back(normal.size());
+        normal.append(1, '/').append(part);
+      }
+      at = next;
+    }
+    return normal;
+  }
   return fs::absolute(path, ec).lexically_normal().native();
 }
 

@@ -722,10 +722,7 @@ int OpenToRead(const fs::path& path, struct stat& st, std::optional<std::chrono:
   return fd;
 }
 
-// Reads the open file to its end into `bytes`, which `room(n)` makes hold at least n bytes (those
-// read so far kept). The first read asks for one byte more than the size the system gave: a file
-// of that size is then read whole in one call, its end known by the short read.
-// A file of more than `largest` bytes, by its size or as it grows while read, is refused.
+// Refuses a file of more bytes than its reader can take, naming its size.
 [[noreturn]] void TooLargeToRead(int fd, const fs::path& path, std::size_t size, std::size_t largest) {
   ::close(fd);
   Raise(vbErrOutOfMemory, {},
@@ -733,6 +730,10 @@ int OpenToRead(const fs::path& path, struct stat& st, std::optional<std::chrono:
             std::to_string(largest) + " it can be read into");
 }
 
+// Reads the open file to its end into `bytes`, which `room(n)` makes hold at least n bytes (those
+// read so far kept). The first read asks for one byte more than the size the system gave: a file
+// of that size is then read whole in one call, its end known by the short read. A file of more
+// than `largest` bytes, by its size or as it grows while read, is refused.
 template <class Room>
 std::size_t ReadToEnd(int fd, const fs::path& path, std::size_t expected, Room room,
                       std::size_t largest = std::numeric_limits<std::size_t>::max() - 1) {
@@ -784,10 +785,6 @@ std::string ReadFileBytes(const fs::path& path, FileStamp& stamp, std::optional<
 }
 
 ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp) { return ReadFileBuffer(path, stamp, std::nullopt); }
-
-ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp, std::optional<std::chrono::steady_clock::time_point> until) {
-  return ReadFileBuffer(path, stamp, until, std::numeric_limits<std::size_t>::max() - 1);
-}
 
 ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp, std::optional<std::chrono::steady_clock::time_point> until,
                           std::size_t largest) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,11 +158,10 @@ ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp);
 // of more than one name may be in another session's save in place, and is read once that session
 // is done, up to `until` (error 75 after it).
 std::string ReadFileBytes(const fs::path& path, FileStamp& stamp, std::optional<std::chrono::steady_clock::time_point> until);
-ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp, std::optional<std::chrono::steady_clock::time_point> until);
-// As above, for a reader that can take no more than `largest` bytes: a larger file is refused (error
-// 7) before memory is set aside for it or a byte of it is read.
+// A reader that can take no more than `largest` bytes says so: a larger file is refused (error 7)
+// before memory is set aside for it or a byte of it is read.
 ByteBuffer ReadFileBuffer(const fs::path& path, FileStamp& stamp, std::optional<std::chrono::steady_clock::time_point> until,
-                          std::size_t largest);
+                          std::size_t largest = std::numeric_limits<std::size_t>::max() - 1);
 void ReadFileBuffer(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 void ReadFileBytes(const TextNotPath auto&, auto&&...) = delete;  // a name on disk is a path: HostPath
 // Raises what ReadFileBytes would, without reading: whether the file can be read.

@@ -102,11 +102,10 @@ Destination DestinationOf(const fs::path& path, bool fresh) {
   struct stat& st = to.st;
   if (fresh && ::lstat(path.c_str(), &st) == 0) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + ShownPath(path));
   to.target = fresh ? path : WriteTarget(path);
+  const std::string folder = detail::FolderName(to.target);
   struct stat in {};
-  const std::size_t slash = detail::FolderEnds(to.target.native());
-  if (slash == std::string::npos ? !fs::is_directory(FolderOf(to.target))
-                                 : ::stat(to.target.native().substr(0, slash).c_str(), &in) != 0 || !S_ISDIR(in.st_mode))
-    Raise(vbErrPathNotFound, {}, "Path not found: " + ShownPath(FolderOf(to.target)));
+  if (::stat(folder.c_str(), &in) != 0 || !S_ISDIR(in.st_mode))
+    Raise(vbErrPathNotFound, {}, "Path not found: " + ShownPath(fs::path(folder)));
   // A link that stays the target is replaced as it stands: what it points at is no file of ours.
   to.existed = !fresh && !IsLink(to.target) && ::stat(to.target.c_str(), &st) == 0;
   if (to.existed && (st.st_mode & S_IWUSR) == 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(path));
@@ -296,12 +295,6 @@ void PutAllInPlace(std::vector<Placing>& files) {
 
 thread_local WriteBatch* currentBatch = nullptr;
 
-// FolderOf as text, for a save's many files in a few folders.
-std::string FolderName(const fs::path& path) {
-  const std::size_t slash = detail::FolderEnds(path.native());
-  return slash == std::string::npos ? FolderOf(path).native() : path.native().substr(0, slash);
-}
-
 }  // namespace
 
 struct BatchAccess {
@@ -434,14 +427,14 @@ void WriteBatch::Commit() {
       continue;
     }
     placed.push_back(i);
-    if (std::find(folders.begin(), folders.end(), FolderName(pending[i].Target())) == folders.end())
-      folders.push_back(FolderName(pending[i].Target()));
+    if (std::find(folders.begin(), folders.end(), detail::FolderName(pending[i].Target())) == folders.end())
+      folders.push_back(detail::FolderName(pending[i].Target()));
   }
   for (const auto& folder : folders) {
     const int failure = SyncFolder(folder);
     if (!failure) continue;
     for (std::size_t i : placed)
-      if (FolderName(pending[i].Target()) == folder) fail(pending[i], WriteError(failure, pending[i].path));
+      if (detail::FolderName(pending[i].Target()) == folder) fail(pending[i], WriteError(failure, pending[i].path));
   }
   for (std::size_t i : placed)
     if (pending[i].told && !Failed(pending[i].path)) fail(pending[i], *pending[i].told);

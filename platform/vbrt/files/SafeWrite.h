@@ -247,9 +247,10 @@ struct LeftWrites {
   std::vector<std::string> told;
   std::vector<VbError> failed;
   std::vector<Held> held;
-  // Where no save was cut short, only the files of more than one name are waited for here: each
-  // read of a given file (ReadFileBytes, ReadFileBuffer with `until`) waits for a save of it begun
-  // since itself, up to this moment. Unset when every file was waited for here.
+  // Where no save was cut short, only companions of more than one name, and files with a mark
+  // beside them, are waited for here: each read of a given file (ReadFileBytes, ReadFileBuffer with
+  // `until`) waits for another session's save of it itself, up to this moment. Unset when every
+  // file was waited for here.
   std::optional<std::chrono::steady_clock::time_point> readsWait;
 };
 LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files);

@@ -137,8 +137,11 @@ long long ChangeTime(const struct stat& st) {
   return Nanoseconds(st.st_ctim);
 }
 
+namespace {
 // UserDataFolder's name never ends in a separator.
-fs::path RecordFolder() { return UserDataFolderName() + "/unfinished writes"; }
+std::string RecordFolderName() { return UserDataFolderName() + "/unfinished writes"; }
+}  // namespace
+fs::path RecordFolder() { return RecordFolderName(); }
 
 std::string RecordsFolderRefusal() {
   std::string refused = PrivatePlaceRefusal(UserDataFolder(), "the folder of this user's Qorvanette data");
@@ -193,7 +196,7 @@ std::string FolderOfRecordsName(const Identity& id, std::string_view filesFolder
 }
 
 std::string FilesFolderName() {
-  return UserDataFolderName().append("/unfinished writes/").append(kFilesFolder).append("/");
+  return RecordFolderName().append("/").append(kFilesFolder).append("/");
 }
 
 namespace {

@@ -157,6 +157,11 @@ fs::path FolderOf(const fs::path& path) {
   return folder.empty() ? fs::path(".") : folder;
 }
 
+std::string FolderName(const fs::path& path) {
+  const std::size_t slash = FolderEnds(path.native());
+  return slash == std::string::npos ? FolderOf(path).native() : path.native().substr(0, slash);
+}
+
 bool SyncFailsFor(const fs::path& path, bool take) {
   if (!syncSeamArmed.load(std::memory_order_relaxed)) return false;
   const fs::path key = SeamKey(path);

@@ -78,6 +78,8 @@ void ReplaceChecked(const fs::path& path);
 
 // The folder a file's name stands in: "." for a bare name.
 fs::path FolderOf(const fs::path& path);
+// The same as text, for the steps every file of a save takes.
+std::string FolderName(const fs::path& path);
 // Where a name's folder ends (its last separator), where it is a plain last part after a folder
 // named with no trailing separators; npos for any other name (FolderOf then takes the path apart).
 std::size_t FolderEnds(const std::string& name);
